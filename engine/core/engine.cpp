@@ -1,0 +1,213 @@
+#include "engine/core/engine.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+
+#include <algorithm>
+
+namespace engine::core {
+
+namespace {
+std::vector<Behaviour*> g_behaviours;  // creation order; null where one was removed
+size_t g_holes = 0;
+int g_iterating = 0;
+std::vector<Ref<Behaviour>> g_starts;
+std::vector<Ref<GameObject>> g_doomedObjects;
+std::vector<Ref<Component>> g_doomedComponents;
+std::vector<std::pair<double, Ref<GameObject>>> g_delayedDestroys;
+std::vector<std::pair<std::type_index, std::unique_ptr<System>>> g_systems;
+std::vector<std::function<void()>> g_resets;
+double g_accumulator = 0;
+
+void CompactBehaviours() {
+    if (g_iterating > 0 || g_holes == 0) return;
+    size_t j = 0;
+    for (Behaviour* b : g_behaviours)
+        if (b) g_behaviours[j++] = b;
+    g_behaviours.resize(j);
+    g_holes = 0;
+}
+
+}  // namespace
+
+template <class F>
+void Engine::ForEachBehaviour(F&& f) {
+    ++g_iterating;
+    const size_t n = g_behaviours.size();  // those added during the pass wait for the next
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = g_behaviours[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) f(b);
+    }
+    --g_iterating;
+    if (g_iterating == 0 && g_holes > 0) {
+        CompactBehaviours();
+        for (size_t i = 0; i < g_behaviours.size(); ++i) g_behaviours[i]->registryIndex_ = i;
+    }
+}
+
+void Engine::Register(Behaviour* b) {
+    b->registryIndex_ = g_behaviours.size();
+    g_behaviours.push_back(b);
+}
+
+void Engine::Unregister(Behaviour* b) {
+    const size_t i = b->registryIndex_;
+    if (i < g_behaviours.size() && g_behaviours[i] == b) {
+        g_behaviours[i] = nullptr;
+        ++g_holes;
+    }
+    b->registryIndex_ = static_cast<size_t>(-1);
+}
+
+void Engine::QueueStart(Behaviour* b) {
+    if (b->started_ || b->startQueued_) return;
+    b->startQueued_ = true;
+    g_starts.emplace_back(b);
+}
+
+void Engine::RunStarts() {
+    while (!g_starts.empty()) {
+        auto batch = std::move(g_starts);
+        g_starts.clear();
+        for (auto& r : batch) {
+            Behaviour* b = r.get();
+            if (!b) continue;
+            b->startQueued_ = false;
+            if (b->started_ || !b->isActiveAndEnabled()) continue;  // OnEnable queues it again
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+void Engine::QueueDestroy(GameObject* o, double delay) {
+    if (delay > 0) {
+        g_delayedDestroys.push_back({Time::time + delay, Ref<GameObject>(o)});
+        return;
+    }
+    if (o->destroyRequested_) return;
+    o->destroyRequested_ = true;
+    g_doomedObjects.emplace_back(o);
+}
+
+void Engine::QueueDestroy(Component* c) { g_doomedComponents.emplace_back(c); }
+
+void Engine::FlushDestroyed() {
+    for (auto it = g_delayedDestroys.begin(); it != g_delayedDestroys.end();) {
+        if (it->first <= Time::time) {
+            if (GameObject* o = it->second.get()) QueueDestroy(o, 0);
+            it = g_delayedDestroys.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (!g_doomedObjects.empty() || !g_doomedComponents.empty()) {
+        auto comps = std::move(g_doomedComponents);
+        g_doomedComponents.clear();
+        for (auto& r : comps)
+            if (Component* c = r.get()) c->gameObject().RemoveComponent(c);
+        auto objs = std::move(g_doomedObjects);
+        g_doomedObjects.clear();
+        for (auto& r : objs)
+            if (GameObject* o = r.get()) GameObject::DestroyImmediate(o);
+    }
+}
+
+void Engine::RunFixedStep() {
+    const float frameDelta = Time::deltaTime;
+    const double frameTime = Time::time;
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    Time::time = Time::fixedTime;
+
+    RunStarts();
+    ForEachBehaviour([](Behaviour* b) { b->FixedUpdate(); });
+    FlushDestroyed();
+    for (auto& [type, s] : g_systems) s->FixedStep();
+    FlushDestroyed();
+    scheduler::ResumeFixedStepRoutines();
+    FlushDestroyed();
+
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = frameDelta;
+    Time::time = frameTime;
+}
+
+void Engine::Frame(double realDt) {
+    realDt = std::max(0.0, realDt);
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = static_cast<float>(realDt);
+    Time::unscaledTime += realDt;
+    Time::realtimeSinceStartup += realDt;
+    const double scaled = std::min<double>(realDt * Time::timeScale, Time::maximumDeltaTime);
+    Time::deltaTime = static_cast<float>(scaled);
+    Time::time += scaled;
+
+    // Fixed steps consume the frame's game time; a deficit below 0.01 % of a step counts as a
+    // whole step, so a frame time equal to the step never drifts into a frame without one.
+    g_accumulator += scaled;
+    const double step = Time::fixedDeltaTime;
+    while (step > 0 && g_accumulator >= step * (1.0 - 1e-4)) {
+        g_accumulator = std::max(0.0, g_accumulator - step);
+        Time::fixedTime += step;
+        RunFixedStep();
+    }
+
+    RunStarts();
+    ForEachBehaviour([](Behaviour* b) { b->Update(); });
+    FlushDestroyed();
+    scheduler::RunDueCalls();
+    scheduler::ResumeFrameRoutines();
+    FlushDestroyed();
+    for (auto& [type, s] : g_systems) s->Animate();
+    ForEachBehaviour([](Behaviour* b) { b->LateUpdate(); });
+    FlushDestroyed();
+    for (auto& [type, s] : g_systems) s->Render();
+    for (auto& [type, s] : g_systems) s->Audio();
+    SceneManager::Poll();
+    FlushDestroyed();
+}
+
+void Engine::BroadcastApplicationFocus(bool focused) {
+    ++g_iterating;
+    const size_t n = g_behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = g_behaviours[i];
+        if (b && b->isActiveAndEnabled()) b->OnApplicationFocus(focused);
+    }
+    --g_iterating;
+}
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<System> s) {
+    g_systems.emplace_back(type, std::move(s));
+}
+
+System* Engine::FindSystem(std::type_index type) {
+    for (auto& [t, s] : g_systems)
+        if (t == type) return s.get();
+    return nullptr;
+}
+
+void Engine::OnReset(std::function<void()> fn) { g_resets.push_back(std::move(fn)); }
+
+void Engine::Reset() {
+    SceneManager::Reset();
+    g_doomedObjects.clear();
+    g_doomedComponents.clear();
+    g_delayedDestroys.clear();
+    g_starts.clear();
+    scheduler::Reset();
+    g_behaviours.clear();
+    g_holes = 0;
+    g_iterating = 0;
+    g_accumulator = 0;
+    for (auto& [type, s] : g_systems) s->Reset();
+    for (auto& fn : g_resets) fn();
+    Time::Reset();
+    Random::InitState(1);
+}
+
+}  // namespace engine::core

@@ -1,0 +1,110 @@
+#include "tests/support/engine_test.h"
+
+using namespace engine::core;
+using testing_support::EngineTest;
+
+namespace {
+
+struct StepCounter : Behaviour {
+    int fixed = 0, updates = 0;
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++updates; }
+};
+
+class Frames : public EngineTest {};
+
+TEST_F(Frames, FixedStepsPerFrameFollowTheScaledFrameTime) {
+    struct Case {
+        double frame;
+        float step, scale, maxDelta;
+        int steps;
+    };
+    const Case cases[] = {
+        {0.1, 0.033f, 1.0f, 0.3333f, 3},    // 0.099 fits, 0.132 does not
+        {1.0, 0.033f, 1.0f, 0.1f, 3},       // maximumDeltaTime caps the frame
+        {0.1, 0.033f, 0.0f, 0.3333f, 0},    // frozen
+        {0.1, 0.02f, 0.5f, 0.3333f, 2},     // slow motion halves the game time
+        {1.0 / 60, 1.0f / 60, 1.0f, 0.3333f, 1},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        Time::fixedDeltaTime = c.step;
+        Time::timeScale = c.scale;
+        Time::maximumDeltaTime = c.maxDelta;
+        auto* counter = GameObject::Create("c")->AddComponent<StepCounter>();
+        Engine::Frame(c.frame);
+        EXPECT_EQ(counter->fixed, c.steps) << c.frame << " / " << c.step << " x" << c.scale;
+        EXPECT_EQ(counter->updates, 1);
+    }
+}
+
+TEST_F(Frames, FrameTimeEqualToTheStepNeverSkipsAStepOverALongRun) {
+    Time::fixedDeltaTime = 1.0f / 60;
+    auto* counter = GameObject::Create("c")->AddComponent<StepCounter>();
+    RunFrames(100000, 1.0 / 60);
+    EXPECT_EQ(counter->fixed, 100000);
+}
+
+TEST_F(Frames, InsideAFixedStepDeltaTimeIsTheStep) {
+    struct Probe : Behaviour {
+        float seen = -1;
+        void FixedUpdate() override { seen = Time::deltaTime; }
+    };
+    Time::fixedDeltaTime = 0.033f;
+    auto* p = GameObject::Create("p")->AddComponent<Probe>();
+    Engine::Frame(0.05);
+    EXPECT_FLOAT_EQ(p->seen, 0.033f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f);
+}
+
+TEST_F(Frames, FocusReachesActiveEnabledBehaviours) {
+    struct Focus : Behaviour {
+        int gained = 0, lost = 0;
+        void OnApplicationFocus(bool f) override { (f ? gained : lost)++; }
+    };
+    auto* on = GameObject::Create("on")->AddComponent<Focus>();
+    auto* off = GameObject::Create("off")->AddComponent<Focus>();
+    off->SetEnabled(false);
+    Engine::BroadcastApplicationFocus(false);
+    Engine::BroadcastApplicationFocus(true);
+    EXPECT_EQ(on->lost, 1);
+    EXPECT_EQ(on->gained, 1);
+    EXPECT_EQ(off->gained + off->lost, 0);
+}
+
+TEST(RandomSource, SeededDrawsRepeatAndStayInRange) {
+    Random::InitState(42);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 7));
+    Random::InitState(42);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(0, 7), first[i]);
+    bool sawTop = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = Random::Range(-2, 3);
+        ASSERT_GE(v, -2);
+        ASSERT_LT(v, 3);  // upper bound excluded
+        sawTop |= v == 2;
+        const float f = Random::Range(1.0f, 2.0f);
+        ASSERT_GE(f, 1.0f);
+        ASSERT_LE(f, 2.0f);
+    }
+    EXPECT_TRUE(sawTop);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+TEST(SmoothDamp, ReachesTheTargetWithoutOvershoot) {
+    float v = 0, x = 0;
+    float prev = 0;
+    for (int i = 0; i < 200; ++i) {
+        x = mathf::SmoothDamp(x, 10.0f, v, 0.3f, 0.02f);
+        ASSERT_LE(x, 10.0f);
+        ASSERT_GE(x, prev);
+        prev = x;
+    }
+    EXPECT_NEAR(x, 10.0f, 1e-3);
+    glm::vec3 vv(0), p(0);
+    for (int i = 0; i < 200; ++i) p = mathf::SmoothDamp(p, glm::vec3(3, 0, 4), vv, 0.3f, 0.02f);
+    EXPECT_NEAR(glm::length(p - glm::vec3(3, 0, 4)), 0.0f, 1e-3);
+}
+
+}  // namespace

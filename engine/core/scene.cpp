@@ -10,6 +10,8 @@
 
 namespace engine::core {
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
 Scene::~Scene() {
     DestroyAll();
     extensions_.clear();  // after the objects, whose components may still use them

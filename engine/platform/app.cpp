@@ -1,0 +1,208 @@
+#include "engine/platform/app.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/platform/image_file.h"
+#include "engine/platform/screen.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace engine::platform {
+
+using core::log::Error;
+using core::log::Info;
+
+namespace {
+struct State {
+    bool running = false;
+    int exitCode = 0;
+    bool headless = false;
+    bool virtualClock = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::vector<std::pair<int, std::function<void(const void*)>>> handlers;
+    std::vector<std::pair<int, std::function<void()>>> hooks;
+    int nextId = 0;
+} g;
+
+// The sky of an empty scene: renderers draw over it.
+constexpr float kSky[3] = {0.55f, 0.75f, 0.95f};
+
+bool OpenWindow(const AppOptions& o) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        Error("No display available ({}). Run with SDL_VIDEODRIVER=offscreen to render without "
+              "a display, or with --headless to play without rendering.",
+              SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    g.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                o.width, o.height, flags);
+    if (!g.window) {
+        Error("Cannot open a window ({}). Run with SDL_VIDEODRIVER=offscreen to render without a "
+              "display, or with --headless.",
+              SDL_GetError());
+        return false;
+    }
+    g.context = SDL_GL_CreateContext(g.window);
+    if (!g.context) {
+        Error("Cannot create an OpenGL 3.3 core context ({})", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(g.window, g.context);
+    if (!g.virtualClock) SDL_GL_SetSwapInterval(1);
+    SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
+    Screen::fullScreen = o.fullscreen;
+    Screen::hasDisplay = true;
+    Info("OpenGL {} on {} ({}x{})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+         reinterpret_cast<const char*>(glGetString(GL_RENDERER)), Screen::width, Screen::height);
+    return true;
+}
+
+void CloseWindow() {
+    if (g.context) SDL_GL_DeleteContext(g.context);
+    if (g.window) SDL_DestroyWindow(g.window);
+    g.context = nullptr;
+    g.window = nullptr;
+    Screen::hasDisplay = false;
+    SDL_Quit();
+}
+
+void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: App::Quit(0); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g.window)
+                SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                core::Engine::BroadcastApplicationFocus(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                core::Engine::BroadcastApplicationFocus(false);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) App::SetFullscreen(!Screen::fullScreen);
+            break;
+        default: break;
+    }
+    auto handlers = g.handlers;
+    for (auto& [id, h] : handlers) h(&e);
+}
+
+void PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+}  // namespace
+
+bool App::headless() { return g.headless; }
+bool App::virtualClock() { return g.virtualClock; }
+
+void App::Quit(int exitCode) {
+    g.running = false;
+    g.exitCode = exitCode;
+}
+
+int App::AddEventHandler(std::function<void(const void*)> handler) {
+    g.handlers.push_back({++g.nextId, std::move(handler)});
+    return g.nextId;
+}
+
+void App::RemoveEventHandler(int id) {
+    std::erase_if(g.handlers, [id](auto& h) { return h.first == id; });
+}
+
+int App::AddFrameHook(std::function<void()> hook) {
+    g.hooks.push_back({++g.nextId, std::move(hook)});
+    return g.nextId;
+}
+
+void App::SetFullscreen(bool on) {
+    if (!g.window) return;
+    if (SDL_SetWindowFullscreen(g.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        Screen::fullScreen = on;
+        SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
+    }
+}
+
+int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
+    g.headless = o.headless;
+    g.virtualClock = o.headless || !o.screenshot.empty();
+    g.exitCode = 0;
+    core::SceneManager::deterministicLoads = g.virtualClock;
+    if (o.headless) {
+        if (!o.screenshot.empty()) {
+            Error("--screenshot needs rendering; drop --headless (use SDL_VIDEODRIVER=offscreen)");
+            return 1;
+        }
+        Screen::width = o.width;
+        Screen::height = o.height;
+        Screen::hasDisplay = false;
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) Error("SDL events unavailable: {}", SDL_GetError());
+    } else if (!OpenWindow(o)) {
+        CloseWindow();
+        return 1;
+    }
+    if (startup && !startup()) {
+        if (!o.headless) CloseWindow();
+        return 1;
+    }
+
+    g.running = true;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (g.running) {
+        PumpEvents();
+        double dt = o.frameTime;
+        if (!g.virtualClock) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<double>(now - last) / freq;
+            last = now;
+        }
+        if (Screen::hasDisplay) {
+            glViewport(0, 0, Screen::width, Screen::height);
+            glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        core::Engine::Frame(dt);
+        auto hooks = g.hooks;
+        for (auto& [id, h] : hooks) h();
+
+        const bool lastFrame = (o.frames >= 0 && core::Time::frameCount >= o.frames) ||
+                               (o.seconds >= 0 && core::Time::unscaledTime >= o.seconds - 1e-9);
+        if (lastFrame && !o.screenshot.empty() && Screen::hasDisplay) {
+            glFinish();
+            if (WritePng(o.screenshot, ReadFramebuffer(Screen::width, Screen::height)))
+                Info("Screenshot written to {}", o.screenshot);
+            else
+                g.exitCode = 1;
+        }
+        if (Screen::hasDisplay) SDL_GL_SwapWindow(g.window);
+        if (lastFrame) break;
+        if (!g.virtualClock && core::Time::targetFrameRate > 0) {
+            const double budget = 1.0 / core::Time::targetFrameRate;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+            if (spent < budget)
+                std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+        }
+    }
+    core::Engine::Reset();  // objects' OnDestroy run while the context still exists
+    if (!o.headless) CloseWindow();
+    g.handlers.clear();
+    g.hooks.clear();
+    return g.exitCode;
+}
+
+}  // namespace engine::platform

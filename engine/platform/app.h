@@ -1,0 +1,40 @@
+#pragma once
+// The application loop. Run opens the window and GL 3.3 context (unless headless), then calls
+// Engine::Frame once per frame until a quit: the window closes, App::Quit, or the frame or
+// time limit of the options. Headless runs and captures use a virtual clock (a fixed frame
+// time, no sleeping), so they are deterministic; a window uses the wall clock.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine::platform {
+
+struct AppOptions {
+    bool headless = false;
+    int64_t frames = -1;        // stop after this many frames (-1: no limit)
+    double seconds = -1;        // stop after this much unscaled time (-1: no limit)
+    double frameTime = 1.0 / 60;  // the virtual clock's step
+    std::string screenshot;     // write the last frame here as PNG, then quit
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "sledge";
+};
+
+class App {
+public:
+    // startup runs once the platform is up (store, context); returning false ends with 1.
+    static int Run(const AppOptions& options, const std::function<bool()>& startup);
+    static void Quit(int exitCode = 0);
+    static bool headless();
+    static bool virtualClock();
+    // Handlers receive a pointer to the platform's native event (an SDL_Event); only engine
+    // .cpp files look inside it.
+    static int AddEventHandler(std::function<void(const void* nativeEvent)> handler);
+    static void RemoveEventHandler(int id);
+    // Runs after every frame, on the main thread (service polls: HTTP answers and the like).
+    static int AddFrameHook(std::function<void()> hook);
+    static void SetFullscreen(bool on);
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds and runs every test (labels unit, sim, render, audio, net). Rendering runs offscreen
+# and audio on the null device unless the caller chose otherwise. --sanitize uses ASan+UBSan.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+"$root/scripts/build.sh" "$@"
+dir="$root/build"
+[ "${1:-}" = "--sanitize" ] && dir="$root/build-asan"
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"

@@ -1,5 +1,6 @@
 // sledge: the game. Parses the command line, brings up the platform and starts the first
 // scene; everything else happens inside the frame loop.
+#include "app/sledge/scenes.h"
 #include "engine/core/core.h"
 #include "engine/platform/app.h"
 #include "engine/platform/key_value_store.h"
@@ -30,7 +31,7 @@ bool Startup(const CommandLine& cl) {
     if (!cl.config.empty() && !platform::Settings::Load(cl.config)) return false;
     platform::KeyValueStore::Main().Open((platform::Paths::DataDir() / "store.db").string());
 
-    core::SceneManager::Register("empty", {});
+    sledge_app::RegisterScenes();
     if (!core::SceneManager::Exists(cl.scene)) {
         core::log::Error("Unknown scene '{}'", cl.scene);
         return false;
@@ -52,10 +53,17 @@ int main(int argc, char** argv) {
     cli.add_option("--config", cl.config, "Settings file (JSON)");
     cli.add_option("--screenshot", cl.app.screenshot, "Write the last frame as PNG and quit");
     cli.add_option("--scene", cl.scene, "Scene to start");
+    bool listScenes = false;
+    cli.add_flag("--list-scenes", listScenes, "Print the scene names and quit");
     cli.add_option("--width", cl.app.width, "Window width");
     cli.add_option("--height", cl.app.height, "Window height");
     cli.add_flag("--fullscreen", cl.app.fullscreen, "Start full screen (F11 toggles)");
     CLI11_PARSE(cli, argc, argv);
+    if (listScenes) {
+        sledge_app::RegisterScenes();
+        for (const auto& name : engine::core::SceneManager::SceneNames()) std::cout << name << "\n";
+        return 0;
+    }
     if (!cl.app.screenshot.empty() && cl.app.frames < 0 && cl.app.seconds < 0) cl.app.frames = 3;
     return App::Run(cl.app, [&] { return Startup(cl); });
 }

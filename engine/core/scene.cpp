@@ -40,13 +40,18 @@ struct Registered {
     SceneBuilder builder;
     int buildIndex;
 };
+// Function-local so that registrations made during static initialisation find it built.
+std::map<std::string, Registered>& Registry() {
+    static std::map<std::string, Registered> registry;
+    return registry;
+}
+
 struct Pending {
     std::string name;
     std::shared_ptr<AsyncOperation> op;
     std::optional<std::future<std::any>> preparing;
 };
 
-std::map<std::string, Registered> g_registry;
 std::unique_ptr<Scene> g_active;
 std::unique_ptr<Scene> g_persistent;
 Scene* g_building = nullptr;
@@ -54,17 +59,17 @@ std::optional<Pending> g_pending;
 }  // namespace
 
 void SceneManager::Register(const std::string& name, SceneBuilder builder) {
-    auto it = g_registry.find(name);
-    const int index = it != g_registry.end() ? it->second.buildIndex
-                                             : static_cast<int>(g_registry.size());
-    g_registry[name] = {std::move(builder), index};
+    auto it = Registry().find(name);
+    const int index = it != Registry().end() ? it->second.buildIndex
+                                             : static_cast<int>(Registry().size());
+    Registry()[name] = {std::move(builder), index};
 }
 
-bool SceneManager::Exists(const std::string& name) { return g_registry.count(name) > 0; }
+bool SceneManager::Exists(const std::string& name) { return Registry().count(name) > 0; }
 
 std::vector<std::string> SceneManager::SceneNames() {
     std::vector<std::pair<int, std::string>> v;
-    for (auto& [name, r] : g_registry) v.push_back({r.buildIndex, name});
+    for (auto& [name, r] : Registry()) v.push_back({r.buildIndex, name});
     std::sort(v.begin(), v.end());
     std::vector<std::string> out;
     for (auto& p : v) out.push_back(p.second);
@@ -72,8 +77,8 @@ std::vector<std::string> SceneManager::SceneNames() {
 }
 
 int SceneManager::BuildIndex(const std::string& name) {
-    auto it = g_registry.find(name);
-    return it == g_registry.end() ? -1 : it->second.buildIndex;
+    auto it = Registry().find(name);
+    return it == Registry().end() ? -1 : it->second.buildIndex;
 }
 
 Scene& SceneManager::GetActiveScene() {
@@ -95,8 +100,8 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 Scene* SceneManager::BuildingScene() { return g_building; }
 
 void SceneManager::Activate(const std::string& name, std::any prepared) {
-    auto it = g_registry.find(name);
-    if (it == g_registry.end()) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) {
         log::Error("Scene '{}' is not registered", name);
         return;
     }
@@ -117,8 +122,8 @@ void SceneManager::Activate(const std::string& name, std::any prepared) {
 }
 
 void SceneManager::LoadScene(const std::string& name) {
-    auto it = g_registry.find(name);
-    if (it == g_registry.end()) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) {
         log::Error("Scene '{}' is not registered", name);
         return;
     }
@@ -128,8 +133,8 @@ void SceneManager::LoadScene(const std::string& name) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
-    auto it = g_registry.find(name);
-    if (it == g_registry.end()) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) {
         log::Error("Scene '{}' is not registered", name);
         op->done_ = true;
         return op;

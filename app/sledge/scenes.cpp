@@ -1,0 +1,13 @@
+#include "app/sledge/scenes.h"
+
+#include "engine/core/scene.h"
+
+// One include and one call per scene module.
+
+namespace sledge_app {
+
+void RegisterScenes() {
+    engine::core::SceneManager::Register("empty", {});
+}
+
+}  // namespace sledge_app

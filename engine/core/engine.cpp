@@ -19,7 +19,11 @@ std::vector<Ref<GameObject>> g_doomedObjects;
 std::vector<Ref<Component>> g_doomedComponents;
 std::vector<std::pair<double, Ref<GameObject>>> g_delayedDestroys;
 std::vector<std::pair<std::type_index, std::unique_ptr<System>>> g_systems;
-std::vector<std::function<void()>> g_resets;
+// Function-local: class-wide state registers its reset during static initialisation.
+std::vector<std::function<void()>>& Resets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
 double g_accumulator = 0;
 
 void CompactBehaviours() {
@@ -191,7 +195,7 @@ System* Engine::FindSystem(std::type_index type) {
     return nullptr;
 }
 
-void Engine::OnReset(std::function<void()> fn) { g_resets.push_back(std::move(fn)); }
+void Engine::OnReset(std::function<void()> fn) { Resets().push_back(std::move(fn)); }
 
 void Engine::Reset() {
     SceneManager::Reset();
@@ -205,7 +209,7 @@ void Engine::Reset() {
     g_iterating = 0;
     g_accumulator = 0;
     for (auto& [type, s] : g_systems) s->Reset();
-    for (auto& fn : g_resets) fn();
+    for (auto& fn : Resets()) fn();
     Time::Reset();
     Random::InitState(1);
 }

@@ -70,4 +70,9 @@ private:
     static void ForEachBehaviour(F&& f);
 };
 
+// Registers a reset at static initialisation: `static OnReset reset([] { Instance = nullptr; });`
+struct OnReset {
+    explicit OnReset(std::function<void()> fn) { Engine::OnReset(std::move(fn)); }
+};
+
 }  // namespace engine::core

@@ -1,0 +1,46 @@
+#include "game/core/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace game::core {
+
+std::string NumberFormat::UpdateNumber(int value) {
+    std::string plain = std::to_string(value);
+    if (value < 1000) return plain;
+    std::string out;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (i > 0 && (plain.size() - i) % 3 == 0) out += ' ';
+        out += plain[i];
+    }
+    return out;
+}
+
+std::string NumberFormat::GetDouble(int value) {
+    return value > 9 ? std::to_string(value) : "0" + std::to_string(value);
+}
+
+std::string NumberFormat::GetUpgradeValue(float value) {
+    // A float times 100 is exact in double (24 + 7 bits), so the rounding sees the float's true
+    // value and ties go away from zero.
+    const long long hundredths = std::llround(double(value) * 100.0);
+    const long long whole = std::llabs(hundredths);
+    std::string text = hundredths < 0 ? "-" : "";
+    text += std::to_string(whole / 100) + '.';
+    text += char('0' + whole % 100 / 10);
+    text += char('0' + whole % 10);
+    if (text.back() == '0') text.pop_back();
+    if (text.back() == '0') text.resize(text.size() - 2);
+    return text;
+}
+
+float NumberFormat::ParseFloat(std::string_view text) {
+    float value = 0;
+    const char* begin = text.data();
+    if (!text.empty() && text.front() == '+') ++begin;
+    auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    return error == std::errc() ? value : 0.0f;
+}
+
+}  // namespace game::core

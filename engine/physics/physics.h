@@ -1,0 +1,42 @@
+#pragma once
+// Class-wide physics settings and queries: gravity, the 32x32 layer collision matrix, ray casts
+// and overlap tests. Matrix changes reach every world at its next step (pairs already found are
+// filtered again). Queries search every loaded scene's world; triggers are skipped unless asked.
+#include "engine/physics/collision.h"
+
+#include <glm/glm.hpp>
+
+#include <limits>
+#include <vector>
+
+namespace engine::physics {
+
+enum class QueryTriggerInteraction { Ignore, Collide };
+
+class Physics {
+  public:
+    static constexpr int kLayerCount = 32;
+    static constexpr int kAllLayers = -1;
+
+    static glm::vec3 gravity();
+    static void SetGravity(const glm::vec3& g);
+
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+    static unsigned LayerMask(int layer);  // the layers that layer collides with, as bits
+
+    // Nearest front-facing hit along the ray within maxDistance on the layers in layerMask.
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        int layerMask, RaycastHit& hit,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // Colliders whose shape overlaps the sphere, in creation order.
+    static std::vector<Collider*> OverlapSphere(
+        const glm::vec3& center, float radius, int layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+    // Layer matrix changes counted, so worlds know when to filter their pairs again.
+    static unsigned matrixVersion();
+    static void Reset();  // default gravity, every layer pair colliding
+};
+
+}  // namespace engine::physics

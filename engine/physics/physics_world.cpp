@@ -246,6 +246,7 @@ BodySlot* PhysicsWorld::Impl::SlotOf(const Rigidbody& rb) const {
 }
 
 BodySlot* PhysicsWorld::Impl::FindBody(const Collider& c) const {
+    if (dynamic_cast<const MeshCollider*>(&c)) return nullptr;  // meshes are static only
     for (const core::Transform* t = &c.transform(); t; t = t->parent())
         for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
             if (BodySlot* b = SlotOf(*rb)) return b;
@@ -329,20 +330,14 @@ void PhysicsWorld::Impl::Attach(ColliderSlot& s) {
     Collider& c = *s.collider;
     s.body = FindBody(c);
     s.trigger = c.isTrigger();
+    if (dynamic_cast<MeshCollider*>(&c) && c.GetComponentInParent<Rigidbody>())
+        core::log::Warn("MeshCollider on '{}' is static only; it does not move with its Rigidbody",
+                        c.gameObject().name());
     s.transformVersion = c.transform().version();
     c.attachedRigidbody_ = s.body ? s.body->rb : nullptr;
     BuildShape(s);
     if (!s.shape) return;  // an empty mesh
-    if (s.body) {
-        if (dynamic_cast<MeshCollider*>(&c)) {
-            core::log::Warn("MeshCollider on '{}' is static only; its Rigidbody ignores it",
-                            c.gameObject().name());
-            s.body = nullptr;
-            c.attachedRigidbody_ = nullptr;
-            return;
-        }
-        s.local = LocalPose(*s.body, c);
-    }
+    if (s.body) s.local = LocalPose(*s.body, c);
     if (!s.body || s.trigger) {
         AddOwnObject(s);
         if (s.body) s.body->triggers.push_back(&s);
@@ -550,11 +545,11 @@ void PhysicsWorld::Impl::SyncColliders() {
             }
             continue;
         }
+        if (!s.object || (reshape && dynamic_cast<MeshCollider*>(&c))) {
+            if (reshape) rehome.push_back(&s);  // a new mesh: a new object
+            continue;
+        }
         if (reshape) {
-            if (dynamic_cast<MeshCollider*>(&c)) {
-                rehome.push_back(&s);  // a new mesh: a new object
-                continue;
-            }
             btCollisionShape* old = s.shape.get();
             BuildShape(s);
             if (s.shape.get() != old) {
@@ -857,6 +852,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            int layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
     const float len = glm::length(direction);
     if (len < 1e-9f || maxDistance <= 0) return false;
+    impl_->SyncColliders();  // colliders changed since the step count at once
     const float reach = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = Bt(origin), to = Bt(origin + direction / len * reach);
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
@@ -891,6 +887,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 
 void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                                  QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
+    impl_->SyncColliders();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -1,15 +1,9 @@
 #include "tests/engine/physics/physics_fixture.h"
 
-#include <algorithm>
-
 namespace physics_test {
 namespace {
 
 class Contacts : public PhysicsTest {};
-
-size_t Count(const std::vector<std::string>& log, const std::string& what) {
-    return std::count(log.begin(), log.end(), what);
-}
 
 TEST_F(Contacts, LeavingOneOfTwoGroundContactsEndsOnlyThatOne) {
     Time::fixedDeltaTime = 0.02f;

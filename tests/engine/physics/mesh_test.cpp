@@ -1,0 +1,76 @@
+#include "tests/engine/physics/physics_fixture.h"
+
+#include <cmath>
+
+namespace physics_test {
+namespace {
+
+class MeshSlope : public PhysicsTest {};
+
+constexpr float kSlopeDeg = 15;
+
+// A slope falling towards +Z, cut into 1 m squares of two triangles each (many seams).
+MeshCollider* Slope(int width, int length) {
+    const float drop = std::tan(glm::radians(kSlopeDeg));
+    std::vector<glm::vec3> v;
+    std::vector<uint32_t> idx;
+    for (int z = 0; z <= length; ++z)
+        for (int x = 0; x <= width; ++x)
+            v.push_back({x - width / 2.0f, -z * drop, static_cast<float>(z)});
+    const int row = width + 1;
+    for (int z = 0; z < length; ++z)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t a = z * row + x, b = a + 1, c = a + row, d = c + 1;
+            idx.insert(idx.end(), {a, c, b, b, c, d});  // front faces up
+        }
+    GameObject* o = GameObject::Create("slope");
+    o->SetTag("ground_snow");
+    auto* mesh = o->AddComponent<MeshCollider>();
+    mesh->SetMesh(std::move(v), std::move(idx));
+    mesh->SetFriction(0);
+    return mesh;
+}
+
+TEST_F(MeshSlope, SlidingOverManySeamsIsSmoothAndNeverFallsThrough) {
+    struct Case {
+        float startSpeed;
+        float step;
+    };
+    const Case cases[] = {{0, 0.02f}, {30, 0.02f}, {30, 0.033f}};
+    const float along = 9.81f * std::sin(glm::radians(kSlopeDeg));  // frictionless: g sin a
+    for (const Case& c : cases) {
+        Engine::Reset();
+        Time::fixedDeltaTime = c.step;
+        Slope(8, 400);
+        const glm::quat tilt = glm::angleAxis(glm::radians(kSlopeDeg), glm::vec3(1, 0, 0));
+        const glm::vec3 down = tilt * glm::vec3(0, 0, 1), normal = tilt * glm::vec3(0, 1, 0);
+        Rigidbody* sled = BodyBox("sled", glm::vec3(0, 0, 2) + normal * 0.15f, {1, 0.3f, 1.6f});
+        sled->transform().SetRotation(tilt);
+        sled->GetComponent<BoxCollider>()->SetFriction(0);
+        sled->SetAngularDrag(0);
+        sled->SetVelocity(down * c.startSpeed);
+        Steps(3);  // settle onto the surface
+        float last = glm::dot(sled->velocity(), down);
+        float worstGain = 1e9f, bestGain = -1e9f;
+        int steps = 0;
+        while (sled->position().z < 380 && steps < 3000) {
+            Steps(1);
+            ++steps;
+            const glm::vec3 p = sled->position();
+            const float surface = -p.z * std::tan(glm::radians(kSlopeDeg));
+            ASSERT_GT(p.y - surface, 0.05f)
+                << "fell through at speed " << last << " step " << c.step;
+            const float speed = glm::dot(sled->velocity(), down);
+            worstGain = std::min(worstGain, (speed - last) / c.step);
+            bestGain = std::max(bestGain, (speed - last) / c.step);
+            last = speed;
+        }
+        EXPECT_GT(sled->position().z, 380) << c.startSpeed;
+        // Every step gains about g sin a: a seam bump would show as a loss of speed.
+        EXPECT_GT(worstGain, along * 0.9f) << c.startSpeed << " / " << c.step;
+        EXPECT_LT(bestGain, along * 1.1f) << c.startSpeed << " / " << c.step;
+    }
+}
+
+}  // namespace
+}  // namespace physics_test

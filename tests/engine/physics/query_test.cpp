@@ -1,0 +1,87 @@
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+class Queries : public PhysicsTest {};
+
+TEST_F(Queries, RaycastHonoursTheLayerMaskAndSkipsTriggersUnlessAsked) {
+    StaticBox("near", {0, 0, 5}, glm::vec3(1))->gameObject().SetLayer(3);
+    StaticBox("far", {0, 0, 10}, glm::vec3(1))->gameObject().SetLayer(5);
+    StaticBox("zone", {0, 0, 2}, glm::vec3(1), true);
+    struct Case {
+        int mask;
+        QueryTriggerInteraction triggers;
+        const char* hit;  // nullptr: nothing
+        float distance;
+    };
+    const Case cases[] = {
+        {Physics::kAllLayers, QueryTriggerInteraction::Ignore, "near", 4.5f},
+        {1 << 5, QueryTriggerInteraction::Ignore, "far", 9.5f},
+        {1 << 3 | 1 << 5, QueryTriggerInteraction::Ignore, "near", 4.5f},
+        {0, QueryTriggerInteraction::Ignore, nullptr, 0},
+        {1 << 7, QueryTriggerInteraction::Ignore, nullptr, 0},
+        {Physics::kAllLayers, QueryTriggerInteraction::Collide, "zone", 1.5f},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 2}, 100, c.mask, hit, c.triggers);
+        ASSERT_EQ(found, c.hit != nullptr) << c.mask;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4, Physics::kAllLayers, hit));  // too short
+}
+
+TEST_F(Queries, RaycastSkipsBackFacesOfMeshes) {
+    GameObject* o = GameObject::Create("ground");
+    o->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, -5}}, {0, 1, 2});
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({-1, 3, -1}, {0, -1, 0}, 10, Physics::kAllLayers, hit));
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    EXPECT_NEAR(hit.distance, 3, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({-1, -3, -1}, {0, 1, 0}, 10, Physics::kAllLayers, hit));
+}
+
+TEST_F(Queries, OverlapSphereFindsShapesItTouchesOnTheMask) {
+    StaticBox("a", {2, 0, 0}, glm::vec3(1));  // face at 1.5
+    StaticBox("b", {0, 3, 0}, glm::vec3(1));  // face at 2.5: out of reach
+    StaticBox("c", {-1.2f, 0, 0}, glm::vec3(1))->gameObject().SetLayer(4);
+    BodyBox("d", {0, 0, 1.2f});
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->gameObject().name());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2)),
+              (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2, ~(1 << 4))),
+              (std::vector<std::string>{"a", "d"}));
+}
+
+TEST_F(Queries, GrowingSphereTriggerReachesAnObjectOnlyOnceItsRadiusCoversIt) {
+    Time::fixedDeltaTime = 0.02f;
+    GameObject* blast = GameObject::Create("blast");
+    auto* sphere = blast->AddComponent<SphereCollider>();
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(0.1f);
+    Rigidbody* target = BodyBox("target", {3, 0, 0});  // near face at 2.5
+    target->SetUseGravity(false);
+    auto* rec = target->gameObject().AddComponent<Recorder>();
+    float radiusAtEnter = -1;
+    for (int i = 0; i < 60 && radiusAtEnter < 0; ++i) {
+        sphere->SetRadius(sphere->radius() + 0.1f);
+        Steps(1);
+        if (!rec->triggers.empty()) radiusAtEnter = sphere->radius();
+    }
+    EXPECT_EQ(rec->triggers, (std::vector<std::string>{"enter:blast"}));
+    EXPECT_GE(radiusAtEnter, 2.5f);
+    EXPECT_LT(radiusAtEnter, 2.5f + 0.1f + 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test

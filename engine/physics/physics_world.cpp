@@ -330,7 +330,7 @@ void PhysicsWorld::Impl::Attach(ColliderSlot& s) {
     Collider& c = *s.collider;
     s.body = FindBody(c);
     s.trigger = c.isTrigger();
-    if (dynamic_cast<MeshCollider*>(&c) && c.GetComponentInParent<Rigidbody>())
+    if (dynamic_cast<MeshCollider*>(&c) && c.gameObject().GetComponentInParent<Rigidbody>())
         core::log::Warn("MeshCollider on '{}' is static only; it does not move with its Rigidbody",
                         c.gameObject().name());
     s.transformVersion = c.transform().version();

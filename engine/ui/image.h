@@ -1,0 +1,30 @@
+#pragma once
+// Image: a sprite (or plain white, so just its colour) stretched over the rectangle. Sliced
+// images keep the sprite's borders at their size (rounded panels of any size); filled images
+// show a part of the picture: horizontally or vertically from one side, or radially clockwise
+// from the top, by fillAmount in [0, 1] (progress bars and timers).
+#include "engine/ui/graphic.h"
+#include "engine/ui/sprite.h"
+
+namespace engine::ui {
+
+class Image : public Graphic {
+  public:
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+    SpritePtr sprite;  // null: solid colour
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1.0f;
+    bool fillFromEnd = false;  // right or top instead of left or bottom
+    float sliceScale = 1.0f;   // border size in canvas units per source pixel
+
+    void Populate(DrawList& list, const Rect& rect, float scale, const glm::vec4& tint) override;
+
+  private:
+    void AddSliced(DrawList& list, const Sprite& s, const Rect& r, float scale, const glm::vec4& c);
+    void AddFilled(DrawList& list, const Sprite& s, const Rect& r, const glm::vec4& c);
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,38 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+Rect Rect::Intersect(const Rect& o) const {
+    const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const float x1 = std::min(xMax(), o.xMax()), y1 = std::min(yMax(), o.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void RectTransform::SetOffsets(glm::vec2 min, glm::vec2 max) {
+    sizeDelta = max - min;
+    anchoredPosition = min + sizeDelta * pivot;
+}
+
+void RectTransform::Stretch() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    SetOffsets({0, 0}, {0, 0});
+}
+
+void RectTransform::Compute(const Rect& parent, float scale) {
+    scale_ = scale;
+    const glm::vec2 origin{parent.x, parent.y}, size{parent.width, parent.height};
+    const glm::vec2 a0 = origin + anchorMin * size;
+    const glm::vec2 a1 = origin + anchorMax * size;
+    const glm::vec3 local = transform().localScale();
+    const glm::vec2 s = (a1 - a0 + sizeDelta * scale) * glm::vec2(local.x, local.y);
+    const glm::vec2 pivotAt = a0 + (a1 - a0) * pivot + anchoredPosition * scale;
+    const glm::vec2 lo = pivotAt - s * pivot;
+    rect_ = {lo.x, lo.y, s.x, s.y};
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,138 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/platform/screen.h"
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+
+#include <cstring>
+
+namespace engine::ui {
+
+// The GPU copy of a UI texture, uploaded again when the UI texture's version moves on. UI
+// textures keep their rows bottom up; the renderer's run top down.
+struct UISystem::Mirror {
+    uint32_t version = 0;
+    std::shared_ptr<render::Texture> texture;
+};
+
+UISystem& UISystem::Get() {
+    return core::Engine::Install<UISystem>();
+}
+
+void UISystem::Reset() {
+    draw_.Clear();
+    hits_.clear();
+    textures_.clear();
+    EventSystem::Reset();
+    EventSystem::enabled = true;
+}
+
+void UISystem::Refresh() {
+    Refresh({static_cast<float>(platform::Screen::width),
+             static_cast<float>(platform::Screen::height)});
+}
+
+void UISystem::Refresh(glm::vec2 screen) {
+    screen_ = screen;
+    draw_.Clear();
+    hits_.clear();
+    for (Canvas* canvas : Canvas::RootCanvases())
+        Visit(canvas->gameObject(), {{0, 0, screen.x, screen.y}, 1.0f, 1.0f, true, std::nullopt},
+              true);
+}
+
+void UISystem::Visit(core::GameObject& o, Context ctx, bool isRoot) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        ctx.scale = scaler->ScaleFactor(screen_);
+    // A root canvas covers the screen whatever its own rectangle says.
+    if (auto* rt = o.GetComponent<RectTransform>(); rt && !isRoot) {
+        rt->Compute(ctx.rect, ctx.scale);
+        ctx.rect = rt->rect();
+    }
+    if (auto* group = o.GetComponent<CanvasGroup>()) {
+        ctx.alpha *= group->alpha;
+        ctx.blocks = ctx.blocks && group->blocksRaycasts && ctx.alpha > 0.0f;
+    }
+    draw_.SetClip(ctx.clip);
+    for (Graphic* g : o.GetComponents<Graphic>()) {
+        if (!g->enabled()) continue;
+        g->Populate(draw_, ctx.rect, ctx.scale, glm::vec4(1, 1, 1, ctx.alpha));
+        if (g->raycastTarget && ctx.blocks) hits_.push_back({g, ctx.rect, ctx.clip});
+    }
+    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled())
+        ctx.clip = ctx.clip ? ctx.clip->Intersect(ctx.rect) : ctx.rect;
+    const int n = o.transform().childCount();
+    for (int i = 0; i < n; ++i) Visit(o.transform().GetChild(i)->gameObject(), ctx, false);
+}
+
+Graphic* UISystem::Raycast(glm::vec2 p) const {
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        if (!it->rect.Contains(p) || (it->clip && !it->clip->Contains(p))) continue;
+        if (Graphic* g = it->graphic.get(); g && g->isActiveAndEnabled()) return g;
+    }
+    return nullptr;
+}
+
+void UISystem::Animate() {
+    std::vector<input::Touch> touches;
+    const int n = input::Input::touchCount();
+    touches.reserve(n);
+    for (int i = 0; i < n; ++i) touches.push_back(input::Input::GetTouch(i));
+    EventSystem::Process(touches);
+}
+
+void UISystem::Render() {
+    Refresh();
+    if (platform::Screen::hasDisplay) Submit();
+}
+
+void UISystem::Submit() {
+    auto& out = render::RenderSystem::Get().ui();
+    const float h = screen_.y;
+    auto flip = [h](const Rect& r) { return platform::Rect{r.x, h - r.yMax(), r.width, r.height}; };
+    for (const DrawCommand& cmd : draw_.commands()) {
+        std::shared_ptr<render::Texture> texture;
+        if (cmd.texture) {
+            auto& m = textures_[cmd.texture->id];
+            if (!m) m = std::make_shared<Mirror>();
+            const Texture& src = *cmd.texture;
+            if (!m->texture || m->version != src.version) {
+                std::vector<uint8_t> rows(src.rgba.size());
+                const size_t stride = static_cast<size_t>(src.width) * 4;
+                for (int y = 0; y < src.height; ++y)
+                    std::memcpy(&rows[(src.height - 1 - y) * stride], &src.rgba[y * stride],
+                                stride);
+                const auto filter =
+                    src.smooth ? render::TextureFilter::Linear : render::TextureFilter::Nearest;
+                if (!m->texture)
+                    m->texture = std::make_shared<render::Texture>(src.width, src.height,
+                                                                   std::move(rows), filter);
+                else
+                    m->texture->SetPixels(std::move(rows));
+                m->version = src.version;
+            }
+            texture = m->texture;
+        }
+        if (cmd.clip) out.PushClip(flip(*cmd.clip));
+        for (size_t q = cmd.firstQuad; q < cmd.firstQuad + cmd.quadCount; ++q) {
+            std::array<render::UiVertex, 4> corners;
+            for (int k = 0; k < 4; ++k) {
+                const UIVertex& v = draw_.quads()[q][k];
+                corners[k] = {{v.position.x, h - v.position.y}, {v.uv.x, 1.0f - v.uv.y}, v.color};
+            }
+            out.AddQuad(corners, texture);
+        }
+        if (cmd.clip) out.PopClip();
+    }
+}
+
+}  // namespace engine::ui

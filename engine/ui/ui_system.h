@@ -1,0 +1,63 @@
+#pragma once
+// The UI system, installed as an engine System on first use. In the animation phase it routes
+// the frame's touches through the frame drawn last (what the player saw); in the render phase
+// it lays out every root canvas top-down, builds the draw list and the pointer-hit list in
+// drawing order, and hands the list to the renderer, which draws it over the cameras.
+// Refresh does the layout and list building alone, for tests and tools without a display.
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/ui/draw_list.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::core {
+class GameObject;
+}
+
+namespace engine::ui {
+
+class Graphic;
+
+class UISystem : public core::System {
+  public:
+    static UISystem& Get();
+
+    // Lays out and rebuilds the lists for a screen of that size (default: the real screen).
+    void Refresh();
+    void Refresh(glm::vec2 screen);
+    Graphic* Raycast(glm::vec2 position) const;
+    const DrawList& drawList() const { return draw_; }
+
+    void Animate() override;
+    void Render() override;
+    void Reset() override;
+
+  private:
+    struct Hit {
+        core::Ref<Graphic> graphic;
+        Rect rect;
+        std::optional<Rect> clip;
+    };
+    struct Context {
+        Rect rect;
+        float scale;
+        float alpha;
+        bool blocks;
+        std::optional<Rect> clip;
+    };
+    void Visit(core::GameObject& o, Context ctx, bool isRoot);
+    void Submit();
+
+    DrawList draw_;
+    std::vector<Hit> hits_;
+    glm::vec2 screen_{0.0f};
+    struct Mirror;
+    std::unordered_map<uint64_t, std::shared_ptr<Mirror>> textures_;  // by Texture::id
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,118 @@
+// Markup parsing and text layout: runs, colours, icons, wrapping and alignment.
+#include "engine/ui/font.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+using namespace engine::ui;
+using Kind = TextRun::Kind;
+using ui_test::UiTest;
+
+namespace {
+
+class TextTest : public UiTest {
+  protected:
+    Font& font() { return *Fonts::Find("regular"); }
+};
+
+const glm::vec4 kRed{1, 0, 0, 1};
+const glm::vec4 kWhite{1, 1, 1, 1};
+
+TEST_F(TextTest, ColourTagsAndAnIconMakeThreeRuns) {
+    const auto runs = ParseMarkup("<color=red>12<color=white>/21<sprite=0>");
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].kind, Kind::Text);
+    EXPECT_EQ(runs[0].text, U"12");
+    EXPECT_EQ(runs[0].color, kRed);
+    EXPECT_EQ(runs[1].text, U"/21");
+    EXPECT_EQ(runs[1].color, kWhite);
+    EXPECT_EQ(runs[2].kind, Kind::Sprite);
+    EXPECT_EQ(runs[2].sprite, 0);
+
+    // Laid out: five coloured glyphs on one line, then the icon right after the last one.
+    auto icon = std::make_shared<Sprite>();
+    icon->size = {64, 64};
+    const SpriteSet set{icon};
+    TextStyle style;
+    style.pixelSize = 32;
+    const TextLayout layout = LayoutText(runs, font(), style, {400, 100}, &set);
+    ASSERT_EQ(layout.glyphs.size(), 5u);
+    EXPECT_EQ(layout.glyphs[1].color, kRed);
+    EXPECT_EQ(layout.glyphs[2].color, kWhite);
+    ASSERT_EQ(layout.sprites.size(), 1u);
+    EXPECT_EQ(layout.lineCount, 1);
+    EXPECT_GE(layout.sprites[0].lo.x, layout.glyphs[4].hi.x - 1);
+    EXPECT_FLOAT_EQ(layout.sprites[0].hi.y - layout.sprites[0].lo.y, 32);
+}
+
+TEST_F(TextTest, TagForms) {
+    struct Case {
+        const char* markup;
+        std::vector<std::u32string> texts;  // text runs in order
+        std::vector<glm::vec4> colors;      // their colours (alpha 0: none)
+    };
+    const glm::vec4 none{0};
+    const Case cases[] = {
+        {"<color=\"red\">a</color>b", {U"a", U"b"}, {kRed, none}},
+        {"<color=#00FF0080>a", {U"a"}, {{0, 1, 0, 128 / 255.0f}}},
+        {"<color=red>a<color=white>b</color>c", {U"a", U"b", U"c"}, {kRed, kWhite, kRed}},
+        // Malformed or unknown tags stay visible as written.
+        {"<color=nope>a", {U"<color=nope>a"}, {none}},
+        {"<b>x</b>", {U"<b>x</b>"}, {none}},
+        {"<sprite=x>", {U"<sprite=x>"}, {none}},
+        {"a < b", {U"a < b"}, {none}},
+        {"Привет", {U"Привет"}, {none}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        std::vector<std::u32string> texts;
+        std::vector<glm::vec4> colors;
+        for (const auto& r : ParseMarkup(c.markup)) {
+            texts.push_back(r.text);
+            colors.push_back(r.color.value_or(none));
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(colors, c.colors);
+    }
+}
+
+TEST_F(TextTest, LineBreaksAndWrapping) {
+    TextStyle style;
+    style.pixelSize = 20;
+    const float line = font().LineHeight(20);
+    auto lines = [&](const char* markup, float width, bool wrap = true) {
+        style.wrap = wrap;
+        return LayoutText(ParseMarkup(markup), font(), style, {width, 500}, nullptr).lineCount;
+    };
+    EXPECT_EQ(lines("one\ntwo<br>three", 1000), 3);
+    EXPECT_EQ(lines("snow snow snow snow", 1000), 1);
+    EXPECT_EQ(lines("snow snow snow snow", 120), 2);
+    EXPECT_EQ(lines("snow snow snow snow", 120, false), 1);
+    style.wrap = true;
+    // One word wider than the line breaks between letters instead of overflowing.
+    const auto word =
+        LayoutText(ParseMarkup("averyveryverylongword"), font(), style, {60, 500}, nullptr);
+    EXPECT_GE(word.lineCount, 4);
+    for (const auto& g : word.glyphs) EXPECT_LE(g.hi.x, 61);
+    const auto laid =
+        LayoutText(ParseMarkup("snow snow snow snow"), font(), style, {120, 500}, nullptr);
+    for (const auto& g : laid.glyphs) EXPECT_LE(g.hi.x, 121) << "glyph past the right edge";
+    EXPECT_NEAR(laid.size.y, 2 * line, 1e-3f);
+}
+
+TEST_F(TextTest, AlignmentPlacesTheBlock) {
+    TextStyle style;
+    style.pixelSize = 20;
+    const auto runs = ParseMarkup("Hi");
+    style.hAlign = HAlign::Left;
+    const auto left = LayoutText(runs, font(), style, {300, 100}, nullptr);
+    style.hAlign = HAlign::Right;
+    style.vAlign = VAlign::Bottom;
+    const auto right = LayoutText(runs, font(), style, {300, 100}, nullptr);
+    EXPECT_LT(left.glyphs[0].lo.x, 5);
+    EXPECT_GT(right.glyphs[1].hi.x, 290);
+    EXPECT_GT(left.glyphs[0].lo.y, 60);   // top
+    EXPECT_LT(right.glyphs[0].lo.y, 20);  // bottom
+}
+
+}  // namespace

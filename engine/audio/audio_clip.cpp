@@ -1,0 +1,119 @@
+#include "engine/audio/audio_clip.h"
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+
+#include <AL/al.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace engine::audio {
+
+namespace {
+
+std::unordered_set<AudioClip*>& LiveClips() {
+    // Never destroyed: the device closes at exit, after static objects may be gone.
+    static auto* clips = new std::unordered_set<AudioClip*>;
+    return *clips;
+}
+
+int16_t ToPcm(float s) {
+    return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) {
+        core::log::Error("Sound file {} cannot be read: {}", path.string(), sf_strerror(nullptr));
+        return nullptr;
+    }
+    sf_close(f);
+    if (info.frames <= 0 || info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
+        core::log::Error("Sound file {} is not a mono or stereo sound ({} channels, {} frames)",
+                         path.string(), info.channels, static_cast<long long>(info.frames));
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip);
+    clip->name_ = path.stem().string();
+    clip->path_ = path;
+    clip->channels_ = info.channels;
+    clip->frequency_ = info.samplerate;
+    clip->frames_ = info.frames;
+    LiveClips().insert(clip.get());
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name,
+                                                  const std::vector<float>& samples, int channels,
+                                                  int frequency) {
+    if (channels < 1 || channels > 2 || frequency <= 0 || samples.size() < size_t(channels)) {
+        core::log::Error("Clip {}: no samples or not mono or stereo", name);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip);
+    clip->name_ = std::move(name);
+    clip->channels_ = channels;
+    clip->frequency_ = frequency;
+    clip->frames_ = static_cast<int64_t>(samples.size() / channels);
+    clip->samples_.resize(clip->frames_ * channels);
+    std::transform(samples.begin(), samples.begin() + clip->samples_.size(), clip->samples_.begin(),
+                   ToPcm);
+    LiveClips().insert(clip.get());
+    return clip;
+}
+
+AudioClip::~AudioClip() {
+    LiveClips().erase(this);
+    if (buffer_ && AudioDevice::IsOpen()) alDeleteBuffers(1, &buffer_);
+}
+
+bool AudioClip::Decode() {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path_.c_str(), SFM_READ, &info);
+    if (!f) return false;
+    samples_.assign(static_cast<size_t>(frames_) * channels_, 0);
+    // Decoders may stop short of the length in the header: what they give is what plays.
+    const sf_count_t got = sf_readf_short(f, samples_.data(), frames_);
+    sf_close(f);
+    if (got <= 0 || info.channels != channels_) return false;
+    samples_.resize(static_cast<size_t>(got) * channels_);
+    return true;
+}
+
+unsigned AudioClip::Buffer() {
+    if (buffer_ || broken_ || !AudioDevice::Open()) return buffer_;
+    if (!path_.empty() && !Decode()) {
+        broken_ = true;
+        samples_.clear();
+        core::log::Error("Sound file {} is damaged and will not play", path_.string());
+        return 0;
+    }
+    alGetError();
+    alGenBuffers(1, &buffer_);
+    alBufferData(buffer_, channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples_.data(),
+                 static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), frequency_);
+    if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
+        core::log::Error("Clip {} cannot be loaded into the audio device (error {:#x})", name_,
+                         err);
+        alDeleteBuffers(1, &buffer_);
+        buffer_ = 0;
+        broken_ = true;
+    }
+    if (!path_.empty()) std::vector<int16_t>().swap(samples_);  // the device holds them now
+    return buffer_;
+}
+
+void AudioClip::DropAllBuffers() {
+    for (AudioClip* c : LiveClips()) {
+        if (c->buffer_) alDeleteBuffers(1, &c->buffer_);
+        c->buffer_ = 0;
+    }
+}
+
+}  // namespace engine::audio

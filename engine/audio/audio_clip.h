@@ -1,0 +1,51 @@
+#pragma once
+// A sound clip: 16-bit mono or stereo samples at one rate, from a file (any format libsndfile
+// reads) or from samples in memory. A file clip reads only its header when loaded and decodes on
+// first play, so a long music list costs nothing until a track plays; the samples then live in
+// the audio device's buffer. A clip that cannot be read is logged and never plays.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::audio {
+
+class AudioClip {
+  public:
+    // nullptr, logged, when the file is missing or not a mono or stereo sound.
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path);
+    // Interleaved samples in [-1, 1] (clamped); nullptr, logged, when empty or not 1-2 channels.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name,
+                                                  const std::vector<float>& samples, int channels,
+                                                  int frequency);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    int64_t frames() const { return frames_; }
+    float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
+
+    // The device buffer, uploaded on first use; 0 when there is no device or the data is broken.
+    unsigned Buffer();
+    // The device is closing: every clip forgets its buffer; a later Buffer() uploads again.
+    static void DropAllBuffers();
+
+  private:
+    AudioClip() = default;
+    bool Decode();  // fills samples_ from the file
+
+    std::string name_;
+    std::filesystem::path path_;  // empty for a clip made from samples
+    int channels_ = 1;
+    int frequency_ = 44100;
+    int64_t frames_ = 0;
+    std::vector<int16_t> samples_;  // kept for clips from memory; a file clip re-decodes
+    unsigned buffer_ = 0;
+    bool broken_ = false;
+};
+
+}  // namespace engine::audio

@@ -1,0 +1,92 @@
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "tests/support/engine_test.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <fstream>
+
+using engine::audio::AudioClip;
+using engine::audio::AudioSource;
+using engine::core::GameObject;
+using engine::core::LogCapture;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AudioClipTest : public testing_support::EngineTest {
+  protected:
+    fs::path Temp(const std::string& name) {
+        return fs::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
+    }
+    fs::path WriteWav(const std::string& name, int channels, int rate, int frames) {
+        const fs::path path = Temp(name);
+        SF_INFO info{};
+        info.channels = channels;
+        info.samplerate = rate;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+        std::vector<float> data(size_t(frames) * channels);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = 0.5f * std::sin(0.05f * float(i));
+        sf_writef_float(f, data.data(), frames);
+        sf_close(f);
+        return path;
+    }
+};
+
+TEST_F(AudioClipTest, FileClipReportsItsFormatAndPlays) {
+    auto clip = AudioClip::Load(WriteWav("tone.wav", 2, 22050, 11025));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->frames(), 11025);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    EXPECT_EQ(clip->name(), std::to_string(::getpid()) + "-tone");
+
+    auto* src = GameObject::Create("s")->AddComponent<AudioSource>();
+    src->SetClip(clip);
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+}
+
+// A missing, foreign or damaged file must leave a clear message and never crash the game.
+TEST_F(AudioClipTest, BrokenFilesAreLoggedAndNeverPlay) {
+    const fs::path text = Temp("notes.ogg");
+    std::ofstream(text) << "not a sound at all";
+    const fs::path truncated = WriteWav("cut.wav", 1, 44100, 44100);
+    fs::resize_file(truncated, 44);  // header says one second, no samples follow
+
+    LogCapture log;
+    EXPECT_EQ(AudioClip::Load(Temp("missing.wav")), nullptr);
+    EXPECT_TRUE(log.Contains("missing.wav cannot be read"));
+    EXPECT_EQ(AudioClip::Load(text), nullptr);
+    EXPECT_TRUE(log.Contains("notes.ogg"));
+
+    auto cut = AudioClip::Load(truncated);
+    if (cut) {  // a reader may accept the header; then the play is what must fail cleanly
+        auto* src = GameObject::Create("s")->AddComponent<AudioSource>();
+        src->SetClip(cut);
+        src->Play();
+        EXPECT_FALSE(src->isPlaying());
+        src->Play();
+        EXPECT_EQ(log.Count("damaged"), 1u);
+    } else {
+        EXPECT_TRUE(log.Contains("cut.wav"));
+    }
+}
+
+TEST_F(AudioClipTest, ClipsFromSamplesRejectWhatCannotPlay) {
+    LogCapture log;
+    EXPECT_EQ(AudioClip::FromSamples("empty", {}, 1, 44100), nullptr);
+    EXPECT_EQ(AudioClip::FromSamples("surround", std::vector<float>(60, 0.1f), 6, 44100), nullptr);
+    EXPECT_EQ(log.Count("not mono or stereo"), 2u);
+    // A trailing half frame is dropped, not read past the end.
+    auto odd = AudioClip::FromSamples("odd", std::vector<float>(5, 2.0f), 2, 100);
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->frames(), 2);
+    EXPECT_FLOAT_EQ(odd->length(), 0.02f);
+}
+
+}  // namespace

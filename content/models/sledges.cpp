@@ -50,7 +50,7 @@ void WoodenRunner(Pieces& p, SledgeColours c) {
 
 void PlasticBob(Pieces& p, SledgeColours c) {
     AddBevelBox(p[kBody], Place({0, 0.2f, -0.05f}, {0.7f, 0.26f, 1.15f}), c.main, 0.3f);
-    AddCylinder(p[kFront], Place({0, 0.2f, 0.5f}, {0.7f, 0.26f, 0.45f}, {0, 0, 90}), c.main, 10);
+    AddCylinder(p[kFront], Place({0, 0.2f, 0.5f}, {0.26f, 0.7f, 0.45f}, {0, 0, 90}), c.main, 10);
     AddBox(p[kBack], Place({0, 0.42f, -0.58f}, {0.62f, 0.2f, 0.1f}, {-12, 0, 0}), c.accent);
     AddBevelBox(p[kBody], Place({0, 0.34f, -0.1f}, {0.5f, 0.04f, 0.7f}), c.accent, 0.3f);
     AddCylinder(p[kFront], Place({0, 0.44f, 0.38f}, {0.04f, 0.22f, 0.04f}, {-30, 0, 0}), kSteel, 6);
@@ -215,8 +215,7 @@ void Snowmobile(Pieces& p, SledgeColours c) {
     AddBevelBox(p[kBody], Place({0, 0.34f, -0.05f}, {0.55f, 0.26f, 1.3f}), c.main, 0.3f);
     AddBevelBox(p[kFront], Place({0, 0.33f, 0.68f}, {0.5f, 0.2f, 0.3f}, {20, 0, 0}), c.main, 0.35f);
     AddBevelBox(p[kBack], Place({0, 0.52f, -0.3f}, {0.38f, 0.1f, 0.6f}), kRubber, 0.35f);
-    AddBevelBox(p[kBack], Place({0, 0.17f, -0.45f}, {0.42f, 0.2f, 0.8f}, {0, 0, 90}), kRubber,
-                0.4f);
+    AddBevelBox(p[kBack], Place({0, 0.13f, -0.45f}, {0.42f, 0.22f, 0.8f}), kRubber, 0.4f);
     AddPrism(p[kFront],
              std::array<V2, 4>{V2{-0.22f, 0}, {0.22f, 0}, {0.16f, 0.22f}, {-0.16f, 0.22f}},
              Place({0, 0.48f, 0.4f}, {1, 1, 0.02f}, {-25, 0, 0}), kGlass);

@@ -1,4 +1,5 @@
 #include "engine/ui/button.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 
 #include "engine/ui/graphic.h"
@@ -46,6 +47,12 @@ void Button::OnPointerClick(const PointerEvent&) {
 }
 
 void Button::Show(State state) {
+    if (auto* animator = GetComponent<anim::Animator>()) {
+        animator->SetTrigger(state == State::Normal    ? "Normal"
+                             : state == State::Pressed ? "Pressed"
+                                                       : "Disabled");
+        return;
+    }
     Graphic* g = targetGraphic.get();
     if (!g || !baseKnown_) return;
     const glm::vec4 tint = state == State::Normal    ? normalColor

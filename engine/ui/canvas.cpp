@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ Enabled& live() {
 }  // namespace
 
 void Canvas::OnEnable() {
+    UISystem::Get();  // a canvas is what makes the UI run
     enabledSerial_ = ++live().serial;
     live().canvases.push_back(this);
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/anim/anim_bindings.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
@@ -22,6 +23,23 @@ struct UISystem::Mirror {
     uint32_t version = 0;
     std::shared_ptr<render::Texture> texture;
 };
+
+UISystem::UISystem() {
+    using anim::AnimBindings;
+    AnimBindings::RegisterColor("color", [](core::GameObject& o, const glm::vec4& c) {
+        for (Graphic* g : o.GetComponents<Graphic>()) g->color = c;
+    });
+    AnimBindings::RegisterFloat("alpha", [](core::GameObject& o, float a) {
+        if (auto* group = o.GetComponent<CanvasGroup>()) {
+            group->alpha = a;
+            return;
+        }
+        for (Graphic* g : o.GetComponents<Graphic>()) g->color.a = a;
+    });
+    AnimBindings::RegisterVec3("rectPosition", [](core::GameObject& o, const glm::vec3& p) {
+        if (auto* rt = o.GetComponent<RectTransform>()) rt->anchoredPosition = {p.x, p.y};
+    });
+}
 
 UISystem& UISystem::Get() {
     return core::Engine::Install<UISystem>();
@@ -62,6 +80,7 @@ void UISystem::Visit(core::GameObject& o, Context ctx, bool isRoot) {
         ctx.alpha *= group->alpha;
         ctx.blocks = ctx.blocks && group->blocksRaycasts && ctx.alpha > 0.0f;
     }
+    if (ctx.alpha <= 0.0f) return;  // a faded-out subtree shows nothing and catches nothing
     draw_.SetClip(ctx.clip);
     for (Graphic* g : o.GetComponents<Graphic>()) {
         if (!g->enabled()) continue;

@@ -25,6 +25,9 @@ class Graphic;
 
 class UISystem : public core::System {
   public:
+    // Registers the UI's animatable properties: "color" (the graphics' colour), "alpha" (the
+    // CanvasGroup's, else the graphics' alpha) and "rectPosition" (the anchored position).
+    UISystem();
     static UISystem& Get();
 
     // Lays out and rebuilds the lists for a screen of that size (default: the real screen).

@@ -1,0 +1,26 @@
+#pragma once
+// The UI's content: the fonts (chosen in content/ui/fonts.json), the game's palette, the inline
+// icon set "icons" (drawn from shapes: 0 gift, 1 gem, 2 star, 3 snowflake) and the show/hide
+// animation of a screen panel. Setup registers the fonts and icons; it may be called again.
+#include "engine/anim/anim_controller.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace content::ui {
+
+// A winter palette: deep night blue, ice, snow white and warm accents.
+inline constexpr glm::vec4 kPanelColor{0.93f, 0.97f, 1.0f, 0.96f};
+inline constexpr glm::vec4 kTextColor{0.12f, 0.22f, 0.38f, 1.0f};
+inline constexpr glm::vec4 kAccentColor{1.0f, 0.55f, 0.2f, 1.0f};
+inline constexpr glm::vec4 kIceColor{0.45f, 0.75f, 0.95f, 1.0f};
+inline constexpr glm::vec2 kReferenceResolution{1280, 720};
+
+void Setup();
+
+// States "show", "show_l", "show_r", "hide", "hide_l", "hide_r" (alpha, scale and sideways
+// slides of the panel itself) and "hidden", the default, which holds the panel invisible.
+std::shared_ptr<const engine::anim::AnimController> PanelController();
+
+}  // namespace content::ui

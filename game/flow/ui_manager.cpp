@@ -1,0 +1,136 @@
+#include "game/flow/ui_manager.h"
+
+#include "content/ui/ui_content.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/paths.h"
+#include "engine/ui/image.h"
+#include "engine/ui/screen_layout.h"
+#include "engine/ui/text.h"
+#include "game/flow/safe_area.h"
+#include "game/flow/ui_animation.h"
+#include "game/i18n/lang_text.h"
+
+#include <filesystem>
+
+namespace game::flow {
+
+using engine::core::GameObject;
+namespace ui = engine::ui;
+
+namespace {
+
+#define SLEDGE_UI_ID_NAME(name) #name,
+constexpr std::string_view kNames[] = {SLEDGE_UI_IDS(SLEDGE_UI_ID_NAME)};
+#undef SLEDGE_UI_ID_NAME
+static_assert(std::size(kNames) == UIManager::kScreenCount);
+
+const bool kResetHooked = [] {
+    engine::core::Engine::OnReset([] {
+        UIManager::Instance = nullptr;
+        UIManager::uiAnim.clear();
+        UIManager::uiScale.clear();
+    });
+    return true;
+}();
+
+UIAnimation* Panel(UIManager::id uiID) {
+    if (uiID < 0 || uiID >= static_cast<int>(UIManager::uiAnim.size())) {
+        engine::core::log::Error("UIManager: no screen with id {}", static_cast<int>(uiID));
+        return nullptr;
+    }
+    return UIManager::uiAnim[uiID].get();
+}
+
+// A card in the middle of the screen with the screen's title, for screens not laid out yet.
+GameObject* PlaceholderPanel(std::string_view name, engine::core::Transform* parent) {
+    auto* panel = GameObject::Create(std::string(name), parent);
+    panel->AddComponent<ui::RectTransform>()->Stretch();
+    auto* card = GameObject::Create("card", &panel->transform());
+    auto* rt = card->AddComponent<ui::RectTransform>();
+    rt->sizeDelta = {640, 360};
+    auto* image = card->AddComponent<ui::Image>();
+    image->sprite = ui::Sprites::Rounded();
+    image->color = content::ui::kPanelColor;
+    auto* title = GameObject::Create("title", &card->transform());
+    auto* trt = title->AddComponent<ui::RectTransform>();
+    trt->Stretch();
+    trt->SetOffsets({24, 24}, {-24, -24});
+    auto* text = title->AddComponent<ui::Text>();
+    text->SetText(std::string(name));  // the key; its localized text replaces it
+    text->fontSize = 40;
+    text->hAlign = ui::HAlign::Center;
+    text->vAlign = ui::VAlign::Middle;
+    text->color = content::ui::kTextColor;
+    title->AddComponent<i18n::LangText>();
+    return panel;
+}
+
+GameObject* BuildPanel(std::string_view name, engine::core::Transform* root) {
+    const auto file = engine::platform::Paths::Content("ui/screens/" + std::string(name) + ".json");
+    GameObject* panel = nullptr;
+    if (std::filesystem::exists(file)) panel = ui::ScreenLayout::Load(file, root).root;
+    if (!panel) panel = PlaceholderPanel(name, root);
+    // Every panel can be animated and scaled, and starts hidden.
+    if (!panel->GetComponent<ui::CanvasScaler>()) {
+        auto* scaler = panel->AddComponent<ui::CanvasScaler>();
+        scaler->referenceResolution = content::ui::kReferenceResolution;
+        scaler->matchWidthOrHeight = 1;
+    }
+    if (!panel->GetComponent<ui::CanvasGroup>()) panel->AddComponent<ui::CanvasGroup>()->alpha = 0;
+    if (!panel->GetComponent<engine::anim::Animator>()) {
+        auto* animator = panel->AddComponent<engine::anim::Animator>();
+        animator->updateMode = engine::anim::AnimatorUpdateMode::UnscaledTime;
+        animator->SetController(content::ui::PanelController());
+    }
+    if (!panel->GetComponent<UIAnimation>()) panel->AddComponent<UIAnimation>();
+    return panel;
+}
+
+}  // namespace
+
+std::string_view UIManager::Name(id uiID) {
+    return uiID >= 0 && uiID < kScreenCount ? kNames[uiID] : std::string_view();
+}
+
+void UIManager::Awake() {
+    Instance = this;
+    uiAnim.clear();
+    uiScale.clear();
+    for (UIAnimation* a : gameObject().GetComponentsInChildren<UIAnimation>()) {
+        uiAnim.emplace_back(a);
+        uiScale.emplace_back(a->GetComponent<ui::CanvasScaler>());
+    }
+}
+
+void UIManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void UIManager::ShowUI(id uiID) {
+    if (UIAnimation* a = Panel(uiID)) a->ShowUI();
+}
+
+void UIManager::HideUI(id uiID) {
+    if (UIAnimation* a = Panel(uiID)) a->HideUI();
+}
+
+void UIManager::SetScreen(bool isTab) {
+    for (const auto& s : uiScale)
+        if (auto* scaler = s.get()) scaler->matchWidthOrHeight = isTab ? 0.0f : 1.0f;
+}
+
+GameObject* UIManager::CreateRoot() {
+    content::ui::Setup();
+    engine::core::ConstructionScope scope;
+    auto* root = GameObject::Create("UI");
+    root->AddComponent<ui::Canvas>()->sortingOrder = 100;
+    for (std::string_view name : kNames) BuildPanel(name, &root->transform());
+    root->AddComponent<UIManager>();
+    GameObject::DontDestroyOnLoad(root);
+    return root;
+}
+
+}  // namespace game::flow

@@ -204,7 +204,8 @@ class AnimatorTracks : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        AnimBindings::RegisterFloat("test_alpha", [this](GameObject& o, float v) {
+        alphas.clear();  // bindings outlive a test, so they write to a class-wide list
+        AnimBindings::RegisterFloat("test_alpha", [](GameObject& o, float v) {
             alphas.push_back({o.name(), v});
         });
         panel = GameObject::Create("panel");
@@ -225,7 +226,7 @@ class AnimatorTracks : public EngineTest {
     }
     GameObject *panel = nullptr, *title = nullptr;
     Animator* animator = nullptr;
-    std::vector<std::pair<std::string, float>> alphas;
+    static inline std::vector<std::pair<std::string, float>> alphas;
 };
 
 TEST_F(AnimatorTracks, TracksWriteTheirPropertiesOnTheObjectsTheyName) {

@@ -103,10 +103,10 @@ TEST_F(Touches, OutOfRangeIndexGivesADefaultTouch) {
 }
 
 // Zones: left half, right half, and a pause button on top of the right half's corner.
-class Zones : public EngineTest {
+class Zones : public InputTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        InputTest::SetUp();
         Screen::width = 1000;
         Screen::height = 500;
         left = AddZone("left", {0, 0}, {0.5f, 1}, 0);
@@ -245,13 +245,7 @@ TEST_F(Zones, WithoutAZoneForItsTagAKeyTouchesNothing) {
     EXPECT_TRUE(Input::GetKey(Key::Escape));
 }
 
-class Tilt : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Input::Install();  // the per-frame update ramps tilt even when nobody reads it
-    }
-};
+class Tilt : public InputTest {};
 
 TEST_F(Tilt, KeysRampToFullTiltAndBackOnlyInTheTiltScheme) {
     Input::keyboardTilt = true;

@@ -1,0 +1,360 @@
+#include "content/levels/level_builder.h"
+
+#include "content/levels/level_object.h"
+#include "content/levels/props.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+
+#include <numeric>
+
+namespace content::levels {
+namespace {
+
+using engine::core::EulerToQuat;
+using engine::core::GameObject;
+using engine::core::Transform;
+using namespace engine::physics;
+using namespace engine::render;
+
+const char* ComponentName(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Coin:
+            return "ItemCoin";
+        case ObjectKind::Energy:
+            return "ItemEnergy";
+        case ObjectKind::Heart:
+            return "ItemHeart";
+        case ObjectKind::Speed:
+            return "ItemSpeed";
+        case ObjectKind::Time:
+            return "ItemTime";
+        case ObjectKind::Bomb:
+            return "ItemBoom";
+        case ObjectKind::Crystal:
+            return "ItemCrystal";
+        case ObjectKind::CupTicket:
+            return "ItemCupTicket";
+        case ObjectKind::Breakable:
+            return "BreakScript";
+        case ObjectKind::IceTrap:
+            return "TrapIce";
+        case ObjectKind::Rolling:
+            return "DynamicMove";
+        case ObjectKind::Vehicle:
+            return "objectMove";
+        case ObjectKind::Spectator:
+            return "People";
+        case ObjectKind::Gate:
+            return "IngameTypeCheckItem";
+        case ObjectKind::Blocker:
+            return "BlockObj";
+    }
+    return "Object";
+}
+
+// The trigger ahead of an object that wakes it, by kind.
+const char* TriggerName(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Heart:
+            return "ItemHeartTrigger";
+        case ObjectKind::IceTrap:
+            return "TrapIceTrigger";
+        case ObjectKind::Rolling:
+            return "col_trigger";
+        case ObjectKind::Vehicle:
+            return "objectMoveTrigger";
+        case ObjectKind::Spectator:
+            return "PeopleTrigger";
+        case ObjectKind::Gate:
+            return "IngameTypeCheckTrigger";
+        default:
+            return nullptr;
+    }
+}
+
+std::string BreakID(ObjectKind kind, const std::string& model) {
+    if (kind == ObjectKind::Crystal) return "crystal";
+    if (kind == ObjectKind::IceTrap) return "trap";
+    if (kind == ObjectKind::Rolling)
+        return model == "snowball" ? "snow" : model == "log" ? "bark" : "barrel";
+    if (kind != ObjectKind::Breakable) return "";
+    if (model == "snowman") return "snow";
+    if (model == "stump") return "bark";
+    return model;  // the other looks share their break sound's name
+}
+
+class SceneWriter {
+  public:
+    explicit SceneWriter(const LevelLayout& layout) : layout_(layout) {
+        material_ = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
+    }
+
+    GameObject* Build() {
+        const LevelDefinition& level = layout_.level;
+        GameObject* root = GameObject::Create(level.name);
+        GameObject* flow = GameObject::Create("IngameFlow", &root->transform());
+        if (level.endless) {
+            Marker(flow, layout_.parts[0].markers[0], MarkerLook::Start, false);
+            GameObject* mode = GameObject::Create("EndlessMode", &root->transform());
+            for (const LaidPart& part : layout_.parts) Section(mode, part);
+            for (const LaidGroup& group : layout_.extraGroups)
+                Group(mode, "HiddenPart", group)->SetActive(false);
+            GameObject* traps = GameObject::Create("Traps", &root->transform());
+            for (const LaidGroup& group : layout_.trapGroups)
+                Group(traps, "Difficults", group)->SetActive(false);
+        } else {
+            GameObject* type = GameObject::Create("IngameType", &flow->transform());
+            for (size_t i = 0; i < layout_.parts.size(); ++i)
+                TravelPart(type, layout_.parts[i])->SetActive(i == 0);
+        }
+        Camera(layout_.parts[0].markers[0]);
+        return root;
+    }
+
+  private:
+    static void Place(GameObject* o, const Pose& pose, bool tilt = true) {
+        o->transform().SetPosition(pose.position);
+        o->transform().SetRotation(EulerToQuat({tilt ? pose.pitch : 0, pose.yaw, 0}));
+    }
+
+    GameObject* Visual(GameObject* parent, std::shared_ptr<Mesh> mesh,
+                       const std::string& name = "mesh") {
+        GameObject* v = GameObject::Create(name, &parent->transform());
+        v->SetLayer(parent->layer());
+        v->AddComponent<MeshRenderer>(std::move(mesh), material_);
+        return v;
+    }
+
+    static SphereCollider* Sphere(GameObject* o, float radius, glm::vec3 centre, bool trigger) {
+        auto* c = o->AddComponent<SphereCollider>();
+        c->SetRadius(radius);
+        c->SetCenter(centre);
+        c->SetIsTrigger(trigger);
+        return c;
+    }
+
+    GameObject* TravelPart(GameObject* parent, const LaidPart& part) {
+        GameObject* p = GameObject::Create("Parts", &parent->transform());
+        Ground(p, part);
+        for (size_t i = 0; i < part.markers.size(); ++i)
+            Marker(p, part.markers[i], i == 0 ? MarkerLook::Start : MarkerLook::Checkpoint, i > 0);
+        GameObject* finish = GameObject::Create("Finish", &p->transform());
+        Place(finish, *part.finish);
+        auto* box = finish->AddComponent<BoxCollider>();
+        box->SetSize({2 * part.finish->halfWidth + 2 * 3.0f, 6, 2});
+        box->SetCenter({0, 2.5f, 0});
+        box->SetIsTrigger(true);
+        Visual(finish, MarkerMesh(MarkerLook::Finish, part.finish->halfWidth));
+        Path(p, part);
+        Group(p, "Objects", part.objects);
+        Scenery(p, part);
+        for (int m = 0; m < 4; ++m) {
+            GameObject* types = GameObject::Create("Types", &p->transform());
+            for (int d = 0; d < 3; ++d)
+                Group(types, "Difficults", part.modes[m][d])->SetActive(false);
+            if (m == 2) {  // the gate mode's pointer, placed by the game each frame
+                GameObject* arrow = GameObject::Create("IngameTypeCheckArrow", &types->transform());
+                Place(arrow, part.markers[0]);
+                MeshBuilder b;
+                b.AddCone({0, 0, 0}, 0.4f, 1.2f, 3, {0.96f, 0.53f, 0.17f, 1});
+                Visual(arrow, b.Build());
+            }
+        }
+        return p;
+    }
+
+    void Section(GameObject* parent, const LaidPart& part) {
+        GameObject* s = GameObject::Create("Section", &parent->transform());
+        Ground(s, part);
+        GameObject* start = GameObject::Create("StartPath", &s->transform());
+        Place(start, part.markers[0]);
+        Visual(start, MarkerMesh(MarkerLook::Start, part.markers[0].halfWidth));
+        Path(s, part);
+        GameObject* tp = GameObject::Create("EndlessTeleport", &s->transform());
+        Place(tp, part.end);
+        auto* box = tp->AddComponent<BoxCollider>();
+        box->SetSize({2 * part.end.halfWidth + 2 * 3.0f + 40, 12, 3});
+        box->SetCenter({0, 2, 0});
+        box->SetIsTrigger(true);
+        Group(s, "Objects", part.objects);
+        Scenery(s, part);
+    }
+
+    void Ground(GameObject* parent, const LaidPart& part) {
+        GameObject* g = GameObject::Create("Ground", &parent->transform());
+        static const char* kNames[] = {"ground_snow", "ground_ice", "ground_plain",
+                                       "ground_warning"};
+        for (int t = 0; t < kGroundTagCount; ++t) {
+            const TriangleMesh& m = part.ground.colliders[t];
+            if (m.indices.empty()) continue;
+            GameObject* o = GameObject::Create(kNames[t], &g->transform());
+            o->SetTag(GroundTagName(static_cast<GroundTag>(t)));
+            o->SetLayer(kLayerGround);
+            o->AddComponent<MeshCollider>()->SetMesh(m.positions, m.indices);
+        }
+        auto mesh = std::make_shared<Mesh>();
+        const ColouredMesh& r = part.ground.render;
+        mesh->positions = r.positions;
+        mesh->normals = r.normals;
+        mesh->colors = r.colours;
+        mesh->indices.resize(r.positions.size());
+        std::iota(mesh->indices.begin(), mesh->indices.end(), 0u);
+        mesh->Apply();
+        Visual(g, mesh, "GroundView");
+    }
+
+    void Marker(GameObject* parent, const Pose& pose, MarkerLook look, bool trigger) {
+        GameObject* m = GameObject::Create("Checkpoint", &parent->transform());
+        Place(m, pose);
+        if (trigger) Sphere(m, pose.halfWidth + 2.0f, {0, 1, 0}, true);
+        Visual(m, MarkerMesh(look, pose.halfWidth));
+    }
+
+    void Path(GameObject* parent, const LaidPart& part) {
+        GameObject* path = GameObject::Create("Path", &parent->transform());
+        for (const glm::vec3& p : part.pathPoints)
+            GameObject::Create("CheckProgress", &path->transform())->transform().SetPosition(p);
+    }
+
+    GameObject* Group(GameObject* parent, const std::string& name, const LaidGroup& group) {
+        GameObject* g = GameObject::Create(name, &parent->transform());
+        for (const LaidObject& o : group) Object(g, o);
+        return g;
+    }
+
+    void Object(GameObject* parent, const LaidObject& o) {
+        GameObject* obj = GameObject::Create(ComponentName(o.kind), &parent->transform());
+        bool upright = o.kind == ObjectKind::Spectator || o.kind == ObjectKind::Rolling ||
+                       o.kind == ObjectKind::Vehicle;
+        Place(obj, o.pose, !upright);
+        obj->AddComponent<LevelObject>(o.kind, o.model, BreakID(o.kind, o.model), o.restoreCount);
+        switch (o.kind) {
+            case ObjectKind::Breakable:
+            case ObjectKind::Blocker: {
+                obj->SetLayer(kLayerBreakable);
+                auto look = ObjectLook(o.kind, o.model);
+                Visual(obj, look);
+                auto* box = obj->AddComponent<BoxCollider>();
+                box->SetSize(glm::max(look->bounds().size(), glm::vec3(0.3f)));
+                box->SetCenter(look->bounds().center());
+                break;
+            }
+            case ObjectKind::Rolling: {
+                obj->SetLayer(kLayerMoving);
+                auto* body = obj->AddComponent<Rigidbody>();
+                body->SetIsKinematic(true);
+                Sphere(obj, 0.9f, {0, 0.9f, 0}, false);
+                Visual(obj, ObjectLook(o.kind, o.model));
+                break;
+            }
+            case ObjectKind::Vehicle:
+                obj->SetLayer(kLayerMoving);
+                Visual(obj, ObjectLook(o.kind, o.model));
+                break;
+            case ObjectKind::IceTrap:
+                obj->SetLayer(kLayerTrap);
+                Sphere(obj, 1.2f, {0, 0.8f, 0}, true);
+                Visual(obj, ObjectLook(o.kind, o.model));
+                break;
+            case ObjectKind::Spectator:
+                Visual(obj, ObjectLook(o.kind, o.model));
+                break;
+            case ObjectKind::Gate:
+                Sphere(obj, 2.5f, {0, 1.5f, 0}, true);
+                Visual(obj, MarkerMesh(MarkerLook::Gate, 0));
+                break;
+            default:  // pickups
+                obj->SetLayer(kLayerPickup);
+                Sphere(obj, 0.9f, {0, 0.7f, 0}, true);
+                Visual(obj, ObjectLook(o.kind, o.model));
+        }
+        if (const char* trigger = TriggerName(o.kind)) {
+            GameObject* t = GameObject::Create(trigger, &obj->transform());
+            t->SetLayer(obj->layer());
+            Place(t, *o.trigger);
+            float radius = o.kind == ObjectKind::Gate        ? 12.0f
+                           : o.kind == ObjectKind::Spectator ? 6.0f
+                                                             : o.trigger->halfWidth + 2.0f;
+            Sphere(t, radius, {0, 1, 0}, true);
+        }
+    }
+
+    void Scenery(GameObject* parent, const LaidPart& part) {
+        GameObject* s = GameObject::Create("Scenery", &parent->transform());
+        MeshBuilder batch;
+        for (const SceneryItem& item : part.scenery) AddScenery(batch, item);
+        if (!batch.empty()) {
+            auto mesh = batch.Build();
+            mesh->Apply();
+            Visual(s, mesh, "SceneryView");
+        }
+        for (const LaidObject& o : part.spectators) Object(s, o);
+    }
+
+    void Camera(const Pose& start) {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        glm::quat rot = EulerToQuat({start.pitch, start.yaw, 0});
+        glm::vec3 fwd = rot * glm::vec3(0, 0, 1);
+        cam->transform().SetPosition(start.position - fwd * 9.0f + glm::vec3(0, 4.5f, 0));
+        cam->transform().LookAt(start.position + fwd * 10.0f + glm::vec3(0, 1, 0));
+        auto* c = cam->AddComponent<engine::render::Camera>();
+        c->fieldOfView = 60;
+        c->farClipPlane = 600;
+    }
+
+    const LevelLayout& layout_;
+    std::shared_ptr<Material> material_;
+};
+
+void ApplyLook(engine::core::Scene& scene, Palette palette) {
+    RenderSettings& rs = scene.Extension<RenderSettings>();
+    rs.fog = true;
+    rs.fogStart = 40;
+    rs.fogEnd = 420;
+    switch (palette) {
+        case Palette::Morning:  // low, warm sun; pink-blue sky
+            rs.skyTop = {0.45f, 0.62f, 0.9f};
+            rs.skyHorizon = {0.98f, 0.84f, 0.78f};
+            rs.fogColor = {0.93f, 0.86f, 0.85f};
+            rs.sunDirection = {-0.5f, -0.45f, 0.75f};
+            rs.sunColor = {1.0f, 0.88f, 0.72f};
+            rs.ambientSky = {0.62f, 0.66f, 0.8f};
+            break;
+        case Palette::Noon:  // high white sun, deep blue sky
+            rs.skyTop = {0.22f, 0.5f, 0.9f};
+            rs.skyHorizon = {0.78f, 0.88f, 0.98f};
+            rs.fogColor = {0.8f, 0.88f, 0.97f};
+            rs.sunDirection = {0.3f, -0.85f, 0.45f};
+            rs.sunColor = {1.0f, 0.98f, 0.92f};
+            rs.ambientSky = {0.6f, 0.7f, 0.85f};
+            break;
+        case Palette::Dusk:  // orange horizon, violet sky
+            rs.skyTop = {0.2f, 0.2f, 0.45f};
+            rs.skyHorizon = {0.98f, 0.6f, 0.42f};
+            rs.fogColor = {0.72f, 0.56f, 0.6f};
+            rs.sunDirection = {0.7f, -0.3f, 0.6f};
+            rs.sunColor = {1.0f, 0.66f, 0.45f};
+            rs.ambientSky = {0.5f, 0.45f, 0.65f};
+            rs.ambientEquator = {0.55f, 0.45f, 0.5f};
+            break;
+    }
+    rs.skyBottom = rs.fogColor;
+}
+
+}  // namespace
+
+GameObject* BuildLevel(engine::core::Scene& scene, const LevelLayout& layout) {
+    ApplyLook(scene, layout.level.palette);
+    return SceneWriter(layout).Build();
+}
+
+}  // namespace content::levels

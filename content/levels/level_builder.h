@@ -1,0 +1,46 @@
+#pragma once
+// Turns a laid-out level into scene objects. The game's components find everything by name
+// (the name is the component that belongs on the object), in hierarchy order:
+//
+//   <level name>                          root; "Main Camera" (tag "MainCamera") beside it
+//     IngameFlow                          the level driver
+//       Checkpoint (endless only)         the cup's start marker
+//       IngameType                        travel: the dispatcher
+//         Parts (one per part; only part 0 active)
+//           Ground/ground_snow|ground_ice|ground_plain|ground_warning   mesh colliders, tagged
+//           Checkpoint  x3                start (no collider), then two with trigger spheres
+//           Finish                        box trigger across the track
+//           Path/CheckProgress ...        from before the start to beyond the finish
+//           Objects/...                   placements of every mode and difficulty
+//           Scenery                       batched trees, rocks, fences; People spectators
+//           Types x4 (mode 0..3)/Difficults x3 (all inactive)/...
+//     EndlessMode                         endless: Section x8 (StartPath, Path, EndlessTeleport,
+//                                         Ground, Objects, Scenery), HiddenPart x5 (inactive)
+//     Traps/Difficults x3 (inactive)      endless trap groups
+//
+// Placed objects: ItemCoin, ItemEnergy, ItemHeart (+ child ItemHeartTrigger ahead), ItemSpeed,
+// ItemTime, ItemBoom, ItemCrystal, ItemCupTicket (sphere triggers); BreakScript, BlockObj
+// (solid boxes); TrapIce (sphere, + TrapIceTrigger ahead); DynamicMove (kinematic body and
+// sphere, + col_trigger ahead); objectMove (+ objectMoveTrigger); People (+ PeopleTrigger);
+// IngameTypeCheckItem (sphere, + IngameTypeCheckTrigger approach volume). Each carries a
+// LevelObject with its kind, look, break sound and restore count; its look is a "mesh" child.
+#include "content/levels/level_layout.h"
+
+namespace engine::core {
+class GameObject;
+class Scene;
+}  // namespace engine::core
+
+namespace content::levels {
+
+// Collision layers of the scene's objects (the player's own layers are the game's choice).
+constexpr int kLayerGround = 0;
+constexpr int kLayerPickup = 9;
+constexpr int kLayerBreakable = 11;  // breakables and blockers
+constexpr int kLayerMoving = 21;     // rolling and passing objects
+constexpr int kLayerTrap = 22;       // ice traps
+
+// Builds the scene's objects and sets its look (fog, sky, sun); returns the level's root.
+engine::core::GameObject* BuildLevel(engine::core::Scene& scene, const LevelLayout& layout);
+
+}  // namespace content::levels

@@ -1,0 +1,391 @@
+#include "content/levels/level_definition.h"
+
+#include "content/levels/json_lines.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <set>
+#include <sstream>
+
+namespace content::levels {
+namespace {
+
+using nlohmann::json;
+
+struct FieldError {
+    std::string path;
+    std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& path, std::string message) {
+    throw FieldError{path, std::move(message)};
+}
+
+std::string Child(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
+std::string Index(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
+
+// Reads one JSON object, refusing fields it does not know so that typos are caught.
+class Fields {
+  public:
+    Fields(const json& j, std::string path, std::set<std::string> known)
+        : j_(j), path_(std::move(path)) {
+        if (!j.is_object()) Fail(path_, "must be an object");
+        for (auto& [key, value] : j.items())
+            if (!known.count(key)) Fail(Child(path_, key), "unknown field");
+    }
+    bool Has(const std::string& key) const { return j_.contains(key); }
+    std::string PathOf(const std::string& key) const { return Child(path_, key); }
+    const json& Raw(const std::string& key) const {
+        if (!Has(key)) Fail(PathOf(key), "is missing");
+        return j_.at(key);
+    }
+    float Number(const std::string& key, float lo, float hi) const {
+        const json& v = Raw(key);
+        if (!v.is_number()) Fail(PathOf(key), "must be a number");
+        float f = v.get<float>();
+        if (!(f >= lo && f <= hi))
+            Fail(PathOf(key), "must lie in [" + Str(lo) + ", " + Str(hi) + "], got " + Str(f));
+        return f;
+    }
+    float Number(const std::string& key, float lo, float hi, float fallback) const {
+        return Has(key) ? Number(key, lo, hi) : fallback;
+    }
+    int Integer(const std::string& key, int lo, int hi, int fallback) const {
+        if (!Has(key)) return fallback;
+        const json& v = Raw(key);
+        if (!v.is_number_integer()) Fail(PathOf(key), "must be a whole number");
+        int i = v.get<int>();
+        if (i < lo || i > hi)
+            Fail(PathOf(key),
+                 "must lie in [" + std::to_string(lo) + ", " + std::to_string(hi) + "]");
+        return i;
+    }
+    std::string Text(const std::string& key) const {
+        const json& v = Raw(key);
+        if (!v.is_string()) Fail(PathOf(key), "must be a string");
+        return v.get<std::string>();
+    }
+    template <class T>
+    T Choice(const std::string& key, const std::map<std::string, T>& choices) const {
+        std::string s = Text(key);
+        auto it = choices.find(s);
+        if (it == choices.end()) {
+            std::string all;
+            for (auto& [name, value] : choices) all += (all.empty() ? "" : ", ") + name;
+            Fail(PathOf(key), "'" + s + "' is not one of: " + all);
+        }
+        return it->second;
+    }
+    const json& Array(const std::string& key, size_t minSize, size_t maxSize) const {
+        const json& v = Raw(key);
+        if (!v.is_array()) Fail(PathOf(key), "must be an array");
+        if (v.size() < minSize || v.size() > maxSize)
+            Fail(PathOf(key), minSize == maxSize
+                                  ? "must hold exactly " + std::to_string(minSize) + " entries"
+                                  : "must hold " + std::to_string(minSize) + " to " +
+                                        std::to_string(maxSize) + " entries");
+        return v;
+    }
+
+    static std::string Str(float f) {
+        std::ostringstream s;
+        s << f;
+        return s.str();
+    }
+
+  private:
+    const json& j_;
+    std::string path_;
+};
+
+const std::map<std::string, ObjectKind> kKinds{
+    {"coin", ObjectKind::Coin},           {"energy", ObjectKind::Energy},
+    {"heart", ObjectKind::Heart},         {"speed", ObjectKind::Speed},
+    {"time", ObjectKind::Time},           {"bomb", ObjectKind::Bomb},
+    {"crystal", ObjectKind::Crystal},     {"cup_ticket", ObjectKind::CupTicket},
+    {"breakable", ObjectKind::Breakable}, {"ice_trap", ObjectKind::IceTrap},
+    {"rolling", ObjectKind::Rolling},     {"vehicle", ObjectKind::Vehicle},
+    {"spectator", ObjectKind::Spectator}, {"gate", ObjectKind::Gate},
+    {"blocker", ObjectKind::Blocker},
+};
+
+// The looks each kind may take; the first is its default.
+const std::map<ObjectKind, std::vector<std::string>> kModels{
+    {ObjectKind::Breakable,
+     {"fence", "barrel", "box", "rock", "tree", "campfire", "snowman", "pipe", "stump"}},
+    {ObjectKind::Blocker, {"barrier", "rock"}},
+    {ObjectKind::Rolling, {"snowball", "barrel", "log"}},
+    {ObjectKind::Vehicle, {"snowmobile"}},
+};
+
+// Where along a part the sledge can stand: the track minus the open gaps of jumps and drops.
+struct PartSpan {
+    float length = 0;
+    std::vector<std::pair<float, float>> gaps;
+    float maxHalfWidth = 0;
+    bool InGap(float s) const {
+        return std::any_of(gaps.begin(), gaps.end(),
+                           [s](auto& g) { return s > g.first - 1 && s < g.second + 1; });
+    }
+};
+
+class Reader {
+  public:
+    explicit Reader(LevelDefinition& level) : level_(level) {}
+
+    void Level(const json& root) {
+        Fields f(root, "",
+                 {"name", "seed", "palette", "width", "scenery", "parts", "sections", "extraGroups",
+                  "trapGroups"});
+        level_.name = f.Text("name");
+        level_.seed = static_cast<uint32_t>(f.Integer("seed", 0, 1 << 30, 1));
+        level_.palette = f.Choice<Palette>(
+            "palette",
+            {{"morning", Palette::Morning}, {"noon", Palette::Noon}, {"dusk", Palette::Dusk}});
+        level_.width = f.Number("width", kMinWidth, kMaxWidth);
+        level_.scenery = f.Number("scenery", 0, 3, 0.5f);
+        level_.endless = f.Has("sections");
+        if (level_.endless == f.Has("parts"))
+            Fail(f.PathOf("parts"), "give either parts (travel) or sections (endless)");
+        std::string key = level_.endless ? "sections" : "parts";
+        const json& parts = level_.endless ? f.Array(key, 8, 8) : f.Array(key, 1, 9);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            spans_.emplace_back();
+            level_.parts.push_back(PartOf(parts[i], Index(key, i), spans_.back()));
+        }
+        if (level_.endless) {
+            Groups(f, "extraGroups", level_.extraGroups);
+            Groups(f, "trapGroups", level_.trapGroups);
+        } else if (f.Has("extraGroups") || f.Has("trapGroups")) {
+            Fail(f.PathOf(f.Has("extraGroups") ? "extraGroups" : "trapGroups"),
+                 "only endless levels (with sections) have groups");
+        }
+    }
+
+  private:
+    template <size_t N>
+    void Groups(const Fields& f, const std::string& key, std::array<Group, N>& out) {
+        const json& groups = f.Array(key, N, N);
+        for (size_t i = 0; i < N; ++i) out[i] = GroupOf(groups[i], Index(key, i), nullptr, true);
+    }
+
+    Part PartOf(const json& j, const std::string& path, PartSpan& span) {
+        Fields f(j, path, {"track", "start", "checkpoints", "finish", "objects", "modes"});
+        Part part;
+        const json& track = f.Array("track", 1, 200);
+        float width = level_.width;
+        span.maxHalfWidth = width / 2;
+        for (size_t i = 0; i < track.size(); ++i) {
+            Segment seg = SegmentOf(track[i], Index(f.PathOf("track"), i));
+            if (seg.gap > 0)
+                span.gaps.push_back({span.length + seg.ramp, span.length + seg.ramp + seg.gap});
+            if (seg.width) width = *seg.width;
+            span.maxHalfWidth = std::max(span.maxHalfWidth, width / 2);
+            span.length += seg.length;
+            part.track.push_back(seg);
+        }
+        if (span.length < 100) Fail(f.PathOf("track"), "is shorter than 100 m");
+
+        part.start = Distance(f, "start", span);
+        if (f.Has("checkpoints")) {
+            const json& cps = f.Array("checkpoints", 2, 2);
+            float prev = part.start;
+            for (size_t i = 0; i < cps.size(); ++i) {
+                std::string p = Index(f.PathOf("checkpoints"), i);
+                if (!cps[i].is_number()) Fail(p, "must be a number");
+                float s = cps[i].get<float>();
+                if (s <= prev + 10) Fail(p, "must lie at least 10 m after the marker before it");
+                if (span.InGap(s)) Fail(p, "lies over the gap of a jump");
+                part.checkpoints.push_back(s);
+                prev = s;
+            }
+        }
+        float last = part.checkpoints.empty() ? part.start : part.checkpoints.back();
+        if (level_.endless) {
+            if (f.Has("finish"))
+                Fail(f.PathOf("finish"), "sections end in a teleport, not a finish");
+            if (!part.checkpoints.empty()) Fail(f.PathOf("checkpoints"), "sections have none");
+        } else {
+            part.finish = Distance(f, "finish", span);
+            if (*part.finish <= last + 10)
+                Fail(f.PathOf("finish"), "must lie at least 10 m after the last marker");
+            if (*part.finish > span.length - kRunOut)
+                Fail(f.PathOf("finish"), "needs " + Fields::Str(kRunOut) +
+                                             " m of track after it; the track is " +
+                                             Fields::Str(span.length) + " m long");
+        }
+        if (f.Has("objects"))
+            part.objects = GroupOf(f.Raw("objects"), f.PathOf("objects"), &span, false);
+        if (f.Has("modes")) {
+            const json& modes = f.Array("modes", 4, 4);
+            for (size_t m = 0; m < 4; ++m) {
+                std::string mp = Index(f.PathOf("modes"), m);
+                if (!modes[m].is_array() || modes[m].size() != 3)
+                    Fail(mp, "must hold one object list per difficulty (3)");
+                for (size_t d = 0; d < 3; ++d)
+                    part.modes[m][d] = GroupOf(modes[m][d], Index(mp, d), &span, false);
+            }
+        }
+        return part;
+    }
+
+    float Distance(const Fields& f, const std::string& key, const PartSpan& span) {
+        float s = f.Number(key, 10, span.length);
+        if (span.InGap(s)) Fail(f.PathOf(key), "lies over the gap of a jump");
+        return s;
+    }
+
+    Segment SegmentOf(const json& j, const std::string& path) {
+        Fields f(j, path,
+                 {"type", "length", "turn", "radius", "angle", "slope", "width", "surface", "ramp",
+                  "height", "gap", "drop"});
+        Segment seg;
+        seg.type = f.Choice<SegmentType>("type", {{"straight", SegmentType::Straight},
+                                                  {"curve", SegmentType::Curve},
+                                                  {"jump", SegmentType::Jump},
+                                                  {"drop", SegmentType::Drop}});
+        if (f.Has("slope")) seg.slope = f.Number("slope", 0, 30);
+        if (f.Has("width")) seg.width = f.Number("width", kMinWidth, kMaxWidth);
+        if (f.Has("surface"))
+            seg.surface = f.Choice<Surface>("surface", {{"snow", Surface::Snow},
+                                                        {"ice", Surface::Ice},
+                                                        {"bridge", Surface::Plain},
+                                                        {"rock", Surface::Plain}});
+        auto refuse = [&](std::initializer_list<const char*> keys) {
+            for (const char* k : keys)
+                if (f.Has(k)) Fail(f.PathOf(k), "does not apply to this segment type");
+        };
+        switch (seg.type) {
+            case SegmentType::Straight:
+                refuse({"turn", "radius", "angle", "ramp", "height", "gap", "drop"});
+                seg.length = f.Number("length", 2, 2000);
+                break;
+            case SegmentType::Curve: {
+                refuse({"length", "ramp", "height", "gap", "drop"});
+                float sign = f.Choice<float>("turn", {{"left", -1.0f}, {"right", 1.0f}});
+                float radius = f.Number("radius", kMinRadius, 5000);
+                float angle = f.Number("angle", 1, 180);
+                seg.turn = sign * angle;
+                seg.length = radius * angle * std::numbers::pi_v<float> / 180;
+                break;
+            }
+            case SegmentType::Jump:
+            case SegmentType::Drop:
+                refuse({"turn", "radius", "angle", "length", "width"});
+                if (seg.surface != Surface::Snow) Fail(f.PathOf("surface"), "jumps are snow");
+                if (seg.type == SegmentType::Jump) {
+                    seg.ramp = f.Number("ramp", 4, 40);
+                    seg.height = f.Number("height", 0.3f, 4);
+                } else {
+                    refuse({"ramp", "height"});
+                }
+                seg.gap = f.Number("gap", 2, 20);
+                seg.drop = f.Number("drop", 0, 10, seg.type == SegmentType::Drop ? 2 : 0);
+                seg.length = seg.ramp + seg.gap;
+                break;
+        }
+        return seg;
+    }
+
+    // A list of placements; span is null for endless groups, whose entries name their section.
+    Group GroupOf(const json& j, const std::string& path, const PartSpan* span, bool sectioned) {
+        if (!j.is_array()) Fail(path, "must be an array of objects");
+        Group group;
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::string p = Index(path, i);
+            Fields f(
+                j[i], p,
+                {"kind", "model", "at", "to", "every", "x", "spread", "row", "restore", "section"});
+            Placement pl;
+            pl.kind = f.Choice<ObjectKind>("kind", kKinds);
+            if (sectioned) {
+                pl.section = f.Integer("section", 0, static_cast<int>(spans_.size()) - 1, -1);
+                if (pl.section < 0) Fail(f.PathOf("section"), "is missing");
+            } else if (f.Has("section")) {
+                Fail(f.PathOf("section"), "only endless groups name a section");
+            }
+            const PartSpan& sp = span ? *span : spans_[pl.section];
+            auto models = kModels.find(pl.kind);
+            if (models != kModels.end()) {
+                pl.model = models->second.front();
+                if (f.Has("model")) {
+                    pl.model = f.Text("model");
+                    auto& allowed = models->second;
+                    if (std::find(allowed.begin(), allowed.end(), pl.model) == allowed.end())
+                        Fail(f.PathOf("model"), "'" + pl.model + "' is not a look for this kind");
+                }
+            } else if (f.Has("model")) {
+                Fail(f.PathOf("model"), "this kind has one look");
+            }
+            pl.at = f.Number("at", 0, sp.length);
+            pl.every = f.Number("every", 2, 500, 0);
+            pl.to = pl.every > 0 ? f.Number("to", pl.at, sp.length) : pl.at;
+            if (pl.every == 0 && f.Has("to")) Fail(f.PathOf("to"), "needs every");
+            bool offTrack = pl.kind == ObjectKind::Spectator || pl.kind == ObjectKind::Vehicle;
+            float reach = offTrack ? sp.maxHalfWidth + 20 : sp.maxHalfWidth;
+            pl.x = f.Number("x", -reach, reach, 0);
+            pl.spread = f.Number("spread", 0, reach, 0);
+            pl.row = f.Integer("row", 1, 12, 1);
+            pl.restoreCount = f.Integer("restore", 0, 99, 0);
+            if (pl.every == 0 && !offTrack && sp.InGap(pl.at) && pl.row == 1)
+                Fail(f.PathOf("at"), "lies over the gap of a jump");
+            group.push_back(pl);
+        }
+        return group;
+    }
+
+    LevelDefinition& level_;
+    std::vector<PartSpan> spans_;
+};
+
+}  // namespace
+
+LoadResult ParseLevelDefinition(const std::string& text, const std::string& file) {
+    LoadResult result;
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        size_t upto = std::min<size_t>(e.byte, text.size());
+        int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + upto, '\n'));
+        result.error = file + ":" + std::to_string(line) + ": not valid JSON (" + e.what() + ")";
+        return result;
+    }
+    LevelDefinition level;
+    level.file = file;
+    try {
+        Reader(level).Level(root);
+    } catch (const FieldError& e) {
+        JsonLines lines(text);
+        result.error = file + ":" + std::to_string(lines.LineOf(e.path)) + ": " +
+                       (e.path.empty() ? "(top level)" : e.path) + ": " + e.message;
+        return result;
+    }
+    result.level = std::move(level);
+    return result;
+}
+
+LoadResult LoadLevelDefinition(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {std::nullopt, path + ":0: cannot open the file"};
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return ParseLevelDefinition(buffer.str(), path);
+}
+
+const char* ObjectKindName(ObjectKind kind) {
+    for (auto& [name, k] : kKinds)
+        if (k == kind) return name.c_str();
+    return "?";
+}
+
+}  // namespace content::levels

@@ -1,0 +1,13 @@
+#pragma once
+// The level scenes by name, each built from its file content/levels/<name>.json: the file is
+// read and laid out on the loading worker, the objects are created on the main thread. A file
+// that does not load logs its error (file, line, field) and leaves a scene with only a camera.
+#include <string>
+#include <vector>
+
+namespace content::levels {
+
+const std::vector<std::string>& LevelSceneNames();  // lvl_training, lvl_01..., lvl_endless_01
+void RegisterLevelScenes();
+
+}  // namespace content::levels

@@ -1,0 +1,24 @@
+#pragma once
+// The low-poly looks of everything a level places: scenery, markers, pickups, obstacles. Each
+// look is built once per thread into a mesh in the object's own space (standing on y = 0,
+// facing +Z) and shared by every object that wears it.
+#include "content/levels/level_layout.h"
+
+#include <memory>
+#include <string>
+
+namespace engine::render {
+class Mesh;
+class MeshBuilder;
+}  // namespace engine::render
+
+namespace content::levels {
+
+enum class MarkerLook { Start, Checkpoint, Finish, Gate };
+
+std::shared_ptr<engine::render::Mesh> ObjectLook(ObjectKind kind, const std::string& model);
+std::shared_ptr<engine::render::Mesh> MarkerMesh(MarkerLook look, float halfWidth);
+// Appends a scenery item, placed, to a batch.
+void AddScenery(engine::render::MeshBuilder& batch, const SceneryItem& item);
+
+}  // namespace content::levels

@@ -1,0 +1,155 @@
+// Level files: every file in the tree loads; broken files fail with the file, the line and
+// the field named, never with a crash.
+#include "content/levels/level_definition.h"
+#include "content/levels/level_scenes.h"
+#include "content/levels/map_table.h"
+#include "engine/platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace content::levels {
+namespace {
+
+std::string LevelPath(const std::string& name) {
+    return engine::platform::Paths::Content("levels/" + name + ".json").string();
+}
+
+TEST(LevelDefinition, EveryRegisteredLevelFileLoads) {
+    for (const std::string& name : LevelSceneNames()) {
+        LoadResult r = LoadLevelDefinition(LevelPath(name));
+        ASSERT_TRUE(r.level) << r.error;
+        EXPECT_EQ(r.level->name, name);
+    }
+}
+
+TEST(LevelDefinition, EveryJsonFileInTheFolderIsALevelOrTheMap) {
+    for (auto& entry :
+         std::filesystem::directory_iterator(LevelPath("x").substr(0, LevelPath("x").size() - 6))) {
+        if (entry.path().extension() != ".json") continue;
+        std::string stem = entry.path().stem().string();
+        if (stem == "map") continue;
+        auto& names = LevelSceneNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), stem), names.end())
+            << stem << " is not registered as a scene";
+    }
+}
+
+// A small valid level; each case below breaks one thing in it.
+const char* kGood = R"({
+  "name": "lvl_test",
+  "palette": "noon",
+  "width": 12,
+  "parts": [
+    {
+      "track": [
+        {"type": "straight", "length": 100, "slope": 10},
+        {"type": "curve", "turn": "left", "radius": 60, "angle": 30},
+        {"type": "jump", "ramp": 10, "height": 1, "gap": 5},
+        {"type": "straight", "length": 120}
+      ],
+      "start": 20,
+      "checkpoints": [60, 120],
+      "finish": 200,
+      "objects": [
+        {"kind": "coin", "at": 30, "row": 3}
+      ]
+    }
+  ]
+})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+TEST(LevelDefinition, TheSampleIsValid) {
+    LoadResult r = ParseLevelDefinition(kGood, "good.json");
+    ASSERT_TRUE(r.level) << r.error;
+    const Part& p = r.level->parts[0];
+    EXPECT_EQ(p.track.size(), 4u);
+    EXPECT_NEAR(p.track[1].length, 60 * 30 * 3.14159f / 180, 0.01f);
+    EXPECT_FLOAT_EQ(p.track[1].turn, -30);
+    EXPECT_FLOAT_EQ(p.track[2].length, 15);
+    EXPECT_EQ(p.objects[0].row, 3);
+}
+
+TEST(LevelDefinition, BrokenFilesNameFileLineAndField) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;  // in the message, after "bad.json:"
+    };
+    const Case cases[] = {
+        {R"("radius": 60)", R"("radius": 12)", "9: parts[0].track[1].radius: must lie in [40"},
+        {R"("turn": "left")", R"("turn": "up")", "9: parts[0].track[1].turn: 'up' is not one of"},
+        {R"("type": "straight", "length": 120)", R"("type": "loop", "length": 120)",
+         "11: parts[0].track[3].type:"},
+        {R"("slope": 10)", R"("slope": 10, "radius": 50)",
+         "8: parts[0].track[0].radius: does not apply"},
+        {R"("finish": 200)", R"("finish": 250)", "15: parts[0].finish: needs 30 m"},
+        {R"("checkpoints": [60, 120])", R"("checkpoints": [120, 60])",
+         "14: parts[0].checkpoints[1]: must lie at least 10 m after"},
+        {R"("checkpoints": [60, 120])", R"("checkpoints": [60])",
+         "14: parts[0].checkpoints: must hold exactly 2"},
+        {R"("start": 20)", R"("start": 143)", "13: parts[0].start: lies over the gap"},
+        {R"("kind": "coin")", R"("kind": "coins")", "17: parts[0].objects[0].kind:"},
+        {R"("at": 30)", R"("at": 30, "colour": 2)",
+         "17: parts[0].objects[0].colour: unknown field"},
+        {R"("row": 3)", R"("row": 3, "x": 9)", "17: parts[0].objects[0].x: must lie in"},
+        {R"("width": 12)", R"("width": "wide")", "4: width: must be a number"},
+        {R"("palette": "noon",)", "", "1: palette: is missing"},
+        {R"("row": 3}
+      ])",
+         R"("row": 3}
+      ],
+      "modes": [[[], [], []]])",
+         "19: parts[0].modes: must hold exactly 4"},
+    };
+    for (const Case& c : cases) {
+        LoadResult r = ParseLevelDefinition(Replace(kGood, c.from, c.to), "bad.json");
+        EXPECT_FALSE(r.level) << c.to;
+        EXPECT_NE(r.error.find(std::string("bad.json:") + c.expected), std::string::npos)
+            << "got: " << r.error;
+    }
+}
+
+TEST(LevelDefinition, SyntaxErrorsAndMissingFilesAreReportedNotThrown) {
+    LoadResult r = ParseLevelDefinition("{\n  \"name\": \"x\",\n  oops\n}", "syntax.json");
+    EXPECT_FALSE(r.level);
+    EXPECT_NE(r.error.find("syntax.json:3: not valid JSON"), std::string::npos) << r.error;
+    LoadResult missing = LoadLevelDefinition("/nonexistent/lvl_99.json");
+    EXPECT_FALSE(missing.level);
+    EXPECT_NE(missing.error.find("/nonexistent/lvl_99.json"), std::string::npos);
+}
+
+TEST(MapTable, HundredEntriesWhoseFirstPagesPointAtExistingScenesAndParts) {
+    MapTable map = LoadMapTable(LevelPath("map"));
+    ASSERT_TRUE(map.error.empty()) << map.error;
+    ASSERT_EQ(map.entries.size(), 100u);
+    EXPECT_EQ(map.entries[0].Code(), "010000");
+    EXPECT_EQ(map.entries[0].SceneName(), "lvl_01");
+    for (int i = 0; i < 10; ++i) {
+        const MapEntry& e = map.entries[i];
+        LoadResult level = LoadLevelDefinition(LevelPath(e.SceneName()));
+        ASSERT_TRUE(level.level) << level.error;
+        EXPECT_LT(e.part, static_cast<int>(level.level->parts.size())) << "map index " << i;
+    }
+}
+
+TEST(MapTable, BrokenEntriesNameTheField) {
+    std::string text = "{\"levels\": [\n";
+    for (int i = 0; i < 100; ++i)
+        text += std::string(i ? ",\n" : "") + "{\"index\": " + std::to_string(i) +
+                ", \"scene\": 1, \"type\": " + (i == 42 ? "7" : "0") + ", \"part\": 0}";
+    text += "\n]}";
+    MapTable map = ParseMapTable(text, "map.json");
+    EXPECT_TRUE(map.entries.empty());
+    EXPECT_NE(map.error.find("map.json:44: levels[42].type: must lie in [0, 3]"), std::string::npos)
+        << map.error;
+}
+
+}  // namespace
+}  // namespace content::levels

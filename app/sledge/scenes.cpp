@@ -1,5 +1,6 @@
 #include "app/sledge/scenes.h"
 
+#include "content/demos/render_demo.h"
 #include "engine/core/scene.h"
 
 // One include and one call per scene module.
@@ -8,6 +9,7 @@ namespace sledge_app {
 
 void RegisterScenes() {
     engine::core::SceneManager::Register("empty", {});
+    content::demos::RegisterRenderDemo();
 }
 
 }  // namespace sledge_app

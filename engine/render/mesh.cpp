@@ -1,0 +1,67 @@
+#include "engine/render/mesh.h"
+
+#include "engine/render/gpu.h"
+
+#include <epoxy/gl.h>
+
+namespace engine::render {
+
+namespace {
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 color;
+    glm::vec2 uv;
+};
+}  // namespace
+
+Mesh::~Mesh() {
+    if (vao_ && gpu::ContextCurrent()) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
+    }
+}
+
+void Mesh::Apply() {
+    bounds_ = Bounds{};
+    for (const auto& p : positions) bounds_.Encapsulate(p);
+    dirty_ = true;
+}
+
+void Mesh::Bind() const {
+    if (!vao_) {
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, color));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, uv));
+    }
+    glBindVertexArray(vao_);
+    if (!dirty_) return;
+    std::vector<Vertex> v(positions.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        v[i].position = positions[i];
+        v[i].normal = i < normals.size() ? normals[i] : glm::vec3(0, 1, 0);
+        v[i].color = i < colors.size() ? colors[i] : glm::vec4(1);
+        v[i].uv = i < uvs.size() ? uvs[i] : glm::vec2(0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), GL_STATIC_DRAW);
+    dirty_ = false;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,24 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_system.h"
+
+namespace engine::render {
+
+Bounds MeshRenderer::worldBounds() const {
+    if (!mesh) return {};
+    return mesh->bounds().Transformed(transform().localToWorldMatrix());
+}
+
+void MeshRenderer::OnEnable() {
+    RenderSystem::Get().Register(this);
+}
+
+void MeshRenderer::OnDisable() {
+    // Deactivated objects hear nothing; they start invisible when they come back.
+    visible_ = false;
+    RenderSystem::Get().Unregister(this);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,35 @@
+#pragma once
+// Draws a mesh with a material at its object's pose, on its object's layer. Its world bounds
+// decide culling; when the renderer starts or stops being seen by any camera, the enabled
+// behaviours of its object hear OnBecameVisible / OnBecameInvisible.
+#include "engine/core/component.h"
+#include "engine/render/bounds.h"
+
+#include <memory>
+
+namespace engine::render {
+
+class Material;
+class Mesh;
+
+class MeshRenderer : public core::Behaviour {
+  public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
+        : mesh(std::move(mesh)), material(std::move(material)) {}
+
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+
+    Bounds worldBounds() const;
+    bool isVisible() const { return visible_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    friend class RenderSystem;
+    bool visible_ = false;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,66 @@
+#pragma once
+// The renderer, installed as an engine System on first use. Each frame (in the Render phase,
+// after LateUpdate) it advances the particle systems, culls every renderer against every
+// enabled camera and raises the visibility callbacks (also headless, where nothing is drawn),
+// then, when there is a display, draws the cameras in depth order and the UI list on top.
+// Components register themselves while enabled; the renderer holds no ownership.
+#include "engine/core/engine.h"
+#include "engine/render/ui_draw_list.h"
+
+#include <vector>
+
+namespace engine::render {
+
+class BlobShadow;
+class Camera;
+struct CameraView;
+class CullingGroup;
+class MeshRenderer;
+class ParticleSystem;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int visibleRenderers = 0;
+    int particles = 0;
+};
+
+class RenderSystem : public core::System {
+  public:
+    static RenderSystem& Get();
+
+    UiDrawList& ui() { return ui_; }
+    const RenderStats& stats() const { return stats_; }  // of the last frame
+
+    void Render() override;
+    void Reset() override;
+    // Draws one camera now into its target (Camera::Render).
+    void RenderCamera(Camera& camera);
+
+    void Register(Camera* c) { cameras_.push_back(c); }
+    void Register(MeshRenderer* r) { renderers_.push_back(r); }
+    void Register(BlobShadow* s) { shadows_.push_back(s); }
+    void Register(ParticleSystem* p) { particleSystems_.push_back(p); }
+    void Register(CullingGroup* g) { cullingGroups_.push_back(g); }
+    void Unregister(Camera* c) { std::erase(cameras_, c); }
+    void Unregister(MeshRenderer* r) { std::erase(renderers_, r); }
+    void Unregister(BlobShadow* s) { std::erase(shadows_, s); }
+    void Unregister(ParticleSystem* p) { std::erase(particleSystems_, p); }
+    void Unregister(CullingGroup* g) { std::erase(cullingGroups_, g); }
+
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+  private:
+    std::vector<Camera*> SortedCameras() const;
+    void UpdateVisibility(const std::vector<CameraView>& views);
+
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<BlobShadow*> shadows_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<CullingGroup*> cullingGroups_;
+    UiDrawList ui_;
+    RenderStats stats_;
+};
+
+}  // namespace engine::render

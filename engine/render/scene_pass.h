@@ -1,0 +1,46 @@
+#pragma once
+// Draws one camera's view (internal to engine/render): clear or sky, opaque renderers sorted by
+// shader, blob shadows, then transparent renderers and particle systems far to near, then the
+// post effects. Also draws the UI list. Owns the GL objects that these passes reuse.
+#include "engine/render/post_effects.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine::render {
+
+class BlobShadow;
+class Camera;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class UiDrawList;
+struct RenderStats;
+
+struct CameraView {
+    Camera* camera;
+    std::vector<MeshRenderer*> renderers;  // the ones it sees
+};
+
+class ScenePass {
+  public:
+    ScenePass();
+    ~ScenePass();
+    void Draw(const CameraView& view, const std::vector<BlobShadow*>& shadows,
+              const std::vector<ParticleSystem*>& particles, RenderStats& stats);
+    void DrawUi(const UiDrawList& list, int width, int height, RenderStats& stats);
+
+  private:
+    void DrawSky(const Camera& camera);
+    void DrawParticles(const ParticleSystem& ps, const Camera& camera, RenderStats& stats);
+
+    PostEffects post_;
+    int cameraStamp_ = 0;
+    std::shared_ptr<Mesh> shadowQuad_;
+    std::shared_ptr<Material> shadowMaterial_, particleMaterial_;
+    unsigned particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,252 @@
+// GLSL sources of the engine's shaders, written so that only the #version line differs
+// between desktop GL 3.3 and GLES 3.0 (gpu.cpp prepends it, the precision and the keywords).
+#include "engine/render/shaders.h"
+
+#include <map>
+
+namespace engine::render::shaders {
+
+namespace {
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Shared by the scene's fragment shaders: fog, texture and soft disc.
+constexpr const char* kSurfaceCommon = R"(
+uniform vec4 uColor;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+#ifdef TEXTURED
+uniform sampler2D uMainTex;
+#endif
+out vec4 fragColor;
+vec4 Albedo(vec4 vertexColor, vec2 uv) {
+    vec4 c = vertexColor * uColor;
+#ifdef TEXTURED
+    c *= texture(uMainTex, uv);
+#endif
+#ifdef SOFT_DISC
+    float r = length(uv * 2.0 - 1.0);
+    c.a *= 1.0 - smoothstep(0.15, 1.0, r);
+#endif
+    return c;
+}
+vec3 Fog(vec3 c, vec3 worldPos) {
+#ifndef NO_FOG
+    float d = length(worldPos - uCameraPos);
+    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    c = mix(uFogColor, c, f);
+#endif
+    return c;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+#ifdef EMISSION
+uniform vec3 uEmission;
+#endif
+vec3 Ambient(vec3 n) {
+    return n.y > 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
+                     : mix(uAmbientEquator, uAmbientGround, -n.y);
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 albedo = Albedo(vColor, vUv);
+    vec3 c = albedo.rgb * (Ambient(n) + uSunColor * max(dot(n, uToSun), 0.0));
+#ifdef EMISSION
+    c += uEmission;
+#endif
+    fragColor = vec4(Fog(c, vWorldPos), albedo.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+void main() {
+    vec4 albedo = Albedo(vColor, vUv);
+    fragColor = vec4(Fog(albedo.rgb, vWorldPos), albedo.a);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec3 vWorldPos;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec3 center = (uModel * vec4(aCenterSize.xyz, 1.0)).xyz;
+    vWorldPos = center + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
+    vColor = aColor;
+    vUv = aCorner + 0.5;
+    gl_Position = uViewProj * vec4(vWorldPos, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec3 vWorldPos;
+in vec4 vColor;
+in vec2 vUv;
+void main() {
+    vec4 albedo = Albedo(vColor, vUv);
+#ifndef TEXTURED
+    float r = length(vUv * 2.0 - 1.0);
+    albedo.a *= 1.0 - smoothstep(0.3, 1.0, r);
+#endif
+    fragColor = vec4(Fog(albedo.rgb, vWorldPos), albedo.a);
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = vec2(aUv.x, 1.0 - aUv.y);  // the draw list's v runs down the picture
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0,
+                       1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uMainTex, vUv); }
+)";
+
+// One triangle covering the screen, from gl_VertexID alone.
+constexpr const char* kFullScreenVertex = R"(
+out vec2 vUv;
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    vNdc = p * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vUv;
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 c = dir.y > 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.35, dir.y))
+                         : mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.3, -dir.y));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kBrightFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb;
+    float lum = max(c.r, max(c.g, c.b));
+    float k = max(lum - uThreshold, 0.0) / max(1.0 - uThreshold, 0.001);
+    fragColor = vec4(c * k, 1.0);
+}
+)";
+
+// Separable 9-tap Gaussian; uStep is one texel times the radius along the blur axis.
+constexpr const char* kBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb * 0.2270270;
+    c += texture(uSource, vUv + uStep * 1.3846154).rgb * 0.3162162;
+    c += texture(uSource, vUv - uStep * 1.3846154).rgb * 0.3162162;
+    c += texture(uSource, vUv + uStep * 3.2307692).rgb * 0.0702703;
+    c += texture(uSource, vUv - uStep * 3.2307692).rgb * 0.0702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uBloom;
+uniform float uIntensity;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb + texture(uBloom, vUv).rgb * uIntensity;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+std::string Surface(const char* body) {
+    return std::string(kSurfaceCommon) + body;
+}
+
+}  // namespace
+
+const Source* Find(const std::string& name) {
+    static const std::map<std::string, Source> sources = {
+        {"lit", {kMeshVertex, Surface(kLitFragment)}},
+        {"unlit", {kMeshVertex, Surface(kUnlitFragment)}},
+        {"particles", {kParticleVertex, Surface(kParticleFragment)}},
+        {"ui", {kUiVertex, kUiFragment}},
+        {"sky", {kFullScreenVertex, kSkyFragment}},
+        {"bright", {kFullScreenVertex, kBrightFragment}},
+        {"blur", {kFullScreenVertex, kBlurFragment}},
+        {"composite", {kFullScreenVertex, kCompositeFragment}},
+    };
+    auto it = sources.find(name);
+    return it == sources.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,199 @@
+// What reaches the screen: the demo slope under its sky, fog by distance, snapshots into
+// render textures, cull distances, post effects, blob shadows and the UI list.
+#include "content/demos/render_demo.h"
+#include "engine/core/core.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/camera.h"
+#include "engine/render/capture.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
+#include "tests/engine/render/gl/render_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine::render;
+using engine::core::GameObject;
+using engine::platform::Image;
+using render_test::Average;
+using render_test::Pixel;
+
+class DrawingTest : public render_test::RenderTest {
+  protected:
+    // A camera at the origin looking along +Z over a plain background.
+    Camera* PlainCamera(const glm::vec4& background = {0, 0, 0, 1}) {
+        auto* cam = GameObject::Create("camera")->AddComponent<Camera>();
+        cam->clearFlags = ClearFlags::SolidColor;
+        cam->backgroundColor = background;
+        cam->farClipPlane = 200.0f;
+        return cam;
+    }
+    GameObject* Box(const glm::vec3& at, const glm::vec3& size, std::shared_ptr<Material> m,
+                    int layer = 0) {
+        MeshBuilder b;
+        b.AddBox({0, 0, 0}, size, glm::vec4(1));
+        GameObject* o = GameObject::Create("box");
+        o->SetLayer(layer);
+        o->transform().SetPosition(at);
+        o->AddComponent<MeshRenderer>(b.Build(), std::move(m));
+        return o;
+    }
+    static float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
+};
+
+TEST_F(DrawingTest, DemoSlopeLiesUnderItsSky) {
+    content::demos::RegisterRenderDemo();
+    engine::core::SceneManager::LoadScene("render-demo");
+    const Image frame = DrawFrames(5);
+    engine::platform::WritePng(render_test::OutputPath("render_demo.png"), frame);
+    const RenderSettings& look = RenderSettings::Active();
+
+    const glm::vec3 sky = Average(frame, 0, 0, 1280, 60);
+    EXPECT_GT(sky.b, sky.r + 0.1f) << "a blue sky across the top";
+    EXPECT_LT(Distance(sky, look.skyTop), 0.25f);
+
+    const glm::vec3 snow = Average(frame, 440, 640, 840, 720);
+    EXPECT_GT(snow.r, 0.7f) << "bright snow under the camera";
+    EXPECT_GT(snow.b, 0.75f);
+    EXPECT_LT(snow.b - snow.r, 0.15f) << "white-blue, not sky blue";
+
+    int sledgeRed = 0;  // the red sledge in the lower middle of the view
+    for (int y = 300; y < 700; y += 2)
+        for (int x = 440; x < 840; x += 2) {
+            const glm::vec3 p = Pixel(frame, x, y);
+            if (p.r > p.g + 0.3f && p.r > p.b + 0.3f) ++sledgeRed;
+        }
+    EXPECT_GT(sledgeRed, 50);
+}
+
+TEST_F(DrawingTest, FogPullsFarObjectsTowardsTheFogColour) {
+    RenderSettings& look = RenderSettings::Active();
+    look.fogColor = {0.2f, 0.4f, 0.9f};
+    look.fogStart = 5.0f;
+    look.fogEnd = 100.0f;
+    PlainCamera();
+    auto red = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1, 0, 0, 1));
+    Box({-2, 0, 10}, glm::vec3(2), red);
+    Box({20, 0, 80}, glm::vec3(12), red);
+    const Image frame = DrawFrames(1);
+    // Project both box centres to find them on screen.
+    Camera* cam = Camera::main();
+    auto onScreen = [&](const glm::vec3& p) {
+        const glm::vec4 c = cam->viewProjectionMatrix() * glm::vec4(p, 1);
+        return Pixel(frame, static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1279),
+                     static_cast<int>((0.5f - c.y / c.w * 0.5f) * 719));
+    };
+    const glm::vec3 nearColor = onScreen({-2, 0, 10}), farColor = onScreen({20, 0, 80});
+    EXPECT_GT(nearColor.r, 0.8f);
+    EXPECT_LT(Distance(farColor, look.fogColor), Distance(nearColor, look.fogColor) - 0.3f);
+}
+
+TEST_F(DrawingTest, CameraRendersASnapshotIntoA512Texture) {
+    Camera* cam = PlainCamera({0, 1, 0, 1});
+    Box({0, 0, 5}, glm::vec3(2),
+        std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1, 0, 0, 1)));
+    cam->SetEnabled(false);  // snapshots render on demand only
+    cam->targetTexture = std::make_shared<RenderTexture>(512, 512);
+    cam->Render();
+    const Image shot = cam->targetTexture->ReadPixels();
+    ASSERT_EQ(shot.width, 512);
+    ASSERT_EQ(shot.height, 512);
+    EXPECT_EQ(Pixel(shot, 256, 256), glm::vec3(1, 0, 0));
+    EXPECT_EQ(Pixel(shot, 5, 5), glm::vec3(0, 1, 0));
+
+    const std::string path = render_test::OutputPath("snapshot.png");
+    ASSERT_TRUE(Capture::Write(*cam->targetTexture, path));
+    Image back;
+    ASSERT_TRUE(engine::platform::ReadPng(path, back));
+    EXPECT_EQ(back.width, 512);
+    // The back buffer was not touched by the snapshot.
+    EXPECT_EQ(Pixel(Capture::BackBuffer(), 640, 360), glm::vec3(0, 0, 0));
+}
+
+TEST_F(DrawingTest, LayerCullDistanceKeepsFarObjectsOffScreen) {
+    Camera* cam = PlainCamera();
+    cam->layerCullDistances[12] = 15.0f;
+    auto white = std::make_shared<Material>(ShaderKind::Unlit);
+    Box({-3, 0, 10}, glm::vec3(2), white, 12);
+    Box({3, 0, 30}, glm::vec3(4), white, 12);
+    const Image frame = DrawFrames(1);
+    auto at = [&](const glm::vec3& p) {
+        const glm::vec4 c = cam->viewProjectionMatrix() * glm::vec4(p, 1);
+        return Pixel(frame, static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1279),
+                     static_cast<int>((0.5f - c.y / c.w * 0.5f) * 719));
+    };
+    EXPECT_EQ(at({-3, 0, 10}), glm::vec3(1));
+    EXPECT_EQ(at({3, 0, 30}), glm::vec3(0));
+}
+
+TEST_F(DrawingTest, BloomSpreadsLightAroundBrightObjectsWithAndWithoutMsaa) {
+    struct Case {
+        bool bloom, msaa;
+    };
+    auto glowAround = [&](const Case& c) {
+        engine::core::Engine::Reset();
+        SetUp();
+        Camera* cam = PlainCamera();
+        cam->bloom = c.bloom;
+        cam->allowMSAA = c.msaa;
+        cam->bloomSettings.threshold = 0.5f;
+        cam->bloomSettings.intensity = 1.0f;
+        auto glow = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
+        Box({0, 0, 10}, glm::vec3(1), glow);
+        const Image frame = DrawFrames(1);
+        EXPECT_GT(Pixel(frame, 640, 360).r, 0.95f) << "the object itself";
+        return Average(frame, 676, 350, 684, 370).r;  // a little right of the box's edge
+    };
+    const float plain = glowAround({false, false});
+    EXPECT_LT(plain, 0.01f);
+    for (const Case c : {Case{true, false}, Case{true, true}})
+        EXPECT_GT(glowAround(c), plain + 0.03f);
+    EXPECT_LT(glowAround({false, true}), 0.01f);  // MSAA alone adds no glow
+}
+
+TEST_F(DrawingTest, BlobShadowDarkensTheGroundBelowOnly) {
+    auto* cam = PlainCamera();
+    cam->transform().SetPosition({0, 6, -2});
+    cam->transform().SetEulerAngles({60, 0, 0});
+    auto ground = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
+    Box({0, -0.5f, 8}, {40, 1, 40}, ground);
+    GameObject* flyer = GameObject::Create("flyer");
+    flyer->transform().SetPosition({0, 1, 6});
+    flyer->AddComponent<BlobShadow>()->opacity = 0.6f;
+    const Image frame = DrawFrames(1);
+    auto at = [&](const glm::vec3& p) {
+        const glm::vec4 c = cam->viewProjectionMatrix() * glm::vec4(p, 1);
+        return Pixel(frame, static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1279),
+                     static_cast<int>((0.5f - c.y / c.w * 0.5f) * 719));
+    };
+    EXPECT_LT(at({0, 0, 6}).r, 0.6f);
+    EXPECT_GT(at({4, 0, 6}).r, 0.99f);
+}
+
+TEST_F(DrawingTest, UiQuadsDrawOnTopAndClipToTheirScissor) {
+    PlainCamera({0, 0, 1, 1});
+    std::vector<uint8_t> px(2 * 2 * 4, 255);
+    px[0] = 0;  // top-left texel without red: cyan
+    auto texture = std::make_shared<Texture>(2, 2, px, TextureFilter::Nearest);
+    UiDrawList& ui = RenderSystem::Get().ui();
+    ui.AddQuad({100, 100, 200, 200}, glm::vec4(1));
+    ui.PushClip({400, 100, 50, 200});
+    ui.AddQuad({400, 100, 200, 200}, glm::vec4(1, 0, 0, 1));
+    ui.PopClip();
+    ui.AddQuad({700, 100, 200, 200}, glm::vec4(1), texture);
+    const Image frame = DrawFrames(1);
+    EXPECT_EQ(Pixel(frame, 150, 150), glm::vec3(1));
+    EXPECT_EQ(Pixel(frame, 420, 150), glm::vec3(1, 0, 0));
+    EXPECT_EQ(Pixel(frame, 500, 150), glm::vec3(0, 0, 1)) << "clipped away";
+    EXPECT_EQ(Pixel(frame, 720, 120), glm::vec3(0, 1, 1)) << "top-left texel at the top left";
+    EXPECT_EQ(Pixel(frame, 880, 280), glm::vec3(1, 1, 1));
+    EXPECT_TRUE(ui.empty()) << "the list is cleared after drawing";
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Culling without a display: frustum tests on boxes and spheres, per-layer cull distances,
+// and the visibility callbacks of renderers and culling groups.
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/culling_group.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "tests/support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine::render;
+using engine::core::GameObject;
+
+class CullingTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::platform::Screen::hasDisplay = false;
+        camera = GameObject::Create("camera")->AddComponent<Camera>();
+        camera->farClipPlane = 100.0f;
+        MeshBuilder b;
+        b.AddBox({0, 0, 0}, {1, 1, 1}, glm::vec4(1));
+        cube = b.Build();
+    }
+    GameObject* Cube(const glm::vec3& at, int layer = 0) {
+        GameObject* o = GameObject::Create("cube");
+        o->SetLayer(layer);
+        o->transform().SetPosition(at);
+        o->AddComponent<MeshRenderer>(cube, std::make_shared<Material>());
+        return o;
+    }
+    Camera* camera = nullptr;
+    std::shared_ptr<Mesh> cube;
+};
+
+class VisibilityProbe : public engine::core::Behaviour {
+  public:
+    void OnBecameVisible() override { testing_support::Journal().push_back("visible"); }
+    void OnBecameInvisible() override { testing_support::Journal().push_back("invisible"); }
+};
+
+TEST_F(CullingTest, FrustumKeepsWhatIsInFrontAndWithinTheFarClip) {
+    const Frustum f(camera->viewProjectionMatrix());
+    struct Case {
+        glm::vec3 at;
+        bool inside;
+    };
+    for (const Case c :
+         {Case{{0, 0, 10}, true}, Case{{0, 0, -10}, false}, Case{{0, 0, 99}, true},
+          Case{{0, 0, 102}, false}, Case{{40, 0, 10}, false}, Case{{0, 0, 0.5f}, true}}) {
+        SCOPED_TRACE(c.at.z);
+        EXPECT_EQ(f.Intersects(Bounds::FromCenterSize(c.at, glm::vec3(1))), c.inside);
+        EXPECT_EQ(f.Intersects(BoundingSphere{c.at, 0.5f}), c.inside);
+    }
+}
+
+TEST_F(CullingTest, WorldBoundsFollowTheObjectsPose) {
+    GameObject* o = Cube({5, 0, 0});
+    o->transform().SetEulerAngles({0, 45, 0});
+    o->transform().SetLocalScale(glm::vec3(2));
+    const Bounds b = o->GetComponent<MeshRenderer>()->worldBounds();
+    EXPECT_NEAR(b.center().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(b.size().x, 2.0f * std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(b.size().y, 2.0f, 1e-4f);
+}
+
+TEST_F(CullingTest, LayerCullDistanceHidesObjectsBeyondIt) {
+    struct Case {
+        float cullDistance;
+        float z;
+        bool seen;
+    };
+    for (const Case c : {Case{0, 60, true}, Case{50, 40, true}, Case{50, 60, false}}) {
+        engine::core::Engine::Reset();
+        SetUp();
+        camera->layerCullDistances[12] = c.cullDistance;
+        GameObject* near = Cube({0, 0, c.z}, 12);
+        GameObject* other = Cube({0, 0, c.z}, 3);
+        RunFrames(1);
+        SCOPED_TRACE(c.z);
+        EXPECT_EQ(near->GetComponent<MeshRenderer>()->isVisible(), c.seen);
+        EXPECT_TRUE(other->GetComponent<MeshRenderer>()->isVisible());  // other layers: far clip
+    }
+}
+
+TEST_F(CullingTest, BehavioursHearWhenTheirRendererEntersAndLeavesTheView) {
+    GameObject* o = Cube({0, 0, -10});
+    o->AddComponent<VisibilityProbe>();
+    RunFrames(1);
+    EXPECT_TRUE(testing_support::Journal().empty());
+    o->transform().SetPosition({0, 0, 10});
+    RunFrames(2);
+    o->transform().SetPosition({0, 0, -10});
+    RunFrames(1);
+    EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"visible", "invisible"}));
+}
+
+TEST_F(CullingTest, CameraCullingMaskHidesLayers) {
+    GameObject* o = Cube({0, 0, 10}, 5);
+    camera->cullingMask = ~(1u << 5);
+    RunFrames(1);
+    EXPECT_FALSE(o->GetComponent<MeshRenderer>()->isVisible());
+}
+
+TEST_F(CullingTest, CullingGroupReportsSpheresChangingVisibility) {
+    CullingGroup group;
+    std::vector<std::pair<int, bool>> events;
+    group.onStateChanged = [&](const CullingGroupEvent& e) {
+        events.push_back({e.index, e.isVisible});
+    };
+    group.SetBoundingSpheres({{{0, 0, 10}, 1}, {{0, 0, -10}, 1}});
+    RunFrames(1);
+    EXPECT_TRUE(group.IsVisible(0));
+    EXPECT_FALSE(group.IsVisible(1));
+    group.spheres()[0].position = {0, 0, -20};
+    group.spheres()[1].position = {0, 0, 20};
+    RunFrames(1);
+    EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{0, true}, {0, false}, {1, true}}));
+}
+
+TEST_F(CullingTest, CullingGroupWithATargetCameraIgnoresOthers) {
+    auto* other = GameObject::Create("back camera")->AddComponent<Camera>();
+    other->transform().SetEulerAngles({0, 180, 0});
+    CullingGroup group;
+    group.SetBoundingSpheres({{{0, 0, -10}, 1}});
+    group.SetTargetCamera(camera);
+    RunFrames(1);
+    EXPECT_FALSE(group.IsVisible(0));
+    group.SetTargetCamera(nullptr);
+    RunFrames(1);
+    EXPECT_TRUE(group.IsVisible(0));
+}
+
+}  // namespace

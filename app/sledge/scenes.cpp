@@ -1,6 +1,7 @@
 #include "app/sledge/scenes.h"
 
 #include "content/demos/render_demo.h"
+#include "content/demos/ui_demo.h"
 #include "engine/core/scene.h"
 
 // One include and one call per scene module.
@@ -10,6 +11,7 @@ namespace sledge_app {
 void RegisterScenes() {
     engine::core::SceneManager::Register("empty", {});
     content::demos::RegisterRenderDemo();
+    content::demos::RegisterUiDemo();
 }
 
 }  // namespace sledge_app

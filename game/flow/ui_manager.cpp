@@ -124,6 +124,7 @@ void UIManager::SetScreen(bool isTab) {
 
 GameObject* UIManager::CreateRoot() {
     content::ui::Setup();
+    engine::anim::Animator::Install();  // panels animate even where nothing else does
     engine::core::ConstructionScope scope;
     auto* root = GameObject::Create("UI");
     root->AddComponent<ui::Canvas>()->sortingOrder = 100;

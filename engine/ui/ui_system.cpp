@@ -42,7 +42,10 @@ UISystem::UISystem() {
 }
 
 UISystem& UISystem::Get() {
-    return core::Engine::Install<UISystem>();
+    UISystem& ui = core::Engine::Install<UISystem>();
+    // The renderer draws the list it was given in the same frame only when it runs after us.
+    render::RenderSystem::Get();
+    return ui;
 }
 
 void UISystem::Reset() {

@@ -2,6 +2,7 @@
 
 #include "content/demos/render_demo.h"
 #include "content/demos/ui_demo.h"
+#include "content/models/model_sheet.h"
 #include "engine/core/scene.h"
 
 // One include and one call per scene module.
@@ -12,6 +13,7 @@ void RegisterScenes() {
     engine::core::SceneManager::Register("empty", {});
     content::demos::RegisterRenderDemo();
     content::demos::RegisterUiDemo();
+    content::models::RegisterModelSheets();
 }
 
 }  // namespace sledge_app

@@ -112,8 +112,9 @@ class SceneWriter {
                 Group(traps, "Difficults", group)->SetActive(false);
         } else {
             GameObject* type = GameObject::Create("IngameType", &flow->transform());
+            GameObject* parts = GameObject::Create("Parts", &type->transform());
             for (size_t i = 0; i < layout_.parts.size(); ++i)
-                TravelPart(type, layout_.parts[i])->SetActive(i == 0);
+                TravelPart(parts, layout_.parts[i])->SetActive(i == 0);
         }
         Camera(layout_.parts[0].markers[0]);
         return root;
@@ -142,7 +143,7 @@ class SceneWriter {
     }
 
     GameObject* TravelPart(GameObject* parent, const LaidPart& part) {
-        GameObject* p = GameObject::Create("Parts", &parent->transform());
+        GameObject* p = GameObject::Create("Part", &parent->transform());
         Ground(p, part);
         for (size_t i = 0; i < part.markers.size(); ++i)
             Marker(p, part.markers[i], i == 0 ? MarkerLook::Start : MarkerLook::Checkpoint, i > 0);
@@ -156,8 +157,9 @@ class SceneWriter {
         Path(p, part);
         Group(p, "Objects", part.objects);
         Scenery(p, part);
+        GameObject* modes = GameObject::Create("Types", &p->transform());
         for (int m = 0; m < 4; ++m) {
-            GameObject* types = GameObject::Create("Types", &p->transform());
+            GameObject* types = GameObject::Create("Type", &modes->transform());
             for (int d = 0; d < 3; ++d)
                 Group(types, "Difficults", part.modes[m][d])->SetActive(false);
             if (m == 2) {  // the gate mode's pointer, placed by the game each frame

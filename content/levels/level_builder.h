@@ -5,15 +5,16 @@
 //   <level name>                          root; "Main Camera" (tag "MainCamera") beside it
 //     IngameFlow                          the level driver
 //       Checkpoint (endless only)         the cup's start marker
-//       IngameType                        travel: the dispatcher
-//         Parts (one per part; only part 0 active)
+//       IngameType/Parts                  travel: the part variants, in order
+//         Part (one per part; only part 0 active)
 //           Ground/ground_snow|ground_ice|ground_plain|ground_warning   mesh colliders, tagged
 //           Checkpoint  x3                start (no collider), then two with trigger spheres
 //           Finish                        box trigger across the track
 //           Path/CheckProgress ...        from before the start to beyond the finish
 //           Objects/...                   placements of every mode and difficulty
 //           Scenery                       batched trees, rocks, fences; People spectators
-//           Types x4 (mode 0..3)/Difficults x3 (all inactive)/...
+//           Types/Type x4 (mode 0..3)/Difficults x3 (all inactive until chosen)/...
+//             (Type 2 also holds the IngameTypeCheckArrow)
 //     EndlessMode                         endless: Section x8 (StartPath, Path, EndlessTeleport,
 //                                         Ground, Objects, Scenery), HiddenPart x5 (inactive)
 //     Traps/Difficults x3 (inactive)      endless trap groups

@@ -81,12 +81,8 @@ void MeshData::Append(const MeshData& other, const glm::mat4& place) {
 }
 
 Bounds MeshBounds(const MeshData& mesh) {
-    if (mesh.positions.empty()) return {};
-    Bounds b{mesh.positions[0], mesh.positions[0]};
-    for (const glm::vec3& p : mesh.positions) {
-        b.min = glm::min(b.min, p);
-        b.max = glm::max(b.max, p);
-    }
+    Bounds b;
+    for (const glm::vec3& p : mesh.positions) b.Encapsulate(p);
     return b;
 }
 
@@ -250,6 +246,17 @@ void AddTorus(MeshData& mesh, const glm::mat4& place, Colour colour, float ringR
 
 void AddPrism(MeshData& mesh, std::span<const glm::vec2> polygon, const glm::mat4& place,
               Colour colour) {
+    float area = 0.0f;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const glm::vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    // Clockwise outlines are walked backwards so the side faces still point outwards.
+    if (area < 0.0f) {
+        const std::vector<glm::vec2> reversed(polygon.rbegin(), polygon.rend());
+        AddPrism(mesh, reversed, place, colour);
+        return;
+    }
     Placer placer(mesh, place, colour);
     std::vector<glm::vec3> front, back;
     for (const glm::vec2& p : polygon) {

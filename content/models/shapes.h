@@ -4,6 +4,8 @@
 // path, each placed by a matrix and coloured per face. Shading is flat: faces never share
 // vertices, and every face carries its own normal. Every solid is closed and outward-facing;
 // a placement that mirrors (negative determinant) flips the winding so faces stay outward.
+#include "engine/render/bounds.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -34,12 +36,7 @@ struct MeshData {
     void Append(const MeshData& other, const glm::mat4& place = glm::mat4(1.0f));
 };
 
-struct Bounds {
-    glm::vec3 min{0.0f};
-    glm::vec3 max{0.0f};
-    glm::vec3 size() const { return max - min; }
-    glm::vec3 centre() const { return (min + max) * 0.5f; }
-};
+using engine::render::Bounds;
 Bounds MeshBounds(const MeshData& mesh);
 // Volume enclosed by the triangles, positive when they face outwards.
 float SignedVolume(const MeshData& mesh);
@@ -70,7 +67,7 @@ void AddSphere(MeshData& mesh, const glm::mat4& place, Colour colour, int subdiv
 // Ring about Y with the given ring radius and tube radius.
 void AddTorus(MeshData& mesh, const glm::mat4& place, Colour colour, float ringRadius,
               float tubeRadius, int segments = 16, int sides = 6);
-// A polygon in XY (counter-clockwise, every corner visible from its centroid), extruded from
+// A polygon in XY (either winding, every corner visible from its centroid), extruded from
 // Z = -0.5 to 0.5.
 void AddPrism(MeshData& mesh, std::span<const glm::vec2> polygon, const glm::mat4& place,
               Colour colour);

@@ -7,6 +7,8 @@
 #include "content/models/scenery.h"
 #include "content/models/sledges.h"
 #include "content/models/track_objects.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "tests/support/engine_test.h"
 
 #include <functional>
@@ -18,13 +20,25 @@ namespace {
 using engine::core::GameObject;
 using engine::core::Transform;
 
+using engine::render::MeshRenderer;
+
+// A drawn mesh back as plain data, so the toolkit's checks apply to it.
+MeshData FromMesh(const engine::render::Mesh& mesh) {
+    MeshData data;
+    data.positions = mesh.positions;
+    data.normals = mesh.normals;
+    for (const glm::vec4& c : mesh.colors) data.colours.emplace_back(c);
+    data.indices = mesh.indices;
+    return data;
+}
+
 // Every mesh of a model, inactive parts included, merged in the root's space.
 MeshData Merged(const GameObject& root) {
     MeshData all;
     const glm::mat4 toRoot = root.transform().worldToLocalMatrix();
     root.VisitDepthFirst(true, [&](const GameObject& o) {
-        if (auto* part = o.GetComponent<ModelMesh>())
-            all.Append(part->mesh(), toRoot * o.transform().localToWorldMatrix());
+        if (auto* part = o.GetComponent<MeshRenderer>())
+            all.Append(FromMesh(*part->mesh), toRoot * o.transform().localToWorldMatrix());
         return true;
     });
     return all;
@@ -33,8 +47,8 @@ MeshData Merged(const GameObject& root) {
 MeshData MergedActive(const GameObject& root) {
     MeshData all;
     root.VisitDepthFirst(false, [&](const GameObject& o) {
-        if (auto* part = o.GetComponent<ModelMesh>())
-            all.Append(part->mesh(), o.transform().localToWorldMatrix());
+        if (auto* part = o.GetComponent<MeshRenderer>())
+            all.Append(FromMesh(*part->mesh), o.transform().localToWorldMatrix());
         return true;
     });
     return all;
@@ -45,10 +59,10 @@ MeshData MergedActive(const GameObject& root) {
 void ExpectWellFormed(const GameObject& root, const std::string& what) {
     int parts = 0;
     root.VisitDepthFirst(true, [&](const GameObject& o) {
-        auto* part = o.GetComponent<ModelMesh>();
+        auto* part = o.GetComponent<MeshRenderer>();
         if (!part) return true;
         ++parts;
-        const MeshData& m = part->mesh();
+        const MeshData m = FromMesh(*part->mesh);
         EXPECT_FALSE(m.empty()) << what << "/" << o.name();
         EXPECT_GT(SignedVolume(m), 0.0f) << what << "/" << o.name() << " is inside out";
         EXPECT_EQ(m.normals.size(), m.positions.size());
@@ -100,7 +114,7 @@ TEST_F(Models, EverySledgeColourBuildsToSizeWithItsAttachmentPoints) {
 TEST_F(Models, SeatsSitOnTheSledgeWithTheAnimalAheadOfTheRider) {
     for (int s = 0; s < kSledgeCount; ++s) {
         GameObject* sledge = BuildSledge(s, 0, nullptr);
-        const Bounds b = MeshBounds(sledge->GetComponent<ModelMesh>()->mesh());
+        const Bounds b = MeshBounds(FromMesh(*sledge->GetComponent<MeshRenderer>()->mesh));
         const glm::vec3 animal = sledge->FindChild("seat_animal")->transform().localPosition();
         const glm::vec3 rider = sledge->FindChild("seat_rider")->transform().localPosition();
         EXPECT_GT(animal.z, rider.z) << "sledge " << s;
@@ -174,7 +188,7 @@ TEST_F(Models, BrokenSledgeIsTheSameBodyInAHandfulOfPieces) {
     for (int s = 0; s < kSledgeCount; ++s) {
         GameObject* whole = BuildSledge(s, 2, nullptr);
         GameObject* broken = BuildBrokenSledge(s, 2, nullptr);
-        const MeshData body = whole->GetComponent<ModelMesh>()->mesh();
+        const MeshData body = FromMesh(*whole->GetComponent<MeshRenderer>()->mesh);
         const MeshData pieces = MergedActive(*broken);
         const int count = broken->transform().childCount();
         EXPECT_GE(count, 4) << "sledge " << s;

@@ -45,6 +45,12 @@ const std::vector<ShapeCase>& Cases() {
              AddPrism(m, tri, p, {});
          },
          0.5f},
+        {"clockwise prism",
+         [](MeshData& m, const glm::mat4& p) {
+             const glm::vec2 tri[] = {{0, 0}, {0, 1}, {1, 0}};
+             AddPrism(m, tri, p, {});
+         },
+         0.5f},
         {"star prism",
          [](MeshData& m, const glm::mat4& p) {
              std::vector<glm::vec2> star;
@@ -91,7 +97,7 @@ TEST(Shapes, AppendingThroughAMirrorKeepsFacesOutward) {
     mirrored.Append(box, MirrorX());
     ExpectWindingMatchesNormals(mirrored, "mirrored box");
     EXPECT_NEAR(SignedVolume(mirrored), 1.0f, 1e-4f);
-    EXPECT_NEAR(MeshBounds(mirrored).centre().x, -0.3f, 1e-5f);
+    EXPECT_NEAR(MeshBounds(mirrored).center().x, -0.3f, 1e-5f);
 }
 
 TEST(Shapes, FlatShadingGivesEveryFaceItsOwnVertices) {

@@ -79,8 +79,9 @@ glm::vec4 ColourOf(GroundTag tag, Zone zone, const TrackSample& sm, uint32_t row
                     : glm::mix(glm::vec3(0.86f, 0.9f, 0.97f), glm::vec3(0.95f, 0.97f, 1.0f), n);
             break;
         default:
-            c = zone == Zone::Bank ? glm::mix(glm::vec3(0.9f, 0.94f, 1.0f), glm::vec3(1.0f), n)
-                                   : glm::mix(glm::vec3(0.93f, 0.96f, 1.0f), glm::vec3(1.0f), n);
+            c = zone == Zone::Bank
+                    ? glm::mix(glm::vec3(0.9f, 0.94f, 1.0f), glm::vec3(1.0f), n)
+                    : glm::mix(glm::vec3(0.84f, 0.88f, 0.95f), glm::vec3(0.92f, 0.94f, 0.98f), n);
     }
     return glm::vec4(c, 1);
 }

@@ -168,6 +168,7 @@ class SceneWriter {
                 MeshBuilder b;
                 b.AddCone({0, 0, 0}, 0.4f, 1.2f, 3, {0.96f, 0.53f, 0.17f, 1});
                 Visual(arrow, b.Build());
+                arrow->SetActive(false);  // shown by the mode when a gate run begins
             }
         }
         return p;
@@ -306,7 +307,7 @@ class SceneWriter {
         cam->SetTag("MainCamera");
         glm::quat rot = EulerToQuat({start.pitch, start.yaw, 0});
         glm::vec3 fwd = rot * glm::vec3(0, 0, 1);
-        cam->transform().SetPosition(start.position - fwd * 9.0f + glm::vec3(0, 4.5f, 0));
+        cam->transform().SetPosition(start.position - fwd * 10.0f + glm::vec3(0, 5.5f, 0));
         cam->transform().LookAt(start.position + fwd * 10.0f + glm::vec3(0, 1, 0));
         auto* c = cam->AddComponent<engine::render::Camera>();
         c->fieldOfView = 60;
@@ -336,8 +337,9 @@ void ApplyLook(engine::core::Scene& scene, Palette palette) {
             rs.skyHorizon = {0.78f, 0.88f, 0.98f};
             rs.fogColor = {0.8f, 0.88f, 0.97f};
             rs.sunDirection = {0.3f, -0.85f, 0.45f};
-            rs.sunColor = {1.0f, 0.98f, 0.92f};
-            rs.ambientSky = {0.6f, 0.7f, 0.85f};
+            rs.sunColor = {0.86f, 0.85f, 0.8f};
+            rs.ambientSky = {0.46f, 0.54f, 0.7f};
+            rs.ambientEquator = {0.4f, 0.45f, 0.54f};
             break;
         case Palette::Dusk:  // orange horizon, violet sky
             rs.skyTop = {0.2f, 0.2f, 0.45f};
@@ -345,8 +347,8 @@ void ApplyLook(engine::core::Scene& scene, Palette palette) {
             rs.fogColor = {0.72f, 0.56f, 0.6f};
             rs.sunDirection = {0.7f, -0.3f, 0.6f};
             rs.sunColor = {1.0f, 0.66f, 0.45f};
-            rs.ambientSky = {0.5f, 0.45f, 0.65f};
-            rs.ambientEquator = {0.55f, 0.45f, 0.5f};
+            rs.ambientSky = {0.62f, 0.56f, 0.75f};
+            rs.ambientEquator = {0.68f, 0.56f, 0.58f};
             break;
     }
     rs.skyBottom = rs.fogColor;

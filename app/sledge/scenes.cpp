@@ -3,6 +3,7 @@
 #include "content/demos/render_demo.h"
 #include "content/demos/ui_demo.h"
 #include "content/models/model_sheet.h"
+#include "content/levels/level_scenes.h"
 #include "engine/core/scene.h"
 
 // One include and one call per scene module.
@@ -11,6 +12,7 @@ namespace sledge_app {
 
 void RegisterScenes() {
     engine::core::SceneManager::Register("empty", {});
+    content::levels::RegisterLevelScenes();
     content::demos::RegisterRenderDemo();
     content::demos::RegisterUiDemo();
     content::models::RegisterModelSheets();

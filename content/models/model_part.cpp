@@ -1,5 +1,7 @@
 #include "content/models/model_part.h"
 
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -49,6 +51,12 @@ GameObject* AddColliderHint(Transform* parent, const Bounds& box) {
     return hint;
 }
 
+GameObject* AddBoxCollider(Transform* parent, const Bounds& box) {
+    GameObject* hint = AddColliderHint(parent, box);
+    hint->AddComponent<engine::physics::BoxCollider>();
+    return hint;
+}
+
 GameObject* AddPieces(const std::string& name, Transform* parent,
                       const std::vector<MeshData>& pieces) {
     GameObject* root = GameObject::Create(name, parent);
@@ -58,7 +66,10 @@ GameObject* AddPieces(const std::string& name, Transform* parent,
         const glm::vec3 centre = MeshBounds(piece).center();
         MeshData local;
         local.Append(piece, glm::translate(glm::mat4(1.0f), -centre));
-        AddPart(name + "_" + std::to_string(index++), &root->transform(), local, centre);
+        GameObject* part =
+            AddPart(name + "_" + std::to_string(index++), &root->transform(), local, centre);
+        part->AddComponent<engine::physics::BoxCollider>()->SetSize(MeshBounds(local).size());
+        part->AddComponent<engine::physics::Rigidbody>();
     }
     return root;
 }

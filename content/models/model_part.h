@@ -27,11 +27,14 @@ engine::core::GameObject* AddPart(const std::string& name, engine::core::Transfo
 engine::core::GameObject* AddPoint(const std::string& name, engine::core::Transform* parent,
                                    glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f));
 // "collider": an empty object whose position and scale give the box of the model's solid body,
-// so a unit box collider on it fits.
+// so a unit box collider on it fits. Sledges carry only this hint (the player has its own body).
 engine::core::GameObject* AddColliderHint(engine::core::Transform* parent, const Bounds& box);
+// The same object with that unit box collider on it: obstacles and scenery are solid as built.
+engine::core::GameObject* AddBoxCollider(engine::core::Transform* parent, const Bounds& box);
 
 // A mesh split into loose pieces (broken models): each piece becomes a part named
-// "<name>_<i>", positioned at its own centre so it spins about itself when thrown.
+// "<name>_<i>", positioned at its own centre so it spins about itself when thrown, with a box
+// collider and a rigid body of its own.
 engine::core::GameObject* AddPieces(const std::string& name, engine::core::Transform* parent,
                                     const std::vector<MeshData>& pieces);
 

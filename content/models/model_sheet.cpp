@@ -18,6 +18,7 @@ namespace content::models {
 namespace {
 
 using engine::core::GameObject;
+using engine::core::Transform;
 
 GameObject* Placed(GameObject* object, glm::vec3 position, float yaw = 0.0f) {
     object->transform().SetLocalPosition(position);
@@ -47,11 +48,11 @@ void Backdrop(float z, float width) {
 }
 
 void BuildSledgeSheet() {
-    Snowfield(40, 40);
+    Snowfield(120, 120);
     for (int s = 0; s < kSledgeCount; ++s) {
         const float x = -5.75f + 2.3f * static_cast<float>(s % 6);
         const float z = s < 6 ? 3.0f : 0.0f;
-        GameObject* sledge = Placed(BuildSledge(s, 0, nullptr), {x, 0, z}, -35.0f);
+        GameObject* sledge = Placed(BuildSledge(s, 0, nullptr), {x, 0, z}, 145.0f);
         GameObject* seat = sledge->FindChild("seat_animal");
         BuildAnimal(s % kAnimalCount, s % AnimalColourCount(s % kAnimalCount), &seat->transform());
         if (s == 0) BuildRider(&sledge->FindChild("seat_rider")->transform());
@@ -60,11 +61,11 @@ void BuildSledgeSheet() {
         Placed(BuildAnimal(a, 1, nullptr), {-3.6f + 1.2f * static_cast<float>(a), 0, -1.9f},
                180.0f);
     Backdrop(9.0f, 18.0f);
-    Camera({0, 3.6f, -7.2f}, {0, 0.3f, 1.0f}, 52.0f);
+    Camera({0, 3.5f, -7.6f}, {0, 0.2f, 0.7f}, 52.0f);
 }
 
 void BuildTrackSheet() {
-    Snowfield(60, 60);
+    Snowfield(160, 160);
     for (int k = 0; k < kBreakableCount; ++k)
         Placed(BuildBreakable(static_cast<Breakable>(k), nullptr),
                {-11.0f + 2.0f * static_cast<float>(k), 0, 0}, 180.0f);
@@ -88,6 +89,12 @@ void BuildTrackSheet() {
         Placed(BuildRock(v, nullptr), {-16.0f + 2.5f * v, 0, 7});
     for (int v = 0; v < kSnowBankVariants; ++v)
         Placed(BuildSnowBank(v, nullptr), {16.0f, 0, 6.0f + 3.5f * v});
+    // A broken sledge with its pieces pulled apart, as the crash throws them.
+    GameObject* broken = Placed(BuildBrokenSledge(7, 0, nullptr), {-9, 0, -4}, 150.0f);
+    for (int i = 0; i < broken->transform().childCount(); ++i) {
+        Transform* piece = broken->transform().GetChild(i);
+        piece->SetLocalPosition(piece->localPosition() * 1.6f);
+    }
     Backdrop(18.0f, 36.0f);
     Camera({0, 9.0f, -17.0f}, {0, 0.5f, 3.0f}, 60.0f);
 }

@@ -23,7 +23,7 @@ float Side(int side) {
 GameObject* Solid(const std::string& name, Transform* parent, MeshData mesh) {
     const Bounds box = MeshBounds(mesh);
     GameObject* root = AddPart(name, parent, std::move(mesh));
-    AddColliderHint(&root->transform(), box);
+    AddBoxCollider(&root->transform(), box);
     return root;
 }
 

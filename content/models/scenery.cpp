@@ -18,7 +18,7 @@ using engine::core::Transform;
 GameObject* Solid(const std::string& name, Transform* parent, MeshData mesh) {
     const Bounds box = MeshBounds(mesh);
     GameObject* root = AddPart(name, parent, std::move(mesh));
-    AddColliderHint(&root->transform(), box);
+    AddBoxCollider(&root->transform(), box);
     return root;
 }
 
@@ -61,7 +61,7 @@ GameObject* BuildTree(int variant, Transform* parent) {
     AddSphere(m, Place({0, y + s.height * 0.35f, 0}, glm::vec3(0.22f)), kSnow, 0);
     GameObject* root = AddPart("tree_" + std::to_string(variant), parent, std::move(m));
     // Only the trunk stops a sledge; the branches are too high to matter.
-    AddColliderHint(&root->transform(), {{-0.3f, 0, -0.3f}, {0.3f, s.trunk + s.height, 0.3f}});
+    AddBoxCollider(&root->transform(), {{-0.3f, 0, -0.3f}, {0.3f, s.trunk + s.height, 0.3f}});
     return root;
 }
 

@@ -24,7 +24,7 @@ constexpr float kPickupHeight = 0.8f;
 GameObject* Solid(const std::string& name, Transform* parent, MeshData mesh) {
     const Bounds box = MeshBounds(mesh);
     GameObject* root = AddPart(name, parent, std::move(mesh));
-    AddColliderHint(&root->transform(), box);
+    AddBoxCollider(&root->transform(), box);
     return root;
 }
 
@@ -233,7 +233,7 @@ GameObject* Arch(const std::string& name, Transform* parent, float width, float 
                stripes[i]);
     GameObject* root = AddPart(name, parent, std::move(m));
     for (float x : {-width * 0.5f, width * 0.5f})
-        AddColliderHint(
+        AddBoxCollider(
             &AddPoint(x < 0 ? "pole_l" : "pole_r", &root->transform(), {x, 0, 0})->transform(),
             {{-0.1f, 0, -0.1f}, {0.1f, height, 0.1f}});
     return root;

@@ -7,6 +7,8 @@
 #include "content/models/scenery.h"
 #include "content/models/sledges.h"
 #include "content/models/track_objects.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/support/engine_test.h"
@@ -198,6 +200,12 @@ TEST_F(Models, BrokenSledgeIsTheSameBodyInAHandfulOfPieces) {
         EXPECT_LT(glm::length(a.min - b.min) + glm::length(a.max - b.max), 1e-3f)
             << "pieces should start where the sledge was";
         ExpectWellFormed(*broken, "broken sledge " + std::to_string(s));
+        for (int i = 0; i < count; ++i) {
+            GameObject& piece = broken->transform().GetChild(i)->gameObject();
+            EXPECT_NE(piece.GetComponent<engine::physics::Rigidbody>(), nullptr)
+                << "pieces fly apart";
+            EXPECT_NE(piece.GetComponent<engine::physics::BoxCollider>(), nullptr);
+        }
         GameObject::DestroyImmediate(whole);
         GameObject::DestroyImmediate(broken);
     }
@@ -285,7 +293,14 @@ TEST_F(Models, TrackObjectsAndSceneryBuildWellFormedAndToScale) {
         const float largest = glm::max(size.x, glm::max(size.y, size.z));
         EXPECT_GE(largest, c.minSize) << c.name;
         EXPECT_LE(largest, c.maxSize) << c.name;
-        if (c.solid) EXPECT_NE(model->FindChild("collider"), nullptr) << c.name;
+        if (c.solid) {
+            GameObject* hint = model->FindChild("collider");
+            ASSERT_NE(hint, nullptr) << c.name;
+            EXPECT_NE(hint->GetComponent<engine::physics::BoxCollider>(), nullptr) << c.name;
+            const glm::vec3 box = hint->transform().localScale();
+            EXPECT_GT(glm::min(box.x, glm::min(box.y, box.z)), 0.05f)
+                << c.name << " has a flat collider";
+        }
         GameObject::DestroyImmediate(model);
     }
 }

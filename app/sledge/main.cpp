@@ -1,41 +1,124 @@
 // sledge: the game. Parses the command line, brings up the platform and starts the first
-// scene; everything else happens inside the frame loop.
+// scene; everything else happens inside the frame loop. A level can be started directly
+// (--scene lvl_NN --lvl CODE --mode M --difficulty D), ridden by the built-in bot
+// (--autoplay), recorded and replayed, and its outcome printed as one JSON object (--json).
 #include "app/sledge/scenes.h"
+#include "engine/anim/animator.h"
 #include "engine/core/core.h"
+#include "engine/input/input.h"
 #include "engine/platform/app.h"
+#include "engine/platform/http.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
+#include "game/core/saving.h"
+#include "game/i18n/localization.h"
+#include "game/economy/lives_manager.h"
+#include "game/level/autoplay.h"
+#include "game/level/game_results.h"
+#include "game/level/ingame_flow.h"
+#include "game/level/player_progress.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 namespace {
 
 using engine::platform::App;
 using engine::platform::AppOptions;
+using game::core::Saving;
 
 struct CommandLine {
     AppOptions app;
     uint64_t seed = 1;
-    std::string dataDir;
-    std::string config;
-    std::string scene = "empty";
+    std::string dataDir, config, scene = "empty";
+    std::string lvl, record, replay;
+    int mode = 0, difficulty = 1;
+    bool autoplay = false, json = false;
 };
 
-bool Startup(const CommandLine& cl) {
+// The run as it stands, taken every frame: the engine is torn down before the report prints.
+struct RunOutcome {
+    bool inLevel = false, ended = false, success = false;
+    game::level::GameResults::ResultStatus status = game::level::GameResults::ResultStatus::cancel;
+    double startTime = 0, time = 0;
+    float distance = 0;
+    int lives = 0, crashes = 0;
+    std::string checkpoint = "0";
+
+    void Take() {
+        using namespace game::level;
+        if (!IngameFlow::Instance || ended) return;
+        time = engine::core::Time::time - startTime;
+        if (PlayerProgress::Instance) distance = PlayerProgress::Instance->distance_prev;
+        lives = game::economy::LivesManager::lives;
+        crashes = IngameFlow::crashCount;
+        checkpoint = Saving::getData("startPos");
+    }
+};
+
+void PrintJson(const RunOutcome& run) {
+    using game::level::GameResults;
+    std::printf(
+        "{\"status\": \"%s\", \"success\": %s, \"time\": %.3f, \"distance\": %.1f, "
+        "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %s}\n",
+        GameResults::StatusName(run.status), run.success ? "true" : "false", run.time,
+        run.distance, run.lives, run.crashes, run.checkpoint.c_str());
+    std::fflush(stdout);
+}
+
+void AttachAutoPilot(const CommandLine& cl) {
+    if (!cl.autoplay && cl.replay.empty() && cl.record.empty()) return;
+    engine::core::SceneManager::sceneLoaded.Add([cl](engine::core::Scene&) {
+        if (!game::level::IngameFlow::Instance) return;
+        auto* bot = engine::core::GameObject::Create("AutoPilot")
+                        ->AddComponent<game::level::AutoPilot>();
+        bot->recordPath = cl.record;
+        if (!cl.replay.empty() && !bot->LoadReplay(cl.replay)) App::Quit(2);
+    });
+}
+
+bool Startup(const CommandLine& cl, RunOutcome& run) {
     using namespace engine;
     core::Random::InitState(cl.seed);
     if (!cl.dataDir.empty()) platform::Paths::SetDataDir(cl.dataDir);
     if (!cl.config.empty() && !platform::Settings::Load(cl.config)) return false;
     platform::KeyValueStore::Main().Open((platform::Paths::DataDir() / "store.db").string());
+    App::AddFrameHook([] { platform::Http::Poll(); });
+    game::i18n::Localization::Initialize();
+    input::Input::Install();
+    anim::Animator::Install();
+    Saving::PrepareData();
 
     sledge_app::RegisterScenes();
     if (!core::SceneManager::Exists(cl.scene)) {
-        core::log::Error("Unknown scene '{}'", cl.scene);
+        core::log::Error("Unknown scene '{}' (--list-scenes lists them)", cl.scene);
         return false;
     }
+    if (!cl.lvl.empty()) {
+        Saving::setData("lvl", cl.lvl);
+        Saving::setData("gameData", std::to_string(cl.mode) + std::to_string(cl.difficulty));
+    }
+    App::AddFrameHook([&run] { run.Take(); });
+    game::level::GameResults::onShow = [&cl, &run](bool success,
+                                                   game::level::GameResults::ResultStatus status) {
+        run.Take();
+        run.ended = true;
+        run.success = success;
+        run.status = status;
+        if (cl.json || cl.app.headless) App::Quit(0);
+    };
+    core::SceneManager::sceneLoaded.Add([&run](core::Scene&) {
+        if (!game::level::IngameFlow::Instance) return;
+        // A level steps its physics at 0.033 s and caps a frame at the same.
+        core::Time::fixedDeltaTime = 0.033f;
+        core::Time::maximumDeltaTime = 0.033f;
+        core::Time::maximumParticleDeltaTime = 0.05f;
+        run.startTime = core::Time::time;
+    });
+    AttachAutoPilot(cl);
     core::SceneManager::LoadScene(cl.scene);
     return true;
 }
@@ -55,6 +138,13 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", cl.scene, "Scene to start");
     bool listScenes = false;
     cli.add_flag("--list-scenes", listScenes, "Print the scene names and quit");
+    cli.add_option("--lvl", cl.lvl, "Level code: scene number, map index, part (e.g. 01000)");
+    cli.add_option("--mode", cl.mode, "Game mode 0-3");
+    cli.add_option("--difficulty", cl.difficulty, "Difficulty 1-3");
+    cli.add_flag("--autoplay", cl.autoplay, "Let the built-in bot ride");
+    cli.add_option("--record", cl.record, "Store the run's zone presses in a file");
+    cli.add_option("--replay", cl.replay, "Replay zone presses from a file");
+    cli.add_flag("--json", cl.json, "Print the run's outcome as JSON at the end");
     cli.add_option("--width", cl.app.width, "Window width");
     cli.add_option("--height", cl.app.height, "Window height");
     cli.add_flag("--fullscreen", cl.app.fullscreen, "Start full screen (F11 toggles)");
@@ -65,5 +155,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.screenshot.empty() && cl.app.frames < 0 && cl.app.seconds < 0) cl.app.frames = 3;
-    return App::Run(cl.app, [&] { return Startup(cl); });
+    if (cl.app.headless && cl.app.frames < 0 && cl.app.seconds < 0) cl.app.seconds = 300;
+    RunOutcome run;
+    engine::core::SetConsoleLogLevel(cl.json ? engine::core::LogLevel::Warning
+                                             : engine::core::LogLevel::Info);
+    const int code = App::Run(cl.app, [&] { return Startup(cl, run); });
+    if (cl.json) PrintJson(run);
+    return code;
 }

@@ -1,10 +1,11 @@
 #include "app/sledge/scenes.h"
 
-#include "content/demos/render_demo.h"
 #include "content/demos/ui_demo.h"
 #include "content/models/model_sheet.h"
 #include "content/levels/level_scenes.h"
+#include "content/demos/render_demo.h"
 #include "engine/core/scene.h"
+#include "game/level/level_scene.h"
 
 // One include and one call per scene module.
 
@@ -12,10 +13,11 @@ namespace sledge_app {
 
 void RegisterScenes() {
     engine::core::SceneManager::Register("empty", {});
-    content::levels::RegisterLevelScenes();
     content::demos::RegisterRenderDemo();
     content::demos::RegisterUiDemo();
     content::models::RegisterModelSheets();
+    content::levels::RegisterLevelScenes();
+    game::level::InstallLevelAssembly();
 }
 
 }  // namespace sledge_app

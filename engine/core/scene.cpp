@@ -115,6 +115,7 @@ void SceneManager::Activate(const std::string& name, std::any prepared) {
         ConstructionScope scope;
         g_building = g_active.get();
         if (it->second.builder.build) it->second.builder.build(*g_active, prepared);
+        sceneBuilt(*g_active);
         g_building = nullptr;
     }
     Engine::FlushDestroyed();
@@ -175,6 +176,7 @@ void SceneManager::Reset() {
     g_building = nullptr;
     sceneLoaded.Clear();
     sceneUnloading.Clear();
+    sceneBuilt.Clear();
     deterministicLoads = false;
 }
 

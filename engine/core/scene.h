@@ -90,6 +90,9 @@ public:
 
     static inline Event<Scene&> sceneLoaded;
     static inline Event<Scene&> sceneUnloading;
+    // Raised right after a scene's builder ran, inside its construction scope: handlers may add
+    // components that wake together with the scene's own.
+    static inline Event<Scene&> sceneBuilt;
 
     static void Poll();       // called by the loop each frame
     static void Reset();

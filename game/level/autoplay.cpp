@@ -1,0 +1,142 @@
+#include "game/level/autoplay.h"
+
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_zone.h"
+#include "engine/physics/physics.h"
+#include "game/level/player_progress.h"
+#include "game/player/player_flow.h"
+
+#include <fstream>
+
+namespace game::level {
+
+using namespace engine::core;
+using engine::input::Input;
+using engine::input::TouchPhase;
+using engine::input::TouchZone;
+using player::PlayerFlow;
+
+namespace {
+constexpr int kLeftFinger = 900, kRightFinger = 901;
+constexpr float kLookAhead = 12;   // metres along the path
+constexpr float kDeadBand = 4;     // degrees of heading error tolerated
+// Solid things worth dodging: obstacles and scenery, not the ground.
+constexpr int kObstacleMask = (1 << 11) | (1 << 21) | (1 << 22) | (1 << 20);
+
+float HeadingTo(const Transform& t, const glm::vec3& target) {
+    const glm::vec3 local = glm::inverse(t.rotation()) * (target - t.position());
+    return glm::degrees(std::atan2(local.x, local.z));
+}
+
+// Whether a sledge-wide corridor from the sledge to the target is free of obstacles.
+bool Clear(const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 d = to - from;
+    const float len = glm::length(d);
+    if (len < 1e-3f) return true;
+    const glm::vec3 dir = d / len;
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir)) * 0.55f;
+    engine::physics::RaycastHit hit;
+    for (float s : {-1.0f, 0.0f, 1.0f})
+        for (float h : {0.3f, 0.8f})
+            if (engine::physics::Physics::Raycast(from + side * s + glm::vec3(0, h, 0), dir, len,
+                                                  kObstacleMask, hit))
+                return false;
+    return true;
+}
+}  // namespace
+
+AutoPilot::Press AutoPilot::Decide() const {
+    const Transform* t = PlayerFlow::PlayerTransform;
+    const PlayerProgress* progress = PlayerProgress::Instance;
+    if (!t || !progress || progress->positions.size() < 2) return Press::None;
+    const auto& path = progress->positions;
+    // The nearest path point, then the point kLookAhead metres further along.
+    size_t nearest = 0;
+    float best = 1e30f;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const float d = glm::distance(path[i], t->position());
+        if (d < best) best = d, nearest = i;
+    }
+    glm::vec3 target = path.back();
+    float run = 0;
+    for (size_t i = nearest; i + 1 < path.size(); ++i) {
+        run += glm::distance(path[i], path[i + 1]);
+        if (run >= kLookAhead) {
+            target = path[i + 1];
+            break;
+        }
+    }
+    // Aim at the path ahead, shifted sideways to the nearest free lane when something blocks it.
+    const glm::vec3 along = glm::normalize(target - path[nearest] + glm::vec3(0, 1e-4f, 0));
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+    float heading = HeadingTo(*t, target);
+    for (float offset : {0.0f, -1.5f, 1.5f, -3.0f, 3.0f, -4.0f, 4.0f}) {
+        const glm::vec3 lane = target + right * offset;
+        if (Clear(t->position(), lane)) {
+            heading = HeadingTo(*t, lane);
+            break;
+        }
+    }
+    if (heading < -kDeadBand) return Press::Left;
+    if (heading > kDeadBand) return Press::Right;
+    return Press::None;
+}
+
+void AutoPilot::Apply(Press p) {
+    if (p == pressed_) return;
+    auto touch = [](const char* tag, int finger, TouchPhase phase) {
+        if (const TouchZone* z = TouchZone::FindByTag(tag))
+            Input::InjectTouch(finger, phase, z->CenterPixels());
+    };
+    if (pressed_ == Press::Left) touch("left", kLeftFinger, TouchPhase::Ended);
+    if (pressed_ == Press::Right) touch("right", kRightFinger, TouchPhase::Ended);
+    if (p == Press::Left) touch("left", kLeftFinger, TouchPhase::Began);
+    if (p == Press::Right) touch("right", kRightFinger, TouchPhase::Began);
+    pressed_ = p;
+}
+
+void AutoPilot::Update() {
+    Press p;
+    if (replaying) {
+        p = frame_ < recording.size() ? recording[frame_] : Press::None;
+    } else {
+        p = Decide();
+        recording.push_back(p);
+    }
+    ++frame_;
+    Apply(p);
+}
+
+void AutoPilot::OnDestroy() {
+    if (!recordPath.empty() && !replaying) SaveRecording(recordPath);
+}
+
+bool AutoPilot::LoadReplay(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+        log::Error("Replay {}: cannot read it", path);
+        return false;
+    }
+    recording.clear();
+    for (char c : line) {
+        if (c != '0' && c != 'L' && c != 'R') {
+            log::Error("Replay {}: unexpected '{}' (expected 0, L or R per frame)", path, c);
+            recording.clear();
+            return false;
+        }
+        recording.push_back(static_cast<Press>(c));
+    }
+    replaying = true;
+    return true;
+}
+
+bool AutoPilot::SaveRecording(const std::string& path) const {
+    std::ofstream out(path);
+    for (Press p : recording) out << static_cast<char>(p);
+    out << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace game::level

@@ -1,0 +1,35 @@
+#pragma once
+// AutoPilot rides a level the way a player does: it presses the "left" and "right" touch zones
+// (through the same input as a finger), steering towards the path a few metres ahead and away
+// from obstacles its ray casts see. It can record the zone presses of a run, one entry per
+// frame, and replay them; with the virtual clock a replay rides the run again exactly.
+#include "engine/core/component.h"
+
+#include <string>
+#include <vector>
+
+namespace game::level {
+
+class AutoPilot : public engine::core::Behaviour {
+public:
+    enum class Press : char { None = '0', Left = 'L', Right = 'R' };
+
+    std::vector<Press> recording;  // per frame, from the run's first frame
+    bool replaying = false;
+    std::string recordPath;  // written when the bot goes away, if set
+
+    bool LoadReplay(const std::string& path);
+    bool SaveRecording(const std::string& path) const;
+    // What the bot would press now (for tests).
+    Press Decide() const;
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Apply(Press p);
+    size_t frame_ = 0;
+    Press pressed_ = Press::None;
+};
+
+}  // namespace game::level

@@ -1,0 +1,62 @@
+#include "game/level/game_info.h"
+
+#include "engine/core/engine.h"
+#include "game/core/int_parse.h"
+#include "game/core/saving.h"
+
+namespace game::level {
+
+using core::intParse;
+using core::Saving;
+
+namespace {
+engine::core::OnReset g_reset([] {
+    GameInfo::Instance = nullptr;
+    GameInfo::gameData.clear();
+    GameInfo::type = 0;
+    GameInfo::difficult = 1;
+    GameInfo::lvlNo = 0;
+    GameInfo::lvl = 1;
+    GameInfo::part = 0;
+    GameInfo::isCup = false;
+    GameInfo::Best_rec = GameInfo::Total_rec = 0;
+});
+
+std::string Digits(const std::string& s, size_t from, size_t count) {
+    return from < s.size() ? s.substr(from, count) : std::string();
+}
+}  // namespace
+
+void GameInfo::Awake() { Instance = this; }
+void GameInfo::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameInfo::UpdateInfo() {
+    const std::string code = Saving::getData("lvl");
+    if (code != "n") {
+        gameData = Saving::getData("gameData");
+        type = intParse::ParseFast(Digits(gameData, 0, 1));
+        difficult = intParse::ParseFast(Digits(gameData, 1, 1));
+        lvlNo = intParse::ParseFast(Digits(code, 0, 2));
+        lvl = intParse::ParseFast(Digits(code, 2, 2));
+        part = intParse::ParseFast(Digits(code, 4, 1));
+        isCup = false;
+        return;
+    }
+    type = 0;
+    difficult = 1;
+    lvl = 1;
+    isCup = true;
+    gameData = Saving::getData(Saving::Player::cupStat, Saving::getData("cup"));
+    // The cup's value: "<flags>,<best>,<total>"; the first comma is looked for from the third
+    // character on.
+    const size_t first = gameData.size() > 2 ? gameData.find(',', 2) : std::string::npos;
+    const size_t second = first == std::string::npos ? first : gameData.find(',', first + 1);
+    Best_rec = first == std::string::npos
+                   ? 0
+                   : intParse::ParseFast(gameData.substr(first + 1, second - first - 1));
+    Total_rec = second == std::string::npos ? 0 : intParse::ParseFast(gameData.substr(second + 1));
+}
+
+}  // namespace game::level

@@ -1,0 +1,60 @@
+#include "game/level/game_results.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/core/saving.h"
+#include "game/level/ingame_flow.h"
+
+namespace game::level {
+
+using core::Saving;
+
+namespace {
+engine::core::OnReset g_reset([] {
+    GameResults::Instance = nullptr;
+    GameResults::result = false;
+    GameResults::current_result = GameResults::ResultStatus::unknown;
+    GameResults::onShow = nullptr;
+    PlayerStat::Reset();
+});
+}  // namespace
+
+void PlayerStat::Reset() { breakObjects = giftPick = flyCount = winsCount = distCount = 0; }
+
+void GameResults::SetResult(bool value, ResultStatus status) {
+    result = value;
+    current_result = status;
+    Saving::setData("result", value ? "1" : "0");
+}
+
+const char* GameResults::StatusName(ResultStatus s) {
+    switch (s) {
+        case ResultStatus::fail: return "fail";
+        case ResultStatus::road_out: return "road_out";
+        case ResultStatus::time: return "time";
+        case ResultStatus::check: return "check";
+        case ResultStatus::crystal: return "crystal";
+        case ResultStatus::cancel: return "cancel";
+        case ResultStatus::unknown: return "unknown";
+    }
+    return "unknown";
+}
+
+void GameResults::Awake() { Instance = this; }
+
+void GameResults::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameResults::Show() {
+    engine::core::log::Info("Run ended: {} ({})", result ? "success" : "failure",
+                            StatusName(current_result));
+    if (onShow) onShow(result, current_result);
+}
+
+void GameResults::Restart() {
+    Saving::setData("rest", "1");
+    if (IngameFlow::Instance) IngameFlow::Instance->Restart();
+}
+
+}  // namespace game::level

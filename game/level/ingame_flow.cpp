@@ -1,0 +1,343 @@
+#include "game/level/ingame_flow.h"
+
+#include "engine/core/core.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/abilities/ability_hooks.h"
+#include "game/core/saving.h"
+#include "game/economy/lives_manager.h"
+#include "game/economy/lives_ui.h"
+#include "game/level/game_info.h"
+#include "game/level/game_results.h"
+#include "game/level/level_ui.h"
+#include "game/level/mode_hooks.h"
+#include "game/level/player_progress.h"
+#include "game/level/restore_manager.h"
+#include "game/lobby/menu_help.h"
+#include "game/player/camera_manager.h"
+#include "game/player/control_manager.h"
+#include "game/player/fx.h"
+#include "game/player/player_flow.h"
+#include "game/player/player_skin.h"
+
+namespace game::level {
+
+using namespace engine::core;
+using core::Saving;
+using game::abilities::PlayerAbil;
+using player::CameraManager;
+using player::ControlManager;
+using player::PlayerFlow;
+using player::PlayerSkinUpdate;
+
+namespace {
+OnReset g_reset([] {
+    IngameFlow::Instance = nullptr;
+    IngameFlow::startPositions.clear();
+    IngameFlow::position = 0;
+    IngameFlow::isFinished = IngameFlow::isTraining = IngameFlow::showAddLife = false;
+    IngameFlow::spawnPlayer = nullptr;
+    IngameFlow::crashCount = 0;
+    Finish::Instance = nullptr;
+    Finish::prt = nullptr;
+    Finish::thisPos = glm::vec3(0);
+});
+
+bool IsPlayer(engine::physics::Collider& other) {
+    // A child collider of the sledge reports through its body's object.
+    auto* rb = other.attachedRigidbody();
+    return other.gameObject().CompareTag("Player") ||
+           (rb && rb->gameObject().CompareTag("Player"));
+}
+
+void CameraCutAtPlayer(const char* cut) {
+    if (auto* cam = CameraManager::Instance) {
+        cam->activateCutScene(cut);
+        if (PlayerFlow::PlayerTransform && CameraManager::ThisTransform)
+            CameraManager::ThisTransform->SetPositionAndRotation(
+                PlayerFlow::PlayerTransform->position(), PlayerFlow::PlayerTransform->rotation());
+    }
+}
+}  // namespace
+
+// ---- markers -----------------------------------------------------------------------------
+
+void Checkpoint::Awake() {
+    if (!sphereCollider) sphereCollider = GetComponent<engine::physics::SphereCollider>();
+}
+
+void Checkpoint::RestartCheckpoint() {
+    if (!sphereCollider) return;
+    sphereCollider->SetEnabled(true);
+    player::fx::SetSimulationSpeed(prt, 1);
+    player::fx::Play(prt);
+}
+
+void Checkpoint::OnTriggerEnter(engine::physics::Collider& other) {
+    if (!sphereCollider || !sphereCollider->enabled() || !IsPlayer(other)) return;
+    sphereCollider->SetEnabled(false);
+    player::fx::SetSimulationSpeed(prt, 10);
+    player::fx::StopEmitting(prt);
+    if (auto* flow = IngameFlow::Instance) {
+        flow->ResetLastCheckpoint();
+        isLast = true;
+        flow->SetCheckpoint();
+    }
+    if (PlayerFlow::Instance) PlayerFlow::Instance->PlayParticleCheckpoint();
+    if (CameraManager::Instance) CameraManager::Instance->ShowMessage(2);
+    player::fx::PlayItemSound(12);
+}
+
+void Finish::Awake() { Instance = this; }
+
+void Finish::Start() { thisPos = transform().position(); }
+
+void Finish::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Finish::Activate(bool on) {
+    if (on)
+        player::fx::Play(prt);
+    else
+        player::fx::StopEmitting(prt);
+}
+
+void Finish::OnTriggerEnter(engine::physics::Collider& other) {
+    if (!IsPlayer(other) || IngameFlow::isFinished) return;
+    if (IngameFlow::Instance) IngameFlow::Instance->PlayerFinish();
+    player::fx::PlayItemSound(12);
+    player::fx::SetSimulationSpeed(prt, 10);
+    player::fx::StopEmitting(prt);
+    if (PlayerFlow::Instance) PlayerFlow::Instance->PlayParticleFinish();
+}
+
+// ---- the level driver --------------------------------------------------------------------
+
+void IngameFlow::Awake() { Instance = this; }
+
+void IngameFlow::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void IngameFlow::Start() {
+    if (spawnPlayer) spawnPlayer(&transform());
+    if (auto* skin = PlayerSkinUpdate::Instance) skin->EquipItems();
+    if (auto* p = PlayerFlow::Instance) {
+        p->UpdatePlayerSkin();
+        p->UpdateControlType();
+    }
+    if (CameraManager::Instance) CameraManager::Instance->UpdateControlType();
+    if (IngameType::Instance) IngameType::Instance->Prepare();
+    Invoke("Prepare", 0.1, [this] { Prepare(); });
+}
+
+void IngameFlow::ResetStartPosition() {
+    Saving::setData("startPos", "0");
+    for (Checkpoint* c : startPositions) c->RestartCheckpoint();
+}
+
+void IngameFlow::Prepare() {
+    isTraining = false;
+    startPositions = gameObject().GetComponentsInChildren<Checkpoint>();
+    ResetStartPosition();
+    if (PlayerProgress::Instance) PlayerProgress::Instance->Prepare();
+    const bool intro = Saving::getData(Saving::Player::info, "intro") == "0" &&
+                       gameObject().scene() && gameObject().scene()->name() == "lvl_training";
+    if (intro && IntroFlow::Instance) {
+        isTraining = true;
+        position = std::atoi(Saving::getData("startPos").c_str());
+        PlaceAt(position);
+        IntroFlow::Instance->showIntro();
+        return;
+    }
+    StartPosition();
+}
+
+void IngameFlow::PlaceAt(int marker) {
+    if (startPositions.empty()) return;
+    const Transform& m = startPositions[std::clamp(marker, 0, static_cast<int>(startPositions.size()) - 1)]->transform();
+    if (CameraManager::ThisTransform)
+        CameraManager::ThisTransform->SetPositionAndRotation(m.position(), m.rotation());
+    if (auto* p = PlayerFlow::Instance) {
+        const glm::vec3 pos = m.position() + glm::vec3(0, 0.1f, 0);
+        if (auto* rb = p->body()) {
+            rb->SetPosition(pos);
+            rb->SetRotation(m.rotation());
+        }
+        p->transform().SetPositionAndRotation(pos, m.rotation());
+    }
+}
+
+void IngameFlow::StartPosition() {
+    HideUI();
+    position = std::atoi(Saving::getData("startPos").c_str());
+    PlaceAt(position);
+    if (auto* skin = PlayerSkinUpdate::Instance) skin->UnhideSledge();
+    RestoreManager::Restore();
+    economy::LivesManager::RestoreLives();
+    Begin();
+}
+
+void IngameFlow::Begin() {
+    isFinished = false;
+    if (ControlManager::Instance) ControlManager::Instance->EventSystem(false);
+    position = std::atoi(Saving::getData("startPos").c_str());
+    LevelUI::ShowGiftsCounter();
+    if (auto* skin = PlayerSkinUpdate::Instance)
+        skin->SetGamePlayerPos(PlayerFlow::Instance ? PlayerFlow::Instance->SledgeID() : 0);
+    if (auto* cam = CameraManager::Instance) {
+        cam->activateCutScene("Start");
+        Invoke("CameraGameView", 0.25, [] {
+            if (CameraManager::Instance) CameraManager::Instance->deactivateCutScene();
+        });
+    }
+    if (auto* p = PlayerFlow::Instance) {
+        p->RevertBackCollisionDetection();
+        p->SetClearPath();
+        p->startMove();
+    }
+    if (player::Snapshot::Instance) player::Snapshot::Instance->TakeScreenshotStart();
+    if (!isTraining) {
+        if (IngameType::Instance) IngameType::Instance->Begin();
+        if (PlayerAbil::Instance) PlayerAbil::Instance->Begin();
+    }
+    if (!GameInfo::IsCup()) LevelUI::ShowGameInfo();
+    Invoke("BeginUI", 2.5, [this] { BeginUI(); });
+}
+
+void IngameFlow::BeginUI() {
+    if (ControlManager::ControlSystem == 0) {
+        if (lobby::MenuHelp::Instance) {
+            lobby::MenuHelp::Instance->ShowControlChoice();
+            return;
+        }
+        // No hints overlay to ask with: ride with the buttons, the desktop's natural scheme.
+        if (ControlManager::Instance) ControlManager::Instance->SetControl(1);
+    }
+    LevelUI::ShowControls();
+    if (ControlManager::Instance) ControlManager::Instance->TouchSystem(true);
+    Invoke("BeginUISecond", 2, [this] { BeginUISecond(); });
+}
+
+void IngameFlow::BeginUISecond() {
+    LevelUI::ShowRunInterface();
+    if (economy::LivesUI::Instance) economy::LivesUI::Instance->UpdateLives();
+    if (PlayerProgress::Instance) PlayerProgress::Instance->Begin();
+}
+
+void IngameFlow::HideUI() {
+    CancelInvoke("BeginUISecond");
+    if (PlayerProgress::Instance) PlayerProgress::Instance->Stop();
+    LevelUI::HideRunInterface();
+    if (economy::LivesUI::Instance) economy::LivesUI::Instance->Hide();
+}
+
+void IngameFlow::ResetLastCheckpoint() {
+    for (Checkpoint* c : startPositions) c->isLast = false;
+}
+
+void IngameFlow::SetCheckpoint() {
+    for (int i = static_cast<int>(startPositions.size()) - 1; i >= 1; --i) {
+        if (!startPositions[i]->isLast) continue;
+        Saving::setData("startPos", std::to_string(i));
+        if (player::Snapshot::Instance) player::Snapshot::Instance->TakeScreenshotPoint();
+        RestoreManager::Mark();
+        if (IngameType::Instance) IngameType::Instance->SetCheckpoint();
+        if (PlayerAbil::Instance) PlayerAbil::Instance->SetCheckpoint();
+    }
+}
+
+void IngameFlow::PlayerBreak(bool isCollision) {
+    ++crashCount;
+    if (economy::LivesManager::lives <= 0) {
+        GameResults::SetResult(false, GameResults::ResultStatus::fail);
+        PlayerBreakAction();
+        if (!GameInfo::IsCup())
+            log::Info("analytics: GameFail scene_{}{} = {}", GameInfo::LvlNo() < 10 ? "0" : "",
+                      GameInfo::LvlNo(), GameInfo::Difficult());
+    } else if (isCollision) {
+        if (PlayerFlow::Instance) PlayerFlow::Instance->RestorePlayer();
+    }
+}
+
+void IngameFlow::PlayerBreakAction() {
+    if (isFinished) return;  // one end per run, so the results come once
+    isFinished = true;
+    if (ControlManager::Instance) ControlManager::Instance->TouchSystem(false);
+    CameraCutAtPlayer("Break");
+    if (PlayerFlow::Instance) PlayerFlow::Instance->PlayerBreak();
+    if (IngameType::Instance) IngameType::Instance->Break();
+    HideUI();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->Hide();
+    Invoke("ShowResults", 1.5, [this] { ShowResults(); });
+}
+
+void IngameFlow::PlayerFinish() {
+    if (isFinished) return;
+    isFinished = true;
+    if (!IngameType::Instance || IngameType::Instance->isTypeDone())
+        GameResults::SetResult(true, GameResults::ResultStatus::unknown);
+    if (ControlManager::Instance) ControlManager::Instance->TouchSystem(false);
+    CameraCutAtPlayer("Break");
+    if (PlayerFlow::Instance) PlayerFlow::Instance->PlayerFinish();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->Hide();
+    showAddLife = true;
+    HideUI();
+    Invoke("ShowResults", 1.5, [this] { ShowResults(); });
+}
+
+void IngameFlow::ShowResults() {
+    if (showAddLife || !GameLifeBonus::Instance) {
+        showAddLife = false;
+        if (GameResults::Instance) GameResults::Instance->Show();
+        return;
+    }
+    showAddLife = true;
+    if (ControlManager::Instance) ControlManager::Instance->EventSystem(true);
+    GameLifeBonus::Instance->Show();
+}
+
+void IngameFlow::Restart() {
+    position = std::atoi(Saving::getData("startPos").c_str());
+    if (position <= 0 || !GameRestart::Instance)
+        RestartStart();
+    else
+        GameRestart::Instance->Show();
+}
+
+void IngameFlow::RestartStart() {
+    LevelUI::UnpauseAudio();
+    RestoreManager::Restart();
+    ResetStartPosition();
+    GameInfo::UpdateInfo();
+    if (IngameType::Instance) IngameType::Instance->PrepareType();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->ResetToStart();
+    if (GameInfo::IsCup()) {
+        if (EndlessTrack::Instance) EndlessTrack::Instance->ResetTrack();
+        if (PlayerProgress::Instance) {
+            PlayerProgress::Instance->Reset();
+            PlayerProgress::Instance->Prepare();
+        }
+    }
+    RestartAction();
+}
+
+void IngameFlow::RestartAction() {
+    LevelUI::ResetRunGifts();
+    if (PlayerFlow::Instance) PlayerFlow::Instance->Restart();
+    if (IngameType::Instance) IngameType::Instance->UpdateToLastPoint();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->UpdateToLastPoint();
+    StartPosition();
+    LevelUI::HideLoadScreen();
+    Time::timeScale = 1;
+    LevelUI::PlayMusic(1);
+}
+
+std::vector<glm::vec3> IngameFlow::GetCheckPos() const {
+    std::vector<glm::vec3> out;
+    for (Checkpoint* c : startPositions) out.push_back(c->transform().position());
+    return out;
+}
+
+}  // namespace game::level

@@ -1,0 +1,94 @@
+#pragma once
+// IngameFlow: the level driver. It spawns the player, places it at the start or the last
+// checkpoint, starts the run, records checkpoints, reacts to the crash that ends a run and to
+// the finish line, and restarts the run from the start or the last checkpoint. Checkpoint is a
+// start or checkpoint marker, Finish the finish line. One per level scene.
+#include "engine/core/component.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <vector>
+
+namespace engine::physics {
+class SphereCollider;
+}
+namespace engine::render {
+class ParticleSystem;
+}
+
+namespace game::level {
+
+class Checkpoint : public engine::core::Behaviour {
+public:
+    engine::physics::SphereCollider* sphereCollider = nullptr;  // none on the level start
+    engine::render::ParticleSystem* prt = nullptr;
+    bool isLast = false;
+
+    engine::core::Transform& thisTransform() { return transform(); }
+    void RestartCheckpoint();
+
+    void Awake() override;
+    void OnTriggerEnter(engine::physics::Collider& other) override;
+};
+
+class Finish : public engine::core::Behaviour {
+public:
+    static inline Finish* Instance = nullptr;
+    static inline engine::render::ParticleSystem* prt = nullptr;
+    static inline glm::vec3 thisPos{0.0f};
+    static glm::vec3 finishPos() { return thisPos; }
+    // The modes run or stop the finish line's effect.
+    static void Activate(bool on);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(engine::physics::Collider& other) override;
+
+private:
+    bool passed_ = false;
+};
+
+class IngameFlow : public engine::core::Behaviour {
+public:
+    static inline IngameFlow* Instance = nullptr;
+    static inline std::vector<Checkpoint*> startPositions;
+    static inline int position = 0;
+    static inline bool isFinished = false;
+    static inline bool isTraining = false;
+    static inline bool showAddLife = false;
+    static inline int crashCount = 0;  // crashes and life-costing hits of this scene's runs
+
+    // Builds the player object under the given parent (the level driver) and returns its root.
+    static inline std::function<engine::core::GameObject*(engine::core::Transform*)> spawnPlayer;
+
+    void Begin();
+    void StartPosition();
+    void SetCheckpoint();
+    void ResetLastCheckpoint();
+    void PlayerBreak(bool isCollision);
+    void PlayerBreakAction();
+    void PlayerFinish();
+    void ShowResults();
+    void Restart();
+    void RestartStart();
+    void RestartAction();
+    void HideUI();
+    std::vector<glm::vec3> GetCheckPos() const;
+    static bool IsFinished() { return isFinished; }
+    static bool IsTraining() { return isTraining; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Prepare();
+    void BeginUI();
+    void BeginUISecond();
+    void ResetStartPosition();
+    void PlaceAt(int marker);
+};
+
+}  // namespace game::level

@@ -1,0 +1,190 @@
+#include "game/level/level_scene.h"
+
+#include "engine/core/core.h"
+#include "engine/input/touch_zone.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_brain.h"
+#include "engine/render/camera_noise.h"
+#include "engine/render/impulse.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/virtual_camera.h"
+#include "game/level/autoplay.h"
+#include "game/level/game_info.h"
+#include "game/level/game_results.h"
+#include "game/level/ingame_flow.h"
+#include "game/level/player_progress.h"
+#include "game/player/camera_manager.h"
+#include "game/player/control_manager.h"
+#include "game/player/player_flow.h"
+#include "game/player/player_prefab.h"
+
+namespace game::level {
+
+using namespace engine::core;
+namespace render = engine::render;
+
+namespace {
+
+std::vector<GameObject*> Named(GameObject* root, const std::string& name, bool includeInactive) {
+    std::vector<GameObject*> out;
+    root->VisitDepthFirst(includeInactive, [&](const GameObject& o) {
+        if (o.name() == name) out.push_back(const_cast<GameObject*>(&o));
+        return true;
+    });
+    return out;
+}
+
+render::ParticleSystem* Sparkle(Transform* parent, const glm::vec4& colour) {
+    GameObject* o = GameObject::Create("effect", parent);
+    o->transform().SetLocalPosition({0, 1.5f, 0});
+    auto* p = o->AddComponent<render::ParticleSystem>();
+    p->playOnAwake = false;
+    p->rateOverTime = 14;
+    p->startLifetime = {0.8f, 1.4f};
+    p->startSpeed = {0.5f, 1.5f};
+    p->startSize = {0.15f, 0.3f};
+    p->startColor = {colour, glm::vec4(1)};
+    p->gravityModifier = -0.05f;
+    p->shape.type = render::ParticleShapeType::Sphere;
+    p->shape.radius = 2.0f;
+    p->colorOverLifetime = {{0.0f, colour}, {1.0f, glm::vec4(glm::vec3(colour), 0)}};
+    return p;
+}
+
+// Switches on the part being played and its mode and difficulty variant.
+void SelectVariant(GameObject* driver) {
+    GameObject* partsRoot = driver->FindChild("Parts");
+    if (!partsRoot) return;
+    Transform& parts = partsRoot->transform();
+    for (int i = 0; i < parts.childCount(); ++i) {
+        GameObject& part = parts.GetChild(i)->gameObject();
+        part.SetActive(i == GameInfo::Part());
+        GameObject* types = part.FindChild("Types");
+        if (!types) continue;
+        for (int t = 0; t < types->transform().childCount(); ++t) {
+            GameObject& type = types->transform().GetChild(t)->gameObject();
+            type.SetActive(t == GameInfo::Type());
+            for (int d = 0; d < type.transform().childCount(); ++d)
+                type.transform().GetChild(d)->gameObject().SetActive(d == GameInfo::Difficult() - 1);
+        }
+    }
+}
+
+void AddTouchZones(GameObject* host) {
+    struct Zone {
+        const char* tag;
+        glm::vec2 min, max;
+        int order;
+    };
+    const Zone zones[] = {{"left", {0, 0}, {0.5f, 0.86f}, 0},
+                          {"right", {0.5f, 0}, {1, 0.86f}, 0},
+                          {"pause", {0.88f, 0.86f}, {1, 1}, 1}};
+    for (const Zone& z : zones) {
+        GameObject* o = GameObject::Create(std::string("zone_") + z.tag, &host->transform());
+        o->SetTag(z.tag);
+        auto* zone = o->AddComponent<engine::input::TouchZone>();
+        zone->SetRect(z.min, z.max);
+        zone->order = z.order;
+    }
+}
+
+void AddCameraRig(Scene& scene) {
+    GameObject* camObj = nullptr;
+    for (GameObject* root : scene.GetRootGameObjects())
+        if (root->CompareTag("MainCamera")) camObj = root;
+    if (!camObj) {
+        camObj = GameObject::Create("Main Camera");
+        camObj->SetTag("MainCamera");
+    }
+    auto* camera = camObj->GetComponent<render::Camera>();
+    if (!camera) camera = camObj->AddComponent<render::Camera>();
+    camera->farClipPlane = 100;
+    auto* brain = camObj->AddComponent<render::CameraBrain>();
+    brain->defaultBlend = 0;
+
+    GameObject* gameCam = GameObject::Create("cam_game");
+    auto* vgame = gameCam->AddComponent<render::VirtualCamera>();
+    vgame->priority = 10;
+    vgame->followOffset = {0, 1, -1};
+    vgame->bodyDamping = {0.3f, 0.25f, 0.15f};
+    vgame->aimDamping = {0.15f, 0.2f};
+    vgame->deadZoneWidth = 0.05f;
+    vgame->lookAheadTime = 0.1f;
+    vgame->lookAheadSmoothing = 0.5f;
+    vgame->lens.fieldOfView = 62;
+    vgame->lens.farClipPlane = 100;
+    auto* noise = gameCam->AddComponent<render::CameraNoise>();
+    noise->amplitudeGain = 0.35f;
+    noise->frequencyGain = player::CameraManager::noiseDefault;
+    gameCam->AddComponent<render::ImpulseListener>();
+
+    GameObject* cutPoint = GameObject::Create("cut_point");
+    GameObject* cutCam = GameObject::Create("cam_cutscenes");
+    auto* vcut = cutCam->AddComponent<render::VirtualCamera>();
+    vcut->priority = 20;
+    vcut->followOffset = {0, 3, -7};
+    vcut->lens.farClipPlane = 100;
+    vcut->SetFollow(&cutPoint->transform());
+    vcut->SetLookAt(&cutPoint->transform());
+    vcut->SetEnabled(false);
+
+    auto* manager = camObj->AddComponent<player::CameraManager>();
+    manager->MainCamera = camera;
+    manager->cam_main = brain;
+    manager->cam_game = vgame;
+    manager->cam_cutscenes = vcut;
+    manager->cam_game_noise = noise;
+    manager->cutScenePoint = &cutPoint->transform();
+
+    GameObject* shot = GameObject::Create("Snapshot", &camObj->transform());
+    auto* shotCam = shot->AddComponent<render::Camera>();
+    shotCam->SetEnabled(false);  // renders only on demand
+    shotCam->farClipPlane = 100;
+    shot->AddComponent<player::Snapshot>()->camera = shotCam;
+}
+
+}  // namespace
+
+void AssembleLevel(Scene& scene) {
+    GameObject* driverObj = nullptr;
+    for (GameObject* root : scene.GetRootGameObjects())
+        if (!driverObj) driverObj = root->name() == "IngameFlow" ? root : root->FindChild("IngameFlow");
+    if (!driverObj) return;
+
+    GameInfo::UpdateInfo();
+    SelectVariant(driverObj);
+    for (GameObject* o : Named(driverObj, "Checkpoint", true)) {
+        auto* c = o->AddComponent<Checkpoint>();
+        c->prt = Sparkle(&o->transform(), glm::vec4(0.55f, 1.0f, 0.6f, 1));
+    }
+    for (GameObject* o : Named(driverObj, "Finish", true)) {
+        o->AddComponent<Finish>();
+        Finish::prt = Sparkle(&o->transform(), glm::vec4(1.0f, 0.85f, 0.35f, 1));
+    }
+    for (GameObject* o : Named(driverObj, "CheckProgress", true)) o->AddComponent<CheckProgress>();
+
+    auto* flow = driverObj->AddComponent<IngameFlow>();
+    (void)flow;
+    IngameFlow::spawnPlayer = [](Transform* parent) { return player::BuildPlayer(parent); };
+
+    GameObject* logic = GameObject::Create("LevelLogic");
+    logic->AddComponent<GameInfo>();
+    logic->AddComponent<GameResults>();
+    logic->AddComponent<PlayerProgress>();
+    GameObject* controls = GameObject::Create("ControlManager");
+    controls->AddComponent<player::ControlManager>();
+    AddTouchZones(controls);
+    AddCameraRig(scene);
+}
+
+void InstallLevelAssembly() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // Registered again after every engine reset, since subscriptions are state.
+    auto subscribe = [] { SceneManager::sceneBuilt.Add([](Scene& s) { AssembleLevel(s); }); };
+    subscribe();
+    Engine::OnReset(subscribe);
+}
+
+}  // namespace game::level

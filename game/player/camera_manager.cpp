@@ -1,0 +1,311 @@
+#include "game/player/camera_manager.h"
+
+#include "engine/core/core.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_brain.h"
+#include "engine/render/camera_noise.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/virtual_camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_texture.h"
+#include "game/i18n/localization.h"
+#include "game/player/control_manager.h"
+#include "game/player/fx.h"
+#include "game/player/player_flow.h"
+
+#include <string>
+
+namespace game::player {
+
+using namespace engine::core;
+namespace render = engine::render;
+
+namespace {
+OnReset g_reset([] {
+    CameraManager::Instance = nullptr;
+    CameraManager::ThisTransform = nullptr;
+    CameraManager::cameraAngleCurrent = CameraManager::cameraAngleVelocityLeft = 0;
+    CameraManager::cameraAngleVelocityRight = CameraManager::cameraAngleVelocityMiddle = 0;
+    CameraManager::cameraAngleVelocityChange = 0;
+    CameraManager::currentRotation = CameraManager::cam_rotation::middle;
+    CameraManager::longShakeStatus = CameraManager::isSlowMo = CameraManager::isStart = false;
+    CameraManager::vec_offset = CameraManager::vec_offset_target = glm::vec3(0);
+    CameraManager::offset_z_current = CameraManager::offset_z_target = 0;
+    CameraManager::tabletLayout = false;
+    CameraManager::interfaceScale = 1;
+    Snapshot::Instance = nullptr;
+    Snapshot::isStart = false;
+});
+
+// Layers whose objects vanish closer than the far clip (scenery details, pickups, effects).
+constexpr std::pair<int, float> kCullDistances[] = {{11, 70}, {12, 15}, {13, 15}, {17, 50},
+                                                    {19, 25}, {20, 65}, {21, 50}, {23, 50}};
+
+void SetGameDamping(render::VirtualCamera* cam, const std::array<float, 8>& v) {
+    if (!cam) return;
+    cam->aimDamping = {v[0], v[1]};
+    cam->bodyDamping = {v[2], v[3], v[4]};
+    cam->deadZoneWidth = v[5];
+    cam->lookAheadTime = v[6];
+    cam->lookAheadSmoothing = v[7];
+}
+}  // namespace
+
+CameraManager::Aspect CameraManager::AspectFor(float r) {
+    struct Row {
+        float below;
+        Aspect aspect;
+    };
+    static constexpr Row rows[] = {
+        {1.28f, {"5x4", 1.45f, true}},   {1.45f, {"4x3", 1.35f, true}},
+        {1.57f, {"3x2", 1.2f, true}},    {1.63f, {"16x10", 1.125f, true}},
+        {1.72f, {"5x3", 1.1f, true}},    {1.95f, {"16x9", 1.025f, false}},
+        {2.1f, {"18x9", 0.95f, false}},  {1e9f, {"19x9", 0.975f, false}},
+    };
+    for (const Row& row : rows)
+        if (r < row.below) return row.aspect;
+    return {"", 1, false};
+}
+
+void CameraManager::Awake() {
+    Instance = this;
+    ThisTransform = &transform();
+    if (MainCamera)
+        for (auto [layer, d] : kCullDistances) MainCamera->layerCullDistances[layer] = d;
+    Time::targetFrameRate = 60;
+    if (cam_game) {
+        vec_offset_target = cam_game->followOffset;
+        offset_z_target = vec_offset_target.z;
+        fieldOfView = cam_game->lens.fieldOfView;
+        cam_game_values = {cam_game->aimDamping.x, cam_game->aimDamping.y,
+                           cam_game->bodyDamping.x, cam_game->bodyDamping.y,
+                           cam_game->bodyDamping.z, cam_game->deadZoneWidth,
+                           cam_game->lookAheadTime, cam_game->lookAheadSmoothing};
+    }
+    AdaptAspect();
+}
+
+void CameraManager::OnDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+        ThisTransform = nullptr;
+    }
+}
+
+void CameraManager::AdaptAspect() {
+    using engine::platform::Screen;
+    interfaceScale = 1;
+    const float r = Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 0;
+    const Aspect a = AspectFor(r);
+    tabletLayout = a.tablet;
+    if (*a.state) interfaceScale = a.scale;
+}
+
+void CameraManager::ShowMessage(int id) {
+    if (id < 0 || id >= static_cast<int>(animMessages.size())) return;
+    fx::Enable(animMessages[id], true);
+    fx::PlayState(animMessages[id], std::to_string(Random::Range(0, 5)).c_str());
+}
+
+void CameraManager::ShowMessageTimer(int timeValue) {
+    textMessageTimer = std::to_string(timeValue);
+    if (animMessages.size() > 5) {
+        fx::Enable(animMessages[5], true);
+        fx::PlayState(animMessages[5], std::to_string(timeValue - 1).c_str());
+    }
+}
+
+void CameraManager::ShowHelpInfo(const std::string& infoID) {
+    SlowMoActivate(0.75f, 0.2f);
+    textHelpInfo = i18n::Localization::GetString(infoID);
+    fx::PlayState(animHelpInfo, "5");
+}
+
+void CameraManager::activateCutScene(const std::string& name) {
+    if (cam_main) cam_main->defaultBlend = 0;
+    fx::PlayState(animCutScenes, name.c_str());
+    if (cam_cutscenes) cam_cutscenes->bodyDamping = glm::vec3(0);
+    SetGameDamping(cam_game, {});
+    if (name != "Start") {
+        if (cam_cutscenes) cam_cutscenes->SetEnabled(true);
+        return;
+    }
+    if (cam_cutscenes) cam_cutscenes->SetEnabled(false);
+    longShakeStatus = false;
+    offset_z_target = -1;
+    offset_z_current = -3;
+    if (cam_game) {
+        cam_game->followOffset = glm::vec3(vec_offset_target.x, vec_offset_target.y, -3);
+        if (!cam_game->follow() && PlayerFlow::PlayerTransform) {
+            cam_game->SetFollow(PlayerFlow::PlayerTransform);
+            cam_game->SetLookAt(PlayerFlow::PlayerTransform);
+        }
+    }
+    isStart = true;
+}
+
+void CameraManager::deactivateCutScene() {
+    if (cam_main) cam_main->defaultBlend = 5;
+    if (cam_game && !cam_game->follow() && PlayerFlow::PlayerTransform) {
+        cam_game->SetFollow(PlayerFlow::PlayerTransform);
+        cam_game->SetLookAt(PlayerFlow::PlayerTransform);
+    }
+    SetGameDamping(cam_game, cam_game_values);
+    if (cam_cutscenes) cam_cutscenes->SetEnabled(false);
+}
+
+void CameraManager::ActivateProtectPrt(bool on) {
+    if (on)
+        fx::Play(prt_protectSpeed);
+    else
+        fx::StopEmitting(prt_protectSpeed);
+}
+
+void CameraManager::SlowMoActivate(float time, float scale) {
+    Time::timeScale = scale;
+    isSlowMo = false;
+    CancelInvoke("SlowMoRecovery");
+    Invoke("SlowMoRecovery", time, [] { isSlowMo = true; });
+}
+
+void CameraManager::SlowMo() {
+    if (Random::Range(1, 100) > 80) SlowMoActivate(0.15f, 0.2f);
+}
+
+void CameraManager::UpdateControlType() {
+    if (ControlManager::ControlSystem == 1 || ControlManager::ControlSystem == 2)
+        isTiltScreen = ControlManager::ControlSystem == 2;
+}
+
+void CameraManager::SetTeleport() {
+    if (!cam_game) return;
+    cam_game->lens.fieldOfView = 100;
+    isTeleport = true;
+}
+
+void CameraManager::setDrawDistance(bool isFar) {
+    const float farClip = isFar ? 100.0f : 60.0f;
+    for (auto* cam : {cam_game, cam_cutscenes})
+        if (cam) cam->lens.farClipPlane = farClip;
+    render::RenderSettings::Active().fogEnd = farClip;
+}
+
+void CameraManager::SetMSAA(bool on) {
+    if (MainCamera) MainCamera->allowMSAA = on;
+}
+
+void CameraManager::SetPostProcessing(bool on) {
+    if (MainCamera) MainCamera->bloom = on;
+}
+
+void CameraManager::RollStep() {
+    float& left = cameraAngleVelocityLeft;
+    float& right = cameraAngleVelocityRight;
+    float& middle = cameraAngleVelocityMiddle;
+    float& change = cameraAngleVelocityChange;
+    auto ease = [](float& v, bool grow, float cap, float low) {
+        if (grow) {
+            if (v < cap) v += cameraAngleStep;
+        } else if (v > low) {
+            v -= cameraAngleStep;
+        } else {
+            v = 0;
+        }
+    };
+    ease(left, currentRotation == cam_rotation::left && cameraAngleMax > change,
+         cameraAngleVelocity, cameraAngleVelocityLow);
+    change += left;
+    ease(right, currentRotation == cam_rotation::right && change > -cameraAngleMax,
+         cameraAngleVelocity, cameraAngleVelocityLow);
+    change -= right;
+    ease(middle, currentRotation == cam_rotation::middle, cameraAngleMid, 0);
+    if (change > cameraAngleMid)
+        change -= middle;
+    else if (change < -cameraAngleMid)
+        change += middle;
+    cameraAngleCurrent = change;
+}
+
+void CameraManager::Update() {
+    if (isStart) {
+        offset_z_current += 0.01f;
+        if (offset_z_current > offset_z_target) {
+            offset_z_current = offset_z_target;
+            isStart = false;
+        }
+        if (cam_game) cam_game->followOffset = glm::vec3(0, 1, offset_z_current);
+    }
+    if (isSlowMo) {
+        Time::timeScale += 0.01f;
+        if (Time::timeScale >= 1) {
+            Time::timeScale = 1;
+            isSlowMo = false;
+        }
+    }
+    if (isTiltScreen) {
+        hardAcceleration = std::clamp(-ControlManager::SidewaysAcceleration(), -45.0f, 45.0f);
+        currentAcceleration = mathf::Lerp(currentAcceleration, hardAcceleration,
+                                          Time::deltaTime / smooth);
+        if (cam_game) cam_game->lens.dutch = currentAcceleration * 45;
+    } else {
+        RollStep();
+        if (cam_game) cam_game->lens.dutch = cameraAngleCurrent;
+    }
+    if (isTeleport && cam_game) {
+        if (cam_game->lens.fieldOfView > fieldOfView) {
+            cam_game->lens.fieldOfView -= 0.75f;
+        } else {
+            cam_game->lens.fieldOfView = fieldOfView;
+            isTeleport = false;
+        }
+    }
+}
+
+void CameraManager::FixedUpdate() {
+    if (!cam_game_noise) return;
+    float& gain = cam_game_noise->frequencyGain;
+    if (longShakeStatus && gain < noiseMax)
+        gain += noiseAdd;
+    else if (!longShakeStatus && gain > noiseDefault)
+        gain -= noiseOff;
+}
+
+// ---- snapshots ---------------------------------------------------------------------------
+
+void Snapshot::Awake() {
+    Instance = this;
+    if (!camera) camera = GetComponent<render::Camera>();
+}
+
+void Snapshot::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Snapshot::TakeScreenshotStart() {
+    if (isStart) return;
+    isStart = true;
+    pendingStart_ = true;
+}
+
+void Snapshot::TakeScreenshotPoint() { pendingPoint_ = true; }
+
+void Snapshot::LateUpdate() {
+    // Rendered at the end of the frame, once the camera has followed the frame's final pose.
+    if (!pendingStart_ && !pendingPoint_) return;
+    if (camera && engine::platform::Screen::hasDisplay) {
+        auto shoot = [this] {
+            auto picture = std::make_shared<render::RenderTexture>(512, 512);
+            auto previous = camera->targetTexture;
+            camera->targetTexture = picture;
+            camera->Render();
+            camera->targetTexture = previous;
+            return picture;
+        };
+        if (pendingStart_) img_start = shoot();
+        if (pendingPoint_) img_lastpoint = shoot();
+    }
+    pendingStart_ = pendingPoint_ = false;
+}
+
+}  // namespace game::player

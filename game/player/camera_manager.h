@@ -1,0 +1,127 @@
+#pragma once
+// CameraManager: the camera of a level scene. A game virtual camera follows and looks at the
+// sledge; a cut-scene camera follows an animated point for scripted views ("Start", "Break").
+// It rolls the view with the steering or the tilt, grows the shake while flying fast, runs slow
+// motion, pops the run's messages up in the 3D view, adapts the in-view interface to the
+// screen's aspect ratio and switches draw distance and post effects. Snapshot renders the two
+// 512 x 512 pictures of the run (start and last checkpoint) for the restart dialog.
+#include "engine/core/component.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+class Camera;
+class CameraBrain;
+class VirtualCamera;
+class CameraNoise;
+class ParticleSystem;
+class RenderTexture;
+}  // namespace engine::render
+namespace engine::anim {
+class Animator;
+}
+
+namespace game::player {
+
+class CameraManager : public engine::core::Behaviour {
+public:
+    enum class cam_rotation { left = 0, right = 1, middle = 2 };
+
+    static inline CameraManager* Instance = nullptr;
+    static inline engine::core::Transform* ThisTransform = nullptr;
+
+    static constexpr float cameraAngleMax = 12.5f, cameraAngleStep = 0.015f,
+                           cameraAngleVelocity = 0.35f, cameraAngleVelocityLow = 0.1f,
+                           cameraAngleMid = 0.1f, noiseAdd = 0.05f, noiseOff = 0.1f,
+                           noiseDefault = 1.5f, noiseMax = 3;
+    static inline float cameraAngleCurrent = 0, cameraAngleVelocityLeft = 0,
+                        cameraAngleVelocityRight = 0, cameraAngleVelocityMiddle = 0,
+                        cameraAngleVelocityChange = 0;
+    static inline cam_rotation currentRotation = cam_rotation::middle;
+    static inline bool longShakeStatus = false, isSlowMo = false, isStart = false;
+    static inline glm::vec3 vec_offset{0.0f}, vec_offset_target{0.0f};
+    static inline float offset_z_current = 0, offset_z_target = 0;
+
+    // Scene parts, filled by whoever builds the camera.
+    engine::render::Camera* MainCamera = nullptr;
+    engine::render::CameraBrain* cam_main = nullptr;
+    engine::render::VirtualCamera* cam_game = nullptr;
+    engine::render::VirtualCamera* cam_cutscenes = nullptr;
+    engine::render::CameraNoise* cam_game_noise = nullptr;
+    engine::core::Transform* cutScenePoint = nullptr;
+    engine::anim::Animator* animCutScenes = nullptr;
+    std::vector<engine::anim::Animator*> animMessages;  // by message id 0..9
+    engine::anim::Animator* animHelpInfo = nullptr;
+    std::string textMessageTimer, textHelpInfo;
+    engine::render::ParticleSystem* prt_protectSpeed = nullptr;
+    std::array<float, 8> cam_game_values{};  // aim h/v, body x/y/z, dead zone, look-ahead time/smoothing
+    float fieldOfView = 60;
+    bool isTiltScreen = false;
+    float currentAcceleration = 0, hardAcceleration = 0;
+    static constexpr float smooth = 0.2f;
+    bool isTeleport = false;
+
+    void ShowMessage(int messageID);
+    void ShowMessageTimer(int timeValue);
+    void ShowHelpInfo(const std::string& infoID);
+    void activateCutScene(const std::string& name);
+    void deactivateCutScene();
+    static void cameraRotation(cam_rotation r) { currentRotation = r; }
+    static void longShake(bool on) { longShakeStatus = on; }
+    void ActivateProtectPrt(bool on);
+    void SlowMoActivate(float time, float scale);
+    void SlowMo();
+    void UpdateControlType();
+    void SetTeleport();
+    void setDrawDistance(bool isFar);
+    void SetMSAA(bool on);
+    void SetPostProcessing(bool on);
+
+    // Aspect-ratio adaptation: the state name and the interface roots' scale for a ratio.
+    struct Aspect {
+        const char* state;
+        float scale;
+        bool tablet;
+    };
+    static Aspect AspectFor(float ratio);
+    static inline bool tabletLayout = false;
+    static inline float interfaceScale = 1;
+
+    // Camera roll of the buttons scheme, one frame.
+    static void RollStep();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    void AdaptAspect();
+    void StartSlowMoRecovery() { isSlowMo = true; }
+};
+
+class Snapshot : public engine::core::Behaviour {
+public:
+    static inline Snapshot* Instance = nullptr;
+    static inline bool isStart = false;
+    engine::render::Camera* camera = nullptr;
+    std::shared_ptr<engine::render::RenderTexture> img_start, img_lastpoint;
+
+    void TakeScreenshotStart();
+    void TakeScreenshotPoint();
+    static void ResetStart() { isStart = false; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+private:
+    bool pendingStart_ = false, pendingPoint_ = false;
+};
+
+}  // namespace game::player

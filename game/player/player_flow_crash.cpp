@@ -1,0 +1,201 @@
+// PlayerFlow, second half: the crash sensor, the recorded path, the rewind with its grace
+// period, the final crash with the broken copy, hit effects and the endless mode's teleport.
+#include "engine/core/core.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "game/abilities/ability_hooks.h"
+#include "game/core/saving.h"
+#include "game/economy/lives_manager.h"
+#include "game/economy/lives_ui.h"
+#include "game/level/ingame_flow.h"
+#include "game/level/mode_hooks.h"
+#include "game/player/camera_manager.h"
+#include "game/player/fx.h"
+#include "game/player/player_flow.h"
+#include "game/player/player_skin.h"
+
+namespace game::player {
+
+using namespace engine::core;
+using engine::physics::Physics;
+using level::IngameFlow;
+
+namespace {
+// The pairs that stop colliding during the grace after a rewind.
+constexpr int kGracePairs[4][2] = {{12, 11}, {12, 21}, {12, 22}, {13, 22}};
+
+void SetGraceCollisions(bool ignore) {
+    for (const auto& p : kGracePairs) Physics::IgnoreLayerCollision(p[0], p[1], ignore);
+}
+
+void PlaceCameraAt(const glm::vec3& p, const glm::quat& r) {
+    if (CameraManager::ThisTransform) CameraManager::ThisTransform->SetPositionAndRotation(p, r);
+}
+}  // namespace
+
+void PlayerFlow::RecordPath() {
+    if (!isFly && !isPlayerBreak) RecordPathAction();
+}
+
+void PlayerFlow::RecordPathAction() {
+    PlayerPathPos.push_back(transform().position());
+    PlayerPathRot.push_back(transform().rotation());
+    PathID = static_cast<int>(PlayerPathPos.size());
+}
+
+void PlayerFlow::ActivateBreakTrigger() {
+    CancelInvoke("ActivateBreakTriggerDone");
+    Invoke("ActivateBreakTriggerDone", 0.15, [this] {
+        if (!isPlayerBreak && rig.BreakTrigger) rig.BreakTrigger->SetEnabled(true);
+    });
+}
+
+void PlayerFlow::OnSensorContact(engine::physics::Collider& other) {
+    if (other.isTrigger() || IngameFlow::IsFinished()) return;
+    CancelInvoke("deactivateCutScene");
+    CancelInvoke("RevertBackCollisionDetection");
+    CancelInvoke("RecordPath");
+    CollisionBreak();
+}
+
+void PlayerFlow::CollisionBreak() {
+    if (rig.BreakTrigger) rig.BreakTrigger->SetEnabled(false);
+    economy::LivesManager::DeductLive();
+    if (economy::LivesUI::Instance) economy::LivesUI::Instance->DeductLive();
+    setBreak();
+    if (IngameFlow::Instance) IngameFlow::Instance->PlayerBreak(true);
+}
+
+void PlayerFlow::setBreak() {
+    if (CameraManager::Instance) CameraManager::Instance->ShowMessage(4);
+    isPlayerDown = true;
+}
+
+void PlayerFlow::Impact() {
+    if (isProtected) {
+        fx::Play(rig.particle_protect_impact);
+        fx::PlayItemSound(Random::Range(3, 6));
+    }
+    if (acceleration_current > impactPower) acceleration_current -= impactPower;
+}
+
+void PlayerFlow::ImpulseDown() {
+    if (Time::timeScale >= 1) fx::Fire(rig.impulseBreak);
+}
+
+void PlayerFlow::Impulse() {
+    if (Time::timeScale >= 1) fx::Fire(rig.impulseExp);
+}
+
+void PlayerFlow::RestorePlayer() {
+    clearPath = false;
+    if (rig.sndClips.size() > 1) fx::PlayOneShot(rig.snd, rig.sndClips[1], 1);
+    SetGraceCollisions(true);
+    if (level::IngameTypeCheck::Instance) level::IngameTypeCheck::Instance->RestorePlayer();
+    if (PlayerSkinUpdate::Instance) PlayerSkinUpdate::Instance->SaveMode(true);
+    saveMode = true;
+    if (CameraManager::Instance) CameraManager::Instance->activateCutScene("Start");
+    CancelInvoke("deactivateCutScene");
+    Invoke("deactivateCutScene", 0.25, [this] { deactivateCutScene(); });
+
+    glm::vec3 pos;
+    glm::quat rot;
+    if (PlayerPathPos.empty()) {
+        // Nothing recorded yet: back to the marker this run started from.
+        RestoreID = 0;
+        const auto& markers = IngameFlow::startPositions;
+        const int i = std::clamp(IngameFlow::position, 0, static_cast<int>(markers.size()) - 1);
+        const Transform& m = markers.empty() ? transform() : markers[i]->transform();
+        pos = m.position() + glm::vec3(0, 0.1f, 0);
+        rot = m.rotation();
+    } else {
+        const glm::vec3 here = transform().position();
+        int chosen = 0;
+        for (int i = static_cast<int>(PlayerPathPos.size()) - 1; i >= 0; --i)
+            if (glm::distance(PlayerPathPos[i], here) >= 1.5f) {
+                chosen = i;
+                break;
+            }
+        RestoreID = chosen;
+        pos = PlayerPathPos[chosen] + glm::vec3(0, 0.15f, 0);
+        rot = PlayerPathRot[chosen];
+    }
+    body()->SetPosition(pos);
+    body()->SetRotation(rot);
+    transform().SetPositionAndRotation(pos, rot);
+    PlaceCameraAt(pos, rot);
+
+    ResetPlayerMove();
+    startMove();
+    ActivateBreakTrigger();
+    colision_index = 0;
+}
+
+void PlayerFlow::deactivateCutScene() {
+    if (CameraManager::Instance) CameraManager::Instance->deactivateCutScene();
+    CancelInvoke("RevertBackCollisionDetection");
+    Invoke("RevertBackCollisionDetection", 5, [this] { RevertBackCollisionDetection(); });
+}
+
+void PlayerFlow::RevertBackCollisionDetection() {
+    saveMode = false;
+    SetGraceCollisions(false);
+    if (PlayerSkinUpdate::Instance) PlayerSkinUpdate::Instance->SaveMode(false);
+}
+
+void PlayerFlow::PlayerBreak() {
+    StopAllRoutines();  // the speed-tier loops
+    speed = speed_normal;
+    isPlayerBreak = true;
+    if (rig.BreakTrigger) rig.BreakTrigger->SetEnabled(false);
+    if (rig.sndClips.size() > 1) fx::PlayOneShot(rig.snd, rig.sndClips[1], 1);
+    if (auto* skin = PlayerSkinUpdate::Instance) skin->SaveMode(false);
+    saveMode = false;
+
+    fx::Play(rig.particle_down);
+    for (auto* p : {rig.particle_fly, rig.particle_ice, rig.particle_snow, rig.particle_surface})
+        fx::StopEmitting(p);
+    using namespace game::abilities;
+    if (PlayerActiv1::Instance) PlayerActiv1::Instance->StopParticle();
+    if (PlayerActiv3::Instance) PlayerActiv3::Instance->StopParticle();
+    if (PlayerActiv2::Instance) PlayerActiv2::Instance->Reset();
+    if (PlayerAbil1::Instance) PlayerAbil1::Instance->StopFail();
+    if (PlayerAbil4::Instance) PlayerAbil4::Instance->StopFail();
+
+    if (auto* skin = PlayerSkinUpdate::Instance) skin->HideSledge();
+    if (body()) body()->SetDrag(25);
+    angle_acceleration = 0;
+    PlayRiderState("break", 0);
+
+    // The broken copy flies apart beside the sledge: it lives next to the player (not under its
+    // moving body) so its pieces fall by themselves.
+    if (pSledgeBreak) GameObject::Destroy(pSledgeBreak);
+    pSledgeBreak = nullptr;
+    if (auto* skin = PlayerSkinUpdate::Instance) {
+        pSledgeBreak = skin->SpawnBrokenSledge(transform().parent(), skinData[0], skinData[1]);
+        if (pSledgeBreak) {
+            pSledgeBreak->transform().SetPositionAndRotation(transform().position(),
+                                                             transform().rotation());
+            skin->InsertBreakEquipItems(&pSledgeBreak->transform());
+            for (auto* rb : pSledgeBreak->GetComponentsInChildren<engine::physics::Rigidbody>())
+                rb->AddExplosionForce(100, transform().position(), 2);
+        }
+    }
+}
+
+void PlayerFlow::TeleportPlayer(const Transform& target) {
+    if (CameraManager::Instance) CameraManager::Instance->activateCutScene("Start");
+    CancelInvoke("deactivateCutScene");
+    Invoke("deactivateCutScene", 0.25, [this] { deactivateCutScene(); });
+    const glm::vec3 p = target.position();
+    const glm::quat r = target.rotation();
+    body()->SetPosition(p);
+    body()->SetRotation(r);
+    transform().SetPositionAndRotation(p, r);
+    PlaceCameraAt(p, r);
+    colision_index = 0;
+    Invoke("TeleportRecord", 0.1, [this] { RecordPathAction(); });
+}
+
+}  // namespace game::player

@@ -1,0 +1,32 @@
+#pragma once
+// The player as the level spawns it: the sledge's body with its collider and crash sensor, the
+// holders of the sledge and animal models, the rider, the run's effects and loop sounds, and
+// the components of the run. BreakSensor forwards the sensor's contacts to the run.
+#include "engine/core/component.h"
+
+namespace engine::physics {
+class Collider;
+}
+
+namespace game::player {
+
+engine::core::GameObject* BuildPlayer(engine::core::Transform* parent);
+
+class BreakSensor : public engine::core::Behaviour {
+public:
+    void OnTriggerEnter(engine::physics::Collider& other) override;
+};
+
+// Poses the rider from the run's animation parameters "turn" (-1 left .. 1 right) and
+// "up_down" (-1 squashed .. 1 stretched in the air).
+class RiderPose : public engine::core::Behaviour {
+public:
+    void LateUpdate() override;
+};
+
+// The player's physical layers: the sledge collides with obstacles on 11, 21 and 22; its crash
+// sensor with 22. The grace period after a rewind switches those pairs off.
+constexpr int kPlayerLayer = 12;
+constexpr int kSensorLayer = 13;
+
+}  // namespace game::player

@@ -1,0 +1,187 @@
+#include "game/player/player_skin.h"
+
+#include "content/models/animals.h"
+#include "content/models/details.h"
+#include "content/models/sledges.h"
+#include "engine/anim/animator.h"
+#include "engine/core/core.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/core/saving.h"
+
+namespace game::player {
+
+using namespace engine::core;
+using engine::render::Material;
+using engine::render::MeshRenderer;
+using game::core::Saving;
+
+namespace {
+OnReset g_reset([] { PlayerSkinUpdate::Instance = nullptr; });
+
+// The grace period's look: a bright, see-through white.
+std::shared_ptr<Material> BlinkMaterial() {
+    static std::shared_ptr<Material> m = [] {
+        auto mat = std::make_shared<Material>(engine::render::ShaderKind::Unlit,
+                                              glm::vec4(1.0f, 1.0f, 1.0f, 0.55f));
+        mat->blend = engine::render::BlendMode::Alpha;
+        return mat;
+    }();
+    return m;
+}
+
+std::vector<MeshRenderer*> Renderers(GameObject* o) {
+    return o ? o->GetComponentsInChildren<MeshRenderer>(true) : std::vector<MeshRenderer*>{};
+}
+
+void SetLocalPose(Transform* t, const glm::vec3& p, const glm::vec3& euler) {
+    if (!t) return;
+    t->SetLocalPosition(p);
+    t->SetLocalEulerAngles(euler);
+}
+}  // namespace
+
+void PlayerSkinUpdate::Awake() { Instance = this; }
+
+void PlayerSkinUpdate::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void PlayerSkinUpdate::UpdateSledge(int sledgeID, int sledgeSkin) {
+    if (!sledgeTransform) return;
+    if (sledge) GameObject::DestroyImmediate(sledge);
+    sledgeID_ = sledgeID;
+    {
+        ConstructionScope scope;
+        sledge = content::models::BuildSledge(sledgeID, sledgeSkin, sledgeTransform);
+    }
+    animSledge = sledge ? sledge->GetComponentInChildren<engine::anim::Animator>(true) : nullptr;
+    for (int d = 0; d < 10; ++d) {
+        equip_objects[d].clear();
+        if (GameObject* mount = sledge ? sledge->FindChild(content::models::DetailMountName(d)) : nullptr)
+            for (int i = 0; i < mount->transform().childCount(); ++i)
+                equip_objects[d].push_back(&mount->transform().GetChild(i)->gameObject());
+    }
+    EquipItems();
+    if (blinkOn_) SetBlink(true);
+}
+
+void PlayerSkinUpdate::UpdateAnimal(int animalID, int animalSkin) {
+    if (!animalTransform) return;
+    if (animal) GameObject::DestroyImmediate(animal);  // only one animal under the holder
+    ConstructionScope scope;
+    animal = content::models::BuildAnimal(animalID, animalSkin, animalTransform);
+    if (animal) animal->AddComponent<PlayerIdleAnimation>()->anim =
+        animal->GetComponentInChildren<engine::anim::Animator>(true);
+}
+
+void PlayerSkinUpdate::EquipItems() {
+    for (auto& list : equip_objects)
+        for (GameObject* o : list) o->SetActive(false);
+    for (char c : Saving::getData(Saving::Player::player, "itemID"))
+        if (c >= '0' && c <= '9') EquipItem(c - '0');
+}
+
+void PlayerSkinUpdate::EquipItem(int detail) {
+    if (detail < 0 || detail > 9) return;
+    for (GameObject* o : equip_objects[detail]) o->SetActive(true);
+}
+
+void PlayerSkinUpdate::UnequipItem(int detail) {
+    if (detail < 0 || detail > 9) return;
+    for (GameObject* o : equip_objects[detail]) o->SetActive(false);
+}
+
+void PlayerSkinUpdate::InsertBreakEquipItems(Transform* parent) {
+    const float width = content::models::GetSledgeLayout(sledgeID_).width;
+    ConstructionScope scope;
+    for (char c : Saving::getData(Saving::Player::player, "itemID"))
+        if (c >= '0' && c <= '9') content::models::BuildBrokenDetail(c - '0', width, parent);
+}
+
+GameObject* PlayerSkinUpdate::SpawnBrokenSledge(Transform* parent, int sledgeID, int colour) {
+    ConstructionScope scope;
+    return content::models::BuildBrokenSledge(sledgeID, colour, parent);
+}
+
+void PlayerSkinUpdate::SetBlink(bool on) {
+    blinkOn_ = on;
+    for (GameObject* o : {sledge, animal})
+        for (MeshRenderer* r : Renderers(o)) {
+            auto it = normalMaterials_.find(r);
+            if (on) {
+                if (it == normalMaterials_.end()) normalMaterials_[r] = r->material;
+                r->material = BlinkMaterial();
+            } else if (it != normalMaterials_.end()) {
+                r->material = it->second;
+            }
+        }
+    if (!on) normalMaterials_.clear();
+}
+
+void PlayerSkinUpdate::BlinkTick() {
+    if (saveModeRepeat) {
+        saveModeRepeat = false;
+        SetBlink(true);
+    } else {
+        saveModeRepeat = true;
+        SetBlink(false);
+    }
+}
+
+void PlayerSkinUpdate::SaveMode(bool on) {
+    CancelInvoke("Blink");
+    if (on) {
+        saveModeRepeat = true;
+        BlinkTick();
+        InvokeRepeating("Blink", 0.25, 0.25, [this] { BlinkTick(); });
+    } else {
+        SetBlink(false);
+    }
+}
+
+void PlayerSkinUpdate::HideSledge() {
+    for (MeshRenderer* r : Renderers(sledge)) r->SetEnabled(false);
+}
+
+void PlayerSkinUpdate::UnhideSledge() {
+    for (MeshRenderer* r : Renderers(sledge)) r->SetEnabled(true);
+}
+
+void PlayerSkinUpdate::HideAnimal() {
+    if (!animalTransform) return;
+    unhidePos = animalTransform->localPosition();
+    animalTransform->SetLocalPosition(glm::vec3(0, -15, 0));
+}
+
+void PlayerSkinUpdate::UnhideAnimal() {
+    if (animalTransform) animalTransform->SetLocalPosition(unhidePos);
+}
+
+void PlayerSkinUpdate::SetGamePlayerPos(int sledgeID) {
+    SetLocalPose(sledgeTransform, glm::vec3(0), glm::vec3(0));
+    glm::vec3 seat(0, 0.3f, 0);
+    if (GameObject* s = sledge ? sledge->FindChild("seat_animal") : nullptr)
+        seat = s->transform().position() - (sledgeTransform ? sledgeTransform->position() : glm::vec3(0));
+    SetLocalPose(animalTransform, seat, glm::vec3(0));
+    if (animSledge) animSledge->SetEnabled(true);
+}
+
+void PlayerSkinUpdate::SetLobbyPlayerPos() {
+    SetLocalPose(sledgeTransform, {-0.004f, -0.048f, 0.033f}, {2, -3.5f, 0});
+    SetLocalPose(animalTransform, {-0.275f, -0.006f, 0.016f}, {0, 3, 0});
+    if (animSledge) animSledge->SetEnabled(false);
+}
+
+void PlayerSkinUpdate::SetMenuPlayerPos() {
+    SetLocalPose(sledgeTransform, glm::vec3(0), glm::vec3(0));
+    SetLocalPose(animalTransform, {-8.521f, -0.321f, -7.396f}, {5.014f, -178.649f, 4.176f});
+}
+
+void PlayerIdleAnimation::Start() {
+    InvokeRepeating("Idle", 5, 5, [this] {
+        if (anim) anim->SetTrigger("idle" + std::to_string(Random::Range(1, 5)));
+    });
+}
+
+}  // namespace game::player

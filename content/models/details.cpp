@@ -4,6 +4,7 @@
 #include "content/models/model_part.h"
 #include "content/models/palette.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -134,6 +135,13 @@ Pieces DetailPieces(int detail, float width) {
 }
 
 }  // namespace
+
+std::string_view DetailName(int detail) {
+    static constexpr std::array<std::string_view, kDetailCount> kNames{
+        "spring", "thrust",   "rockets",      "shockwave",   "shield",
+        "magnet", "ice grip", "climb assist", "air control", "amplifier"};
+    return kNames[std::clamp(detail, 0, kDetailCount - 1)];
+}
 
 std::string DetailMountName(int detail) {
     return "detail_" + std::to_string(detail);

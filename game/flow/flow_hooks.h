@@ -1,0 +1,33 @@
+#pragma once
+// FlowHooks: the seam between the scene flow and the systems it drives but cannot link to
+// (steering, the restore lists, the level's own preparation, music, game services). Each slot
+// holds the real call where the flow can make it (the screens) and is empty otherwise: an
+// empty slot skips its step. The owning module fills its slots once at start-up; they are
+// wiring, not state, so an engine reset keeps them.
+#include "game/flow/ui_manager.h"
+
+#include <functional>
+
+namespace game::flow {
+
+struct FlowHooks {
+    // Shows or hides one screen; by default through UIManager when its registry exists (a
+    // headless run may have none).
+    static std::function<void(UIManager::id, bool show)> screen;
+    // ControlManager::Instance->TouchSystem(false).
+    static inline std::function<void()> touchSteeringOff;
+    // RestoreManager::Restart(), then RestoreManager::Remove().
+    static inline std::function<void()> clearRestoreLists;
+    // IngameFlow::Instance != nullptr: the loaded scene is a level.
+    static inline std::function<bool()> hasLevelDriver;
+    // The level's own side of a level load, in this order: Snapshot::ResetStart(), the lobby
+    // timers stopped, LevelUI::ResetRunGifts(), GameInfo::UpdateInfo() and the banner's
+    // GameInfoStart UpdateInfo where the banner exists.
+    static inline std::function<void()> prepareLevel;
+    // MusicManager::setMusic(track).
+    static inline std::function<void(int track)> playMusic;
+    // Starts the game services; signs in when the player was signed in last time.
+    static inline std::function<void(bool signIn)> startGameServices;
+};
+
+}  // namespace game::flow

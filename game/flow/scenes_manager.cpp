@@ -1,0 +1,103 @@
+#include "game/flow/scenes_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "game/flow/flow_hooks.h"
+
+namespace game::flow {
+
+using engine::core::SceneManager;
+using engine::core::Time;
+
+namespace {
+
+engine::core::OnReset g_reset([] {
+    ScenesManager::Instance = nullptr;
+    ScenesManager::loadMenuCount = 0;
+});
+
+void ShowLoadingScreens(bool show) {
+    FlowHooks::screen(UIManager::loadScreen, show);
+    FlowHooks::screen(UIManager::loadIndicator, show);
+}
+
+void SetTimeSteps(float frameCap, float fixedStep, float particleStep) {
+    Time::maximumDeltaTime = frameCap;
+    Time::fixedDeltaTime = fixedStep;
+    Time::maximumParticleDeltaTime = particleStep;
+}
+
+void Run(const std::function<void()>& step) {
+    if (step) step();
+}
+
+}  // namespace
+
+void ScenesManager::Awake() {
+    Instance = this;
+}
+
+void ScenesManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ScenesManager::OnEnable() {
+    loadedHandler_ = SceneManager::sceneLoaded.Add([this](auto& scene) { OnSceneLoaded(scene); });
+}
+
+void ScenesManager::OnDisable() {
+    SceneManager::sceneLoaded.Remove(loadedHandler_);
+}
+
+void ScenesManager::loadScene(const std::string& scene) {
+    scene_name = scene;
+    ShowLoadingScreens(true);
+    if (loading_) StopRoutine(loading_);
+    loading_ = StartRoutine(Loading());
+}
+
+engine::core::Routine ScenesManager::Loading() {
+    co_await engine::core::WaitRealtime(kLoadDelay);
+    ao = SceneManager::LoadSceneAsync(scene_name);
+    ao->allowSceneActivation = false;
+    co_await engine::core::WaitRealtime(kActivationDelay);
+    ao->allowSceneActivation = true;
+    loading_ = 0;
+}
+
+const std::string& ScenesManager::CurrentSceneName() {
+    return SceneManager::GetActiveScene().name();
+}
+
+int ScenesManager::CurrentScene() {
+    return SceneManager::GetActiveScene().buildIndex();
+}
+
+void ScenesManager::OnSceneLoaded(engine::core::Scene& scene) {
+    Run(FlowHooks::touchSteeringOff);
+    Time::timeScale = 1;
+    Run(FlowHooks::clearRestoreLists);
+    if (FlowHooks::hasLevelDriver && FlowHooks::hasLevelDriver()) {
+        PrepareLevel();
+        HideLoadingScreensLater();
+    } else if (scene.name() != "startup_scene") {
+        PrepareLobby();
+        HideLoadingScreensLater();
+    }
+}
+
+void ScenesManager::PrepareLevel() {
+    SetTimeSteps(kLevelStep, kLevelStep, kLevelParticleStep);
+    Run(FlowHooks::prepareLevel);
+}
+
+void ScenesManager::PrepareLobby() {
+    loadMenuCount += 1;
+    SetTimeSteps(kLobbyStep, kLobbyStep, kLobbyStep);
+}
+
+void ScenesManager::HideLoadingScreensLater() {
+    Invoke("HideLoadingScreens", kHideDelay, [] { ShowLoadingScreens(false); });
+}
+
+}  // namespace game::flow

@@ -24,7 +24,7 @@ struct FlowHooks {
     // timers stopped, LevelUI::ResetRunGifts(), GameInfo::UpdateInfo() and the banner's
     // GameInfoStart UpdateInfo where the banner exists.
     static inline std::function<void()> prepareLevel;
-    // MusicManager::setMusic(track).
+    // MusicManager::Instance->ChangeMusic(track): 0 the lobby's music.
     static inline std::function<void(int track)> playMusic;
     // Starts the game services; signs in when the player was signed in last time.
     static inline std::function<void(bool signIn)> startGameServices;

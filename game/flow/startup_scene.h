@@ -1,0 +1,36 @@
+#pragma once
+// StartupScene: the start-up decision, run once when the start-up scene starts: the user
+// agreement, the game services, then the training level until it has once been finished and
+// the lobby after that. BuildStartupScene makes the scene: one persistent managers object.
+#include "engine/core/component.h"
+
+namespace engine::core {
+class Scene;
+}
+
+namespace game::flow {
+
+class StartupScene : public engine::core::Behaviour {
+  public:
+    static inline StartupScene* Instance = nullptr;
+    // Build setting: an agreement version not yet accepted counts as accepted (default on,
+    // until the agreement screen exists).
+    static constexpr const char* kSkipAgreement = "skipAgreement";
+
+    void Load();
+    // The agreement screen calls it once the player has accepted.
+    void Continue();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    bool AgreementAccepted();
+};
+
+// The `startup_scene` builder: the managers object with DontDestroy, ScenesManager and
+// StartupScene.
+void BuildStartupScene(engine::core::Scene& scene);
+
+}  // namespace game::flow

@@ -170,7 +170,12 @@ class Builder {
             glm::vec3 a = Point(row, cols[c], false), b = Point(row, cols[c + 1], false);
             glm::vec3 pa = Point(row, cols[c], true), pb = Point(row, cols[c + 1], true);
             glm::vec4 colour(0.78f, 0.85f, 0.94f, 1);
-            Quad(m, a, b, pb, pa, facing, colour);
+            // The landing's face catches a jump that falls short; the lip's face is only seen:
+            // a sledge leaving the lip would graze its top edge and count as off the track.
+            if (fromGap)
+                Quad(m, a, b, pb, pa, facing, colour);
+            else
+                QuadRender(a, b, pb, pa, facing, colour);
         }
     }
 

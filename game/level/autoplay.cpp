@@ -20,7 +20,7 @@ using player::PlayerFlow;
 namespace {
 constexpr int kLeftFinger = 900, kRightFinger = 901;
 constexpr float kLookAhead = 12;   // metres along the path
-constexpr float kDeadBand = 4;     // degrees of heading error tolerated
+constexpr float kDeadBand = 2;     // degrees of heading error tolerated
 // Solid things worth dodging: obstacles and scenery, not the ground.
 constexpr int kObstacleMask = (1 << 11) | (1 << 21) | (1 << 22) | (1 << 20);
 

@@ -167,6 +167,7 @@ void IngameFlow::PlaceAt(int marker) {
         }
         p->transform().SetPositionAndRotation(pos, m.rotation());
     }
+    if (PlayerProgress::Instance) PlayerProgress::Instance->isNewPos = true;  // see RestorePlayer
 }
 
 void IngameFlow::StartPosition() {

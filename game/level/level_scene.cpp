@@ -105,7 +105,7 @@ void AddCameraRig(Scene& scene) {
     GameObject* gameCam = GameObject::Create("cam_game");
     auto* vgame = gameCam->AddComponent<render::VirtualCamera>();
     vgame->priority = 10;
-    vgame->followOffset = {0, 1, -1};
+    vgame->followOffset = glm::vec3(0, 1, -1) * 2.5f;  // see the camera's start zoom
     vgame->bodyDamping = {0.3f, 0.25f, 0.15f};
     vgame->aimDamping = {0.15f, 0.2f};
     vgame->deadZoneWidth = 0.05f;

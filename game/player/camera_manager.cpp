@@ -22,6 +22,9 @@ using namespace engine::core;
 namespace render = engine::render;
 
 namespace {
+// The zoom's follow offsets are in sledge lengths: our sledge is about 2.5 m with its riders.
+constexpr float kOffsetUnit = 2.5f;
+
 OnReset g_reset([] {
     CameraManager::Instance = nullptr;
     CameraManager::ThisTransform = nullptr;
@@ -136,7 +139,7 @@ void CameraManager::activateCutScene(const std::string& name) {
     offset_z_target = -1;
     offset_z_current = -3;
     if (cam_game) {
-        cam_game->followOffset = glm::vec3(vec_offset_target.x, vec_offset_target.y, -3);
+        cam_game->followOffset = glm::vec3(vec_offset_target.x, vec_offset_target.y, -3 * kOffsetUnit);
         if (!cam_game->follow() && PlayerFlow::PlayerTransform) {
             cam_game->SetFollow(PlayerFlow::PlayerTransform);
             cam_game->SetLookAt(PlayerFlow::PlayerTransform);
@@ -234,7 +237,7 @@ void CameraManager::Update() {
             offset_z_current = offset_z_target;
             isStart = false;
         }
-        if (cam_game) cam_game->followOffset = glm::vec3(0, 1, offset_z_current);
+        if (cam_game) cam_game->followOffset = glm::vec3(0, 1, offset_z_current) * kOffsetUnit;
     }
     if (isSlowMo) {
         Time::timeScale += 0.01f;

@@ -10,6 +10,7 @@
 #include "game/economy/lives_ui.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/mode_hooks.h"
+#include "game/level/player_progress.h"
 #include "game/player/camera_manager.h"
 #include "game/player/fx.h"
 #include "game/player/player_flow.h"
@@ -31,6 +32,13 @@ void SetGraceCollisions(bool ignore) {
 
 void PlaceCameraAt(const glm::vec3& p, const glm::quat& r) {
     if (CameraManager::ThisTransform) CameraManager::ThisTransform->SetPositionAndRotation(p, r);
+}
+
+// A jump back along the track can put the sledge behind the last path point it passed; the
+// track measure only knows distances, so it would read that as far ahead and walk off the end
+// of the path. After any teleport the measure starts over from the start point instead.
+void RemeasureProgress() {
+    if (level::PlayerProgress::Instance) level::PlayerProgress::Instance->isNewPos = true;
 }
 }  // namespace
 
@@ -125,6 +133,7 @@ void PlayerFlow::RestorePlayer() {
     body()->SetRotation(rot);
     transform().SetPositionAndRotation(pos, rot);
     PlaceCameraAt(pos, rot);
+    RemeasureProgress();
 
     ResetPlayerMove();
     startMove();
@@ -194,6 +203,7 @@ void PlayerFlow::TeleportPlayer(const Transform& target) {
     body()->SetRotation(r);
     transform().SetPositionAndRotation(p, r);
     PlaceCameraAt(p, r);
+    RemeasureProgress();
     colision_index = 0;
     Invoke("TeleportRecord", 0.1, [this] { RecordPathAction(); });
 }

@@ -57,7 +57,8 @@ struct LevelLayout {
     std::array<LaidGroup, 3> trapGroups;
 };
 
-constexpr float kPathSpacing = 10;  // metres between path points
+constexpr float kPathSpacing = 20;  // metres between path points: the measure tolerates a rider up to
+                                    // about this far off the centre line (wide tracks and banks)
 constexpr float kPartGap = 80;      // free ground between parts laid side by side
 
 LevelLayout LayOut(const LevelDefinition& level);

@@ -20,7 +20,7 @@ using player::PlayerFlow;
 namespace {
 constexpr int kLeftFinger = 900, kRightFinger = 901;
 constexpr float kLookAhead = 12;   // metres along the path
-constexpr float kDeadBand = 2;     // degrees of heading error tolerated
+constexpr float kDeadBand = 1.5f;  // degrees of heading error tolerated
 // Solid things worth dodging: obstacles and scenery, not the ground.
 constexpr int kObstacleMask = (1 << 11) | (1 << 21) | (1 << 22) | (1 << 20);
 
@@ -35,7 +35,7 @@ bool Clear(const glm::vec3& from, const glm::vec3& to) {
     const float len = glm::length(d);
     if (len < 1e-3f) return true;
     const glm::vec3 dir = d / len;
-    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir)) * 0.55f;
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir)) * 0.9f;
     engine::physics::RaycastHit hit;
     for (float s : {-1.0f, 0.0f, 1.0f})
         for (float h : {0.3f, 0.8f})
@@ -71,9 +71,13 @@ AutoPilot::Press AutoPilot::Decide() const {
     const glm::vec3 along = glm::normalize(target - path[nearest] + glm::vec3(0, 1e-4f, 0));
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
     float heading = HeadingTo(*t, target);
-    for (float offset : {0.0f, -1.5f, 1.5f, -3.0f, 3.0f, -4.0f, 4.0f}) {
+    // A lane must be free both near and far, so the sledge is lined up well before it passes.
+    const glm::vec3 nearTarget = glm::mix(t->position(), target, 0.5f);
+    for (float offset : {0.0f, -1.5f, 1.5f, -3.0f, 3.0f, -4.5f, 4.5f}) {
         const glm::vec3 lane = target + right * offset;
-        if (Clear(t->position(), lane)) {
+        const glm::vec3 nearLane = nearTarget + right * offset;
+        if (Clear(t->position(), nearLane) && Clear(nearLane, lane) &&
+            Clear(lane, lane + along * kLookAhead * 0.5f)) {
             heading = HeadingTo(*t, lane);
             break;
         }

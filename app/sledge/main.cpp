@@ -2,6 +2,7 @@
 // scene; everything else happens inside the frame loop. A level can be started directly
 // (--scene lvl_NN --lvl CODE --mode M --difficulty D), ridden by the built-in bot
 // (--autoplay), recorded and replayed, and its outcome printed as one JSON object (--json).
+#include "app/sledge/boot.h"
 #include "app/sledge/scenes.h"
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
@@ -33,7 +34,7 @@ using game::core::Saving;
 struct CommandLine {
     AppOptions app;
     uint64_t seed = 1;
-    std::string dataDir, config, scene = "empty";
+    std::string dataDir, config, scene = "startup_scene";
     std::string lvl, record, replay;
     int mode = 0, difficulty = 1;
     bool autoplay = false, json = false;
@@ -41,7 +42,7 @@ struct CommandLine {
 
 // The run as it stands, taken every frame: the engine is torn down before the report prints.
 struct RunOutcome {
-    bool inLevel = false, ended = false, success = false;
+    bool ended = false, success = false, awaitingRestart = false;
     game::level::GameResults::ResultStatus status = game::level::GameResults::ResultStatus::cancel;
     double startTime = 0, time = 0;
     float distance = 0;
@@ -108,17 +109,36 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
         run.ended = true;
         run.success = success;
         run.status = status;
-        if (cl.json || cl.app.headless) App::Quit(0);
+        if (cl.json || cl.app.headless) {
+            App::Quit(0);
+            return;
+        }
+        // Until the results screen exists: a key, a button or a tap rides the level again.
+        core::log::Info("Press Enter, Space or tap to ride again");
+        run.awaitingRestart = true;
     };
+    App::AddFrameHook([&run] {
+        using engine::input::Input;
+        using engine::input::Key;
+        using engine::input::PadButton;
+        if (!run.awaitingRestart) return;
+        const bool tap = Input::touchCount() > 0 &&
+                         Input::GetTouch(0).phase == engine::input::TouchPhase::Began;
+        if (!Input::GetKeyDown(Key::Enter) && !Input::GetKeyDown(Key::Space) &&
+            !Input::GetButtonDown(PadButton::A) && !tap)
+            return;
+        run.awaitingRestart = false;
+        run.ended = false;
+        if (game::level::GameResults::Instance) game::level::GameResults::Instance->Restart();
+    });
     core::SceneManager::sceneLoaded.Add([&run](core::Scene&) {
-        if (!game::level::IngameFlow::Instance) return;
-        // A level steps its physics at 0.033 s and caps a frame at the same.
-        core::Time::fixedDeltaTime = 0.033f;
-        core::Time::maximumDeltaTime = 0.033f;
-        core::Time::maximumParticleDeltaTime = 0.05f;
-        run.startTime = core::Time::time;
+        if (game::level::IngameFlow::Instance) run.startTime = core::Time::time;
     });
     AttachAutoPilot(cl);
+    sledge_app::WireSubsystems();
+    // A scene named on the command line starts at once, with the managers but without the
+    // start-up decision; otherwise the start-up scene decides.
+    if (cl.scene != "startup_scene") sledge_app::BuildManagers(false);
     core::SceneManager::LoadScene(cl.scene);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "app/sledge/scenes.h"
 
+#include "app/sledge/boot.h"
+
 #include "content/demos/ui_demo.h"
 #include "content/models/model_sheet.h"
 #include "content/levels/level_scenes.h"
@@ -13,6 +15,8 @@ namespace sledge_app {
 
 void RegisterScenes() {
     engine::core::SceneManager::Register("empty", {});
+    engine::core::SceneManager::Register(
+        "startup_scene", {nullptr, [](engine::core::Scene&, std::any&) { BuildManagers(true); }});
     content::demos::RegisterRenderDemo();
     content::demos::RegisterUiDemo();
     content::models::RegisterModelSheets();

@@ -1,6 +1,8 @@
 #include "game/player/player_prefab.h"
 
+#include "content/audio/sound_catalogue.h"
 #include "content/models/rider.h"
+#include "engine/audio/audio_source.h"
 #include "engine/anim/anim_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
@@ -93,6 +95,28 @@ void AddEffects(PlayerFlow& flow, Transform* root) {
     r.trail_protect = Effect(root, "trail_protect", {{0, 0.3f, -0.7f}, glm::vec4(0.6f, 0.85f, 1, 0.7f), 60, 0.5f, 0.2f, 0.3f, 0, 5, true, 0});
 }
 
+engine::audio::AudioSource* Loop(Transform* parent, const char* clip) {
+    GameObject* o = GameObject::Create(clip, parent);
+    auto* s = o->AddComponent<engine::audio::AudioSource>();
+    s->SetClip(content::audio::SoundCatalogue::Clip(clip));
+    s->SetLoop(true);
+    s->SetVolume(0);  // the run raises each loop while its surface lasts
+    return s;
+}
+
+void AddSounds(PlayerFlow& flow, Transform* root) {
+    PlayerRig& r = flow.rig;
+    r.snd_snow = Loop(root, "snd_snow");
+    r.snd_turn = Loop(root, "snd_turn");
+    r.snd_surface = Loop(root, "snd_surface");
+    r.snd_ice = Loop(root, "snd_ice");
+    r.snd_fly = Loop(root, "snd_fly");
+    r.snd_protectSpeed = Loop(root, "snd_protectSpeed");
+    GameObject* one = GameObject::Create("snd", root);
+    r.snd = one->AddComponent<engine::audio::AudioSource>();
+    r.sndClips = content::audio::SoundCatalogue::List("sndClips");
+}
+
 }  // namespace
 
 void BreakSensor::OnTriggerEnter(engine::physics::Collider& other) {
@@ -154,9 +178,11 @@ GameObject* BuildPlayer(Transform* parent) {
     auto* flow = root->AddComponent<PlayerFlow>();
     flow->rig.BreakTrigger = sensorBox;
     AddEffects(*flow, &root->transform());
-    root->AddComponent<PlayerSpeed>()->prt =
-        Effect(&root->transform(), "boost",
-               {{0, 0.2f, -0.8f}, glm::vec4(1, 0.7f, 0.25f, 0.9f), 80, 0.4f, 2, 0.3f, 0, 15, true, 0});
+    AddSounds(*flow, &root->transform());
+    auto* boost = root->AddComponent<PlayerSpeed>();
+    boost->prt = Effect(&root->transform(), "boost",
+                        {{0, 0.2f, -0.8f}, glm::vec4(1, 0.7f, 0.25f, 0.9f), 80, 0.4f, 2, 0.3f, 0, 15, true, 0});
+    boost->snd = Loop(&root->transform(), "snd_boost");
     auto* shadow = root->AddComponent<engine::render::BlobShadow>();
     shadow->groundProbe = [](const glm::vec3& from) -> std::optional<engine::render::GroundHit> {
         engine::physics::RaycastHit hit;

@@ -1,0 +1,63 @@
+#include "app/sledge/boot.h"
+
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/music_manager.h"
+#include "game/core/time_manager.h"
+#include "game/flow/dont_destroy.h"
+#include "game/flow/flow_hooks.h"
+#include "game/flow/scenes_manager.h"
+#include "game/flow/startup_scene.h"
+#include "game/flow/ui_manager.h"
+#include "game/level/game_info.h"
+#include "game/level/ingame_flow.h"
+#include "game/level/level_ui.h"
+#include "game/level/restore_manager.h"
+#include "game/player/camera_manager.h"
+#include "game/player/control_manager.h"
+#include "game/player/fx.h"
+
+namespace sledge_app {
+
+using namespace engine::core;
+
+void BuildManagers(bool withStartupDecision) {
+    if (game::flow::DontDestroy::created) return;
+    ConstructionScope scope;
+    GameObject* managers = GameObject::Create("Managers");
+    managers->AddComponent<game::flow::DontDestroy>();
+    managers->AddComponent<game::flow::ScenesManager>();
+    managers->AddComponent<game::audio::AudioManager>();
+    managers->AddComponent<game::audio::MusicManager>();
+    managers->AddComponent<game::core::TimeManager>();
+    if (withStartupDecision) managers->AddComponent<game::flow::StartupScene>();
+    game::flow::UIManager::CreateRoot();
+}
+
+void WireSubsystems() {
+    using game::flow::FlowHooks;
+    using namespace game::level;
+    using namespace game::player;
+    FlowHooks::touchSteeringOff = [] {
+        if (ControlManager::Instance) ControlManager::Instance->TouchSystem(false);
+    };
+    FlowHooks::clearRestoreLists = [] {
+        RestoreManager::Restart();
+        RestoreManager::Remove();
+    };
+    FlowHooks::hasLevelDriver = [] { return IngameFlow::Instance != nullptr; };
+    FlowHooks::prepareLevel = [] {
+        Snapshot::ResetStart();
+        LevelUI::ResetRunGifts();
+        GameInfo::UpdateInfo();
+    };
+    FlowHooks::playMusic = [](int track) {
+        if (game::audio::MusicManager::Instance) game::audio::MusicManager::Instance->ChangeMusic(track);
+    };
+    fx::itemSound = [](int id) {
+        if (game::audio::AudioManager::Instance) game::audio::AudioManager::Instance->PlayItemSound(id);
+    };
+}
+
+}  // namespace sledge_app

@@ -7,6 +7,7 @@
 #include <memory>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine::core {
@@ -52,14 +53,15 @@ struct Due {
 unsigned long long g_nextCall = 1;
 std::unordered_map<unsigned long long, Call> g_calls;
 std::priority_queue<Due, std::vector<Due>, std::greater<Due>> g_due;
-std::unordered_map<const Component*, std::vector<unsigned long long>> g_byOwner;
+// Per owner, its pending calls: a set, since a busy owner fires and cancels many of them.
+std::unordered_map<const Component*, std::unordered_set<unsigned long long>> g_byOwner;
 
 void Schedule(unsigned long long id, double at) { g_due.push({at, id}); }
 
 void Unlink(const Component* owner, unsigned long long id) {
     auto it = g_byOwner.find(owner);
     if (it == g_byOwner.end()) return;
-    std::erase(it->second, id);
+    it->second.erase(id);
     if (it->second.empty()) g_byOwner.erase(it);
 }
 }  // namespace
@@ -68,21 +70,21 @@ void Invoke(Component* owner, const std::string& name, double delay, double inte
             std::function<void()> fn) {
     const unsigned long long id = g_nextCall++;
     g_calls.emplace(id, Call{owner, owner->LifetimeToken(), name, interval, std::move(fn)});
-    g_byOwner[owner].push_back(id);
+    g_byOwner[owner].insert(id);
     Schedule(id, Time::time + std::max(0.0, delay));
 }
 
 void Cancel(Component* owner, const std::string* name) {
     auto it = g_byOwner.find(owner);
     if (it == g_byOwner.end()) return;
-    std::vector<unsigned long long> keep;
+    std::unordered_set<unsigned long long> keep;
     for (auto id : it->second) {
         auto c = g_calls.find(id);
         if (c == g_calls.end()) continue;
         if (!name || c->second.name == *name)
             g_calls.erase(c);
         else
-            keep.push_back(id);
+            keep.insert(id);
     }
     if (keep.empty())
         g_byOwner.erase(it);
@@ -129,7 +131,7 @@ void RunDueCalls() {
             fn = next.fn;
             const double at = d.time + next.interval;
             g_calls.emplace(id, std::move(next));
-            g_byOwner[owner].push_back(id);
+            g_byOwner[owner].insert(id);
             later.push_back({at, id});
         } else {
             fn = std::move(it->second.fn);

@@ -1,27 +1,279 @@
 #include "game/level/level_ui.h"
 
+#include "content/ui/ui_content.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/core.h"
+#include "engine/platform/paths.h"
+#include "engine/ui/button.h"
+#include "engine/ui/screen_layout.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/audio/music_manager.h"
+#include "game/core/number_format.h"
 #include "game/core/saving.h"
+#include "game/economy/lives_ui.h"
+#include "game/flow/flow_hooks.h"
+#include "game/i18n/localization.h"
 #include "game/level/game_info.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
+#include "game/level/level_hud_art.h"
 #include "game/level/player_progress.h"
 #include "game/player/camera_manager.h"
+#include "game/player/control_manager.h"
+
+#include <algorithm>
 
 namespace game::level {
 
 using namespace engine::core;
 using core::Saving;
+using engine::anim::Animator;
+namespace eu = engine::ui;
 
 namespace {
-OnReset g_reset([] { IntroFlow::Instance = nullptr; });
+OnReset g_reset([] {
+    IntroFlow::Instance = nullptr;
+    ControlUI::Instance = nullptr;
+    GiftsUI_ingame::Instance = nullptr;
+    GameInfoStart::Instance = nullptr;
+    LevelCanvas::Instance = nullptr;
+});
+
+constexpr double kBannerTime = 5.0;  // seconds the mode banner stays
+constexpr float kGiftPopTime = 2.0f;
+
+// An animator in game time on the named element, playing the given controller.
+Animator* Animate(GameObject* root, const std::string& name,
+                  std::shared_ptr<const engine::anim::AnimController> controller) {
+    GameObject* o = root->FindChild(name);
+    if (!o) return nullptr;
+    auto* a = o->AddComponent<Animator>();
+    a->SetController(std::move(controller));
+    return a;
 }
 
-void LevelUI::ShowGiftsCounter() {}
-void LevelUI::ResetRunGifts() { PlayerStat::giftPick = 0; }
+void Play(Animator* a, const std::string& state) {
+    if (!a) return;
+    a->SetEnabled(true);
+    a->Play(state);
+}
+
+bool Showing(const Animator* a) {
+    if (!a) return false;
+    const std::string s = a->GetCurrentState().name;
+    return s != "hidden" && s != "hide";
+}
+
+template <class T>
+T* Find(GameObject* root, const std::string& name) {
+    GameObject* o = root->FindChild(name);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+// Builds the level's canvas and hands each part its element.
+LevelCanvas* BuildCanvas() {
+    content::ui::Setup();
+    hud::RegisterSprites();
+    Animator::Install();
+    ConstructionScope scope;
+    const auto file = engine::platform::Paths::Content("ui/screens/inGameHud.json");
+    GameObject* root = eu::ScreenLayout::Load(file).root;
+    if (!root) return nullptr;  // the log names what is wrong with the file
+
+    auto* canvas = root->AddComponent<LevelCanvas>();
+    canvas->progress = Animate(root, "progress", hud::PanelController());
+    canvas->pause = Animate(root, "pause", hud::PanelController());
+    if (auto* button = Find<eu::Button>(root, "pauseButton"))
+        button->onClick.Add([] {
+            if (player::ControlManager::onPause) player::ControlManager::onPause();
+        });
+
+    auto* gifts = root->FindChild("gifts")->AddComponent<GiftsUI_ingame>();
+    gifts->anim = Animate(root, "gifts", hud::GiftsController());
+    gifts->text = Find<eu::Text>(root, "count");
+
+    auto* lives = root->FindChild("lives")->AddComponent<economy::LivesUI>();
+    lives->anim = Animate(root, "lives", hud::LivesController());
+
+    auto* controls = root->FindChild("controls")->AddComponent<ControlUI>();
+    controls->anim = Animate(root, "controls", hud::ControlsController());
+    if (controls->anim)
+        controls->anim->onEvent.Add([controls](const std::string& event) {
+            if (event == "end") controls->DisableAnim();
+        });
+
+    auto* banner = root->FindChild("banner")->AddComponent<GameInfoStart>();
+    banner->anim = Animate(root, "banner", hud::BannerController());
+    banner->modeIcons = root->FindChild("modes");
+    banner->title = Find<eu::Text>(root, "title");
+
+    canvas->Bind();
+    return canvas;
+}
+
+}  // namespace
+
+// ---- the parts -----------------------------------------------------------------------------
+
+void ControlUI::Awake() {
+    Instance = this;
+}
+void ControlUI::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ControlUI::Show() {
+    if (!anim) return;
+    const int scheme = player::ControlManager::ControlSystem;
+    if (scheme == 1) Play(anim, "show");
+    if (scheme == 2) Play(anim, "show2");
+}
+
+void ControlUI::HideUI() {
+    // A faded-out overlay has switched itself off and stays as it is.
+    if (anim && anim->enabled() && Showing(anim)) Play(anim, "hide");
+}
+
+void ControlUI::ShowAbil() {
+    Play(anim, "abil");
+}
+
+void ControlUI::DisableAnim() {
+    if (anim) anim->SetEnabled(false);
+}
+
+void GiftsUI_ingame::Awake() {
+    Instance = this;
+}
+void GiftsUI_ingame::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GiftsUI_ingame::UpdateUI() {
+    shown_ = PlayerStat::giftPick;
+    if (text) text->SetText(core::NumberFormat::UpdateNumber(shown_));
+}
+
+void GiftsUI_ingame::Add() {
+    UpdateUI();
+    Play(anim, "update");
+    timer = 0;
+    popping_ = true;
+}
+
+void GiftsUI_ingame::Show() {
+    UpdateUI();
+    Play(anim, "show");
+}
+
+void GiftsUI_ingame::HideUI() {
+    popping_ = false;
+    if (Showing(anim)) Play(anim, "hide");
+}
+
+void GiftsUI_ingame::Update() {
+    // Pickups only count into the run's statistics; a new count is a gift picked up.
+    if (PlayerStat::giftPick != shown_) {
+        if (Showing(anim) && PlayerStat::giftPick > shown_)
+            Add();
+        else
+            UpdateUI();
+    }
+    if (!popping_) return;
+    timer += Time::deltaTime;
+    if (timer > kGiftPopTime) {
+        popping_ = false;
+        if (Showing(anim)) Play(anim, "end");
+    }
+}
+
+void GameInfoStart::Awake() {
+    Instance = this;
+}
+void GameInfoStart::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameInfoStart::UpdateInfo() {
+    if (anim) anim->Play(std::to_string(std::clamp(GameInfo::Difficult(), 1, 3)));
+    if (modeIcons)
+        for (int i = 0; i < modeIcons->transform().childCount(); ++i)
+            modeIcons->transform().GetChild(i)->gameObject().SetActive(i == GameInfo::Type());
+    if (title) {
+        std::string word = i18n::Localization::GetString("Level");
+        if (word.empty()) word = "Level";
+        title->SetText(word + " " + std::to_string(std::max(1, GameInfo::LvlNo())));
+    }
+}
+
+void GameInfoStart::ShowGameInfo() {
+    UpdateInfo();
+    Play(anim, "show");
+    CancelInvoke("HideBanner");
+    Invoke("HideBanner", kBannerTime, [this] { Play(anim, "hide"); });
+}
+
+void LevelCanvas::Awake() {
+    Instance = this;
+}
+void LevelCanvas::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LevelCanvas::Bind() {
+    GameObject& root = gameObject();
+    const char* bars[] = {"bar", "mark1", "mark2"};
+    for (int i = 0; i < 3; ++i) {
+        progressBars[i] = Find<eu::Slider>(&root, bars[i]);
+        if (progressBars[i]) progressBars[i]->interactable = false;
+    }
+    img_check1 = root.FindChild("check1");
+    img_check2 = root.FindChild("check2");
+    barGroup = root.FindChild("barGroup");
+    distance = root.FindChild("distance");
+    distanceText = Find<eu::Text>(&root, "distanceText");
+    UpdateBar();
+}
+
+void LevelCanvas::UpdateBar() {
+    for (eu::Slider* s : progressBars)
+        if (s) s->maxValue = std::max(ProgressBar::maxValue, 1.0f);
+    const float values[] = {ProgressBar::value, ProgressBar::check1, ProgressBar::check2};
+    for (int i = 0; i < 3; ++i)
+        if (progressBars[i]) progressBars[i]->SetValueWithoutNotify(values[i]);
+    if (img_check1) img_check1->SetActive(ProgressBar::checkIcons);
+    if (img_check2) img_check2->SetActive(ProgressBar::checkIcons);
+    if (barGroup) barGroup->SetActive(!ProgressBar::textShown);
+    if (distance) distance->SetActive(ProgressBar::textShown);
+    if (distanceText) distanceText->SetText(ProgressBar::text.empty() ? "0m" : ProgressBar::text);
+}
+
+float LevelCanvas::BarFill() const {
+    return progressBars[0] ? progressBars[0]->normalizedValue() : 0.0f;
+}
+
+// ---- the seam ------------------------------------------------------------------------------
+
+LevelCanvas* LevelUI::Canvas() {
+    if (!LevelCanvas::Instance) BuildCanvas();
+    return LevelCanvas::Instance;
+}
+
+void LevelUI::ShowGiftsCounter() {
+    Canvas();
+    if (GiftsUI_ingame::Instance) GiftsUI_ingame::Instance->Show();
+}
+
+void LevelUI::ResetRunGifts() {
+    PlayerStat::giftPick = 0;
+    if (GiftsUI_ingame::Instance) GiftsUI_ingame::Instance->UpdateUI();
+}
 
 void LevelUI::ShowGameInfo() {
+    if (!IngameFlow::isTraining && Canvas() && GameInfoStart::Instance)
+        GameInfoStart::Instance->ShowGameInfo();
     // Each mode's hint shows once per player: digit <type> of `info`.`help` turns to 1.
     std::string help = Saving::getData(Saving::Player::info, "help");
     const int id = GameInfo::Type();
@@ -36,16 +288,58 @@ void LevelUI::ShowGameInfo() {
     }
 }
 
-void LevelUI::ShowControls() {}
-void LevelUI::ShowRunInterface() {}
-void LevelUI::HideRunInterface() {}
-void LevelUI::ShowProgressBar(bool show) { ProgressBar::barShown = show && !GameInfo::IsCup(); }
-void LevelUI::UpdateProgressBar() {}
-void LevelUI::HideLoadScreen() {}
-void LevelUI::UnpauseAudio() {}
-void LevelUI::PlayMusic(int track) {}
+void LevelUI::ShowControls() {
+    Canvas();
+    if (ControlUI::Instance) ControlUI::Instance->Show();
+}
 
-void IntroFlow::Awake() { Instance = this; }
+void LevelUI::ShowRunInterface() {
+    if (LevelCanvas* c = Canvas()) Play(c->pause, "show");
+}
+
+void LevelUI::HideRunInterface() {
+    LevelCanvas* c = LevelCanvas::Instance;
+    if (!c) return;
+    if (Showing(c->pause)) Play(c->pause, "hide");
+    if (ControlUI::Instance) ControlUI::Instance->HideUI();
+    if (GiftsUI_ingame::Instance) GiftsUI_ingame::Instance->HideUI();
+}
+
+void LevelUI::ShowProgressBar(bool show) {
+    ProgressBar::barShown = show && !GameInfo::IsCup();
+    LevelCanvas* c = show ? Canvas() : LevelCanvas::Instance;
+    if (!c) return;
+    c->UpdateBar();
+    if (show)
+        Play(c->progress, "show");
+    else if (Showing(c->progress))
+        Play(c->progress, "hide");
+}
+
+void LevelUI::UpdateProgressBar() {
+    if (LevelCanvas* c = Canvas()) c->UpdateBar();
+}
+
+void LevelUI::HideLoadScreen() {
+    if (!flow::FlowHooks::screen) return;
+    flow::FlowHooks::screen(flow::UIManager::loadScreen, false);
+    flow::FlowHooks::screen(flow::UIManager::loadIndicator, false);
+}
+
+void LevelUI::UnpauseAudio() {
+    engine::audio::AudioListener::SetPause(false);
+}
+
+void LevelUI::PlayMusic(int track) {
+    if (audio::MusicManager::Instance)
+        audio::MusicManager::Instance->ChangeMusic(track);
+    else if (flow::FlowHooks::playMusic)
+        flow::FlowHooks::playMusic(track);
+}
+
+void IntroFlow::Awake() {
+    Instance = this;
+}
 void IntroFlow::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
@@ -53,7 +347,8 @@ void IntroFlow::OnDestroy() {
 void IntroFlow::showIntro() {
     LevelUI::PlayMusic(1);
     if (player::CameraManager::Instance) player::CameraManager::Instance->activateCutScene("Intro");
-    const std::pair<double, const char*> panels[] = {{1.0, "show"}, {2.25, "show"}, {3.5, "show_long"}};
+    const std::pair<double, const char*> panels[] = {
+        {1.0, "show"}, {2.25, "show"}, {3.5, "show_long"}};
     for (size_t i = 0; i < anims.size() && i < 3; ++i) {
         engine::anim::Animator* a = anims[i];
         const char* state = panels[i].second;

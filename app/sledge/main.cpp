@@ -88,10 +88,10 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
     if (!cl.config.empty() && !platform::Settings::Load(cl.config)) return false;
     platform::KeyValueStore::Main().Open((platform::Paths::DataDir() / "store.db").string());
     App::AddFrameHook([] { platform::Http::Poll(); });
+    Saving::PrepareData();  // before anything reads the record
     game::i18n::Localization::Initialize();
     input::Input::Install();
     anim::Animator::Install();
-    Saving::PrepareData();
 
     sledge_app::RegisterScenes();
     if (!core::SceneManager::Exists(cl.scene)) {

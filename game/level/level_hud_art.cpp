@@ -225,7 +225,8 @@ std::shared_ptr<const AnimController> LivesController() {
         AddState(layer, Clip("hidden", 0.1f, {Alpha("", {{0, 0}})}));
         for (int n = 1; n <= kHeartSlots; ++n) {
             auto tracks = HeartRow(n);
-            tracks.push_back(Alpha("", {{0, 0}, {0.25f, 1}}));
+            // No fade of the row: a count shown again while riding must not blink.
+            tracks.push_back(Alpha("", {{0, 1}}));
             for (int i = 0; i < n; ++i)  // the hearts pop in one after another
                 tracks.push_back(Scale(HeartPath(i), {{0, 0.4f},
                                                       {0.08f * i, 0.4f},

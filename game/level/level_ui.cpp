@@ -202,7 +202,9 @@ void GameInfoStart::UpdateInfo() {
         for (int i = 0; i < modeIcons->transform().childCount(); ++i)
             modeIcons->transform().GetChild(i)->gameObject().SetActive(i == GameInfo::Type());
     if (title) {
-        std::string word = i18n::Localization::GetString("Level");
+        std::string word = i18n::Localization::StringsLoaded()
+                               ? i18n::Localization::GetString("Level")
+                               : std::string();
         if (word.empty()) word = "Level";
         title->SetText(word + " " + std::to_string(std::max(1, GameInfo::LvlNo())));
     }

@@ -7,5 +7,9 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 "$root/scripts/build.sh" "$@"
 dir="$root/build"
-[ "${1:-}" = "--sanitize" ] && dir="$root/build-asan"
+if [ "${1:-}" = "--sanitize" ]; then
+  dir="$root/build-asan"
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:${LSAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
+fi
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"

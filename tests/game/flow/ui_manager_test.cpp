@@ -125,10 +125,11 @@ TEST_F(UIManagerTest, DirectionalStatesPlay) {
         {&UIAnimation::ShowUI_right, "show_r"},
         {&UIAnimation::HideUI_left, "hide_l"},
         {&UIAnimation::HideUI_right, "hide_r"}};
-    for (auto [op, state] : ops) {
-        (plain->*op)();
+    UIAnimation* panel = plain;
+    for (const auto& [op, state] : ops) {
+        (panel->*op)();
         RunFrames(1);
-        EXPECT_EQ(plain->anim->GetCurrentState().name, state);
+        EXPECT_EQ(panel->anim->GetCurrentState().name, state);
     }
 }
 

@@ -21,7 +21,9 @@ OnReset g_reset([] {
 });
 }  // namespace
 
-glm::vec3 CheckProgress::ThisVector() const { return transform().position(); }
+glm::vec3 CheckProgress::ThisVector() const {
+    return transform().position();
+}
 
 void ProgressBar::Reset() {
     maxValue = value = check1 = check2 = 0;
@@ -102,6 +104,9 @@ float PlayerProgress::CalculatePosition(const glm::vec3& target) {
         ++checkID;
         d = distance;
     } while (buff_distance < d);
+    // The next call compares with what this one returned, so a fall back right after passing a
+    // path point shows this value again instead of a lower one.
+    distance_prev = d;
     return d;
 }
 
@@ -112,8 +117,8 @@ void PlayerProgress::PreparePath(std::vector<glm::vec3> path, std::vector<glm::v
     checkPositions = std::move(markers);
     isNewPos = true;
     if (positions.size() < 2 || checkPositions.empty()) {
-        log::Error("Track progress: the level has {} path points and {} markers",
-                   positions.size(), checkPositions.size());
+        log::Error("Track progress: the level has {} path points and {} markers", positions.size(),
+                   checkPositions.size());
         return;
     }
     CalculatePosition(checkPositions[0]);
@@ -154,9 +159,10 @@ void PlayerProgress::Prepare() {
     for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
         for (CheckProgress* c : root->GetComponentsInChildren<CheckProgress>())
             path.push_back(c->ThisVector());
-    PreparePath(std::move(path), IngameFlow::Instance ? IngameFlow::Instance->GetCheckPos()
-                                                      : std::vector<glm::vec3>{},
-                Finish::finishPos());
+    PreparePath(
+        std::move(path),
+        IngameFlow::Instance ? IngameFlow::Instance->GetCheckPos() : std::vector<glm::vec3>{},
+        Finish::finishPos());
 }
 
 void PlayerProgress::Begin() {
@@ -184,7 +190,9 @@ void PlayerProgress::Stop() {
     }
 }
 
-void PlayerProgress::Reset() { PrevDistIndex = TotalDist = UpdateDist = 0; }
+void PlayerProgress::Reset() {
+    PrevDistIndex = TotalDist = UpdateDist = 0;
+}
 
 void PlayerProgress::FixedUpdate() {
     if (!PlayerFlow::PlayerTransform || positions.size() < 2) return;

@@ -1,0 +1,96 @@
+// The built-in bot rides the real levels, and a replay of its presses rides the same run again.
+#include "content/levels/level_scenes.h"
+#include "engine/anim/animator.h"
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "game/core/saving.h"
+#include "game/level/autoplay.h"
+#include "game/level/game_results.h"
+#include "game/level/ingame_flow.h"
+#include "game/level/level_scene.h"
+#include "game/player/player_flow.h"
+#include "tests/support/engine_test.h"
+
+namespace {
+
+using namespace engine::core;
+using game::core::Saving;
+using game::level::AutoPilot;
+using game::level::GameResults;
+
+struct Outcome {
+    bool shown = false, success = false;
+    GameResults::ResultStatus status = GameResults::ResultStatus::cancel;
+    glm::vec3 end{0};
+    std::vector<AutoPilot::Press> presses;
+};
+
+class BotRun : public testing_support::EngineTest {
+  protected:
+    // Rides a level scene as the headless game does, with the bot or a replay of presses.
+    Outcome Ride(const std::string& scene, const std::string& lvl, int difficulty,
+                 const std::vector<AutoPilot::Press>* replay = nullptr) {
+        Engine::Reset();
+        Random::InitState(1);
+        engine::input::Input::Install();
+        engine::anim::Animator::Install();
+        Saving::PrepareData();
+        Saving::setData("lvl", lvl);
+        Saving::setData("gameData", "0" + std::to_string(difficulty));
+        content::levels::RegisterLevelScenes();
+        game::level::InstallLevelAssembly();
+        Outcome out;
+        GameResults::onShow = [&out](bool success, GameResults::ResultStatus status) {
+            out.shown = true;
+            out.success = success;
+            out.status = status;
+        };
+        AutoPilot* bot = nullptr;
+        SceneManager::sceneLoaded.Add([&bot, replay](Scene&) {
+            if (!game::level::IngameFlow::Instance) return;
+            Time::fixedDeltaTime = 0.033f;
+            Time::maximumDeltaTime = 0.033f;
+            bot = GameObject::Create("AutoPilot")->AddComponent<AutoPilot>();
+            if (replay) {
+                bot->recording = *replay;
+                bot->replaying = true;
+            }
+        });
+        SceneManager::LoadScene(scene);
+        for (int frame = 0; frame < 300 * 30 && !out.shown; ++frame) Engine::Frame(0.033);
+        if (game::player::PlayerFlow::PlayerTransform)
+            out.end = game::player::PlayerFlow::PlayerTransform->position();
+        if (bot) out.presses = bot->recording;
+        GameResults::onShow = nullptr;
+        return out;
+    }
+};
+
+TEST_F(BotRun, FinishesThePlainLevelsAtEveryDifficulty) {
+    struct Case {
+        const char *scene, *lvl;
+    };
+    const Case cases[] = {{"lvl_training", "00000"}, {"lvl_01", "01000"}};
+    for (const Case& c : cases)
+        for (int d = 1; d <= 3; ++d) {
+            SCOPED_TRACE(std::string(c.scene) + " difficulty " + std::to_string(d));
+            const Outcome o = Ride(c.scene, c.lvl, d);
+            ASSERT_TRUE(o.shown) << "the run never ended";
+            EXPECT_TRUE(o.success);
+            EXPECT_EQ(GameResults::StatusName(o.status),
+                      std::string(GameResults::StatusName(GameResults::ResultStatus::unknown)));
+        }
+}
+
+TEST_F(BotRun, AReplayRidesTheRecordedRunAgain) {
+    const Outcome first = Ride("lvl_training", "00000", 2);
+    ASSERT_TRUE(first.shown);
+    ASSERT_FALSE(first.presses.empty());
+    const Outcome again = Ride("lvl_training", "00000", 2, &first.presses);
+    ASSERT_TRUE(again.shown);
+    EXPECT_EQ(again.success, first.success);
+    EXPECT_EQ(again.status, first.status);
+    EXPECT_EQ(again.end, first.end);
+}
+
+}  // namespace

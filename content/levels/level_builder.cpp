@@ -248,6 +248,9 @@ class SceneWriter {
                 auto* box = obj->AddComponent<BoxCollider>();
                 box->SetSize(glm::max(look->bounds().size(), glm::vec3(0.3f)));
                 box->SetCenter(look->bounds().center());
+                // A breakable shatters when the sledge runs into it (the run goes on): its
+                // volume reports the hit; a blocker is solid.
+                box->SetIsTrigger(o.kind == ObjectKind::Breakable);
                 break;
             }
             case ObjectKind::Rolling: {

@@ -13,7 +13,9 @@
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/player_progress.h"
+#include "game/level/level_ui.h"
 #include "game/player/camera_manager.h"
+#include "game/player/camera_messages.h"
 #include "game/player/control_manager.h"
 #include "game/player/player_flow.h"
 #include "game/player/player_prefab.h"
@@ -141,6 +143,7 @@ void AddCameraRig(Scene& scene) {
     shotCam->SetEnabled(false);  // renders only on demand
     shotCam->farClipPlane = 100;
     shot->AddComponent<player::Snapshot>()->camera = shotCam;
+    if (LevelCanvas* hud = LevelUI::Canvas()) player::BuildCameraMessages(&hud->transform(), *manager);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/camera_noise.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/ui/text.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_texture.h"
 #include "game/i18n/localization.h"
@@ -112,7 +113,7 @@ void CameraManager::ShowMessage(int id) {
 }
 
 void CameraManager::ShowMessageTimer(int timeValue) {
-    textMessageTimer = std::to_string(timeValue);
+    if (messageTimerText) messageTimerText->SetText(std::to_string(timeValue));
     if (animMessages.size() > 5) {
         fx::Enable(animMessages[5], true);
         fx::PlayState(animMessages[5], std::to_string(timeValue - 1).c_str());
@@ -121,7 +122,7 @@ void CameraManager::ShowMessageTimer(int timeValue) {
 
 void CameraManager::ShowHelpInfo(const std::string& infoID) {
     SlowMoActivate(0.75f, 0.2f);
-    textHelpInfo = i18n::Localization::GetString(infoID);
+    if (helpInfoText) helpInfoText->SetText(i18n::Localization::GetString(infoID));
     fx::PlayState(animHelpInfo, "5");
 }
 

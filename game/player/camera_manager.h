@@ -25,6 +25,9 @@ class RenderTexture;
 namespace engine::anim {
 class Animator;
 }
+namespace engine::ui {
+class Text;
+}
 
 namespace game::player {
 
@@ -57,7 +60,8 @@ public:
     engine::anim::Animator* animCutScenes = nullptr;
     std::vector<engine::anim::Animator*> animMessages;  // by message id 0..9
     engine::anim::Animator* animHelpInfo = nullptr;
-    std::string textMessageTimer, textHelpInfo;
+    engine::ui::Text* messageTimerText = nullptr;  // the countdown's number
+    engine::ui::Text* helpInfoText = nullptr;
     engine::render::ParticleSystem* prt_protectSpeed = nullptr;
     std::array<float, 8> cam_game_values{};  // aim h/v, body x/y/z, dead zone, look-ahead time/smoothing
     float fieldOfView = 60;

@@ -141,7 +141,7 @@ TEST_F(LevelScene, PlacedObjectsCarryTheirVolumesLayersAndData) {
     const Case cases[] = {
         {"ItemCoin", true, kLayerPickup, nullptr},
         {"ItemHeart", true, kLayerPickup, "ItemHeartTrigger"},
-        {"BreakScript", false, kLayerBreakable, nullptr},
+        {"BreakScript", true, kLayerBreakable, nullptr},
         {"BlockObj", false, kLayerBreakable, nullptr},
         {"TrapIce", true, kLayerTrap, "TrapIceTrigger"},
         {"DynamicMove", false, kLayerMoving, "col_trigger"},

@@ -57,7 +57,8 @@ class BotRun : public testing_support::EngineTest {
             }
         });
         SceneManager::LoadScene(scene);
-        for (int frame = 0; frame < 300 * 30 && !out.shown; ++frame) Engine::Frame(0.033);
+        // The headless game's virtual clock: 60 frames a second, a physics step every 0.033 s.
+        for (int frame = 0; frame < 300 * 60 && !out.shown; ++frame) Engine::Frame(1.0 / 60);
         if (game::player::PlayerFlow::PlayerTransform)
             out.end = game::player::PlayerFlow::PlayerTransform->position();
         if (bot) out.presses = bot->recording;

@@ -1,0 +1,123 @@
+#include "game/player/camera_messages.h"
+
+#include "engine/anim/anim_controller.h"
+#include "engine/anim/animator.h"
+#include "engine/core/core.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/i18n/localization.h"
+#include "game/player/camera_manager.h"
+
+namespace game::player {
+
+using namespace engine::core;
+using namespace engine::anim;
+
+namespace {
+
+// Message ids in order: what each says (a string key), and its colour.
+struct Message {
+    const char* key;
+    glm::vec4 colour;
+};
+constexpr Message kMessages[10] = {
+    {"msgSpeed", {1.0f, 0.62f, 0.2f, 1}},    {"msgTime", {0.4f, 0.75f, 1.0f, 1}},
+    {"msgCheckpoint", {0.45f, 0.9f, 0.5f, 1}}, {"msgTicket", {1.0f, 0.85f, 0.3f, 1}},
+    {"msgCrash", {1.0f, 0.35f, 0.35f, 1}},   {"", {1, 1, 1, 1}},
+    {"msgEnergy", {0.55f, 0.9f, 1.0f, 1}},   {"msgBoom", {1.0f, 0.5f, 0.25f, 1}},
+    {"msgCheck", {0.45f, 0.9f, 0.5f, 1}},    {"msgHeart", {1.0f, 0.45f, 0.55f, 1}},
+};
+
+AnimTrack Track(const char* property, int components,
+                std::initializer_list<std::pair<float, glm::vec4>> keys) {
+    AnimTrack t;
+    t.property = property;
+    t.components = components;
+    for (auto& [time, value] : keys) t.keys.push_back({time, value});
+    return t;
+}
+
+// A pop at a spot of the view: grow in, hold, drift up and fade; the label then switches off.
+std::shared_ptr<AnimClip> Pop(int variant) {
+    const glm::vec2 spots[6] = {{0, 140}, {-170, 170}, {170, 170}, {0, 210}, {0, 90}, {0, 150}};
+    const glm::vec2 at = spots[variant];
+    auto clip = std::make_shared<AnimClip>();
+    clip->name = "pop" + std::to_string(variant);
+    clip->duration = 1.3f;
+    clip->tracks.push_back(Track("active", 1, {{0, glm::vec4(1)}}));
+    clip->tracks.push_back(Track("alpha", 1, {{0, glm::vec4(0)}, {0.12f, glm::vec4(1)},
+                                              {0.95f, glm::vec4(1)}, {1.3f, glm::vec4(0)}}));
+    clip->tracks.push_back(Track("scale", 3, {{0, glm::vec4(0.4f)}, {0.15f, glm::vec4(1.2f)},
+                                              {0.28f, glm::vec4(1.0f)}, {1.3f, glm::vec4(1.05f)}}));
+    clip->tracks.push_back(Track("rectPosition", 3, {{0, glm::vec4(at, 0, 0)},
+                                                     {1.3f, glm::vec4(at + glm::vec2(0, 40), 0, 0)}}));
+    return clip;
+}
+
+std::shared_ptr<const AnimController> MessageController() {
+    static auto controller = [] {
+        auto c = std::make_shared<AnimController>();
+        c->name = "message";
+        AnimLayer layer;
+        layer.name = "base";
+        AnimState idle;
+        idle.name = "idle";
+        auto hidden = std::make_shared<AnimClip>();
+        hidden->tracks.push_back(Track("alpha", 1, {{0, glm::vec4(0)}}));
+        idle.clip = hidden;
+        layer.states.push_back(idle);
+        for (int v = 0; v < 6; ++v) {
+            AnimState s;
+            s.name = std::to_string(v);
+            s.clip = Pop(v);
+            s.transitions.push_back({"idle", {}, 1.0f});
+            layer.states.push_back(s);
+        }
+        c->layers.push_back(layer);
+        return c;
+    }();
+    return controller;
+}
+
+}  // namespace
+
+void BuildCameraMessages(Transform* uiRoot, CameraManager& camera) {
+    ConstructionScope scope;
+    camera.animMessages.clear();
+    for (int id = 0; id < 10; ++id) {
+        GameObject* label = GameObject::Create("message_" + std::to_string(id), uiRoot);
+        auto* rect = label->AddComponent<engine::ui::RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+        rect->sizeDelta = {640, 110};
+        label->AddComponent<engine::ui::CanvasGroup>()->alpha = 0;
+        auto* text = label->AddComponent<engine::ui::Text>();
+        text->font = "bold";
+        text->fontSize = id == 5 ? 110 : 64;
+        text->color = kMessages[id].colour;
+        text->hAlign = engine::ui::HAlign::Center;
+        text->vAlign = engine::ui::VAlign::Middle;
+        text->SetText(*kMessages[id].key ? i18n::Localization::GetString(kMessages[id].key) : "");
+        if (id == 5) camera.messageTimerText = text;
+        auto* anim = label->AddComponent<Animator>();
+        anim->SetController(MessageController());
+        camera.animMessages.push_back(anim);
+    }
+    // The in-view help text: the same pop, held on screen at its own spot.
+    GameObject* help = GameObject::Create("help_info", uiRoot);
+    auto* rect = help->AddComponent<engine::ui::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->sizeDelta = {900, 120};
+    help->AddComponent<engine::ui::CanvasGroup>()->alpha = 0;
+    auto* text = help->AddComponent<engine::ui::Text>();
+    text->font = "bold";
+    text->fontSize = 40;
+    text->hAlign = engine::ui::HAlign::Center;
+    text->vAlign = engine::ui::VAlign::Middle;
+    auto* anim = help->AddComponent<Animator>();
+    anim->SetController(MessageController());
+    camera.animHelpInfo = anim;
+    camera.helpInfoText = text;
+}
+
+}  // namespace game::player

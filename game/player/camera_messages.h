@@ -1,0 +1,16 @@
+#pragma once
+// The run's pop-up messages in the view (speed, time, checkpoint, ticket, crash, countdown,
+// energy, explosion, check item, heart): one label each with an animator whose states "0" to
+// "5" pop the label in, hold it and fade it, each variant at its own spot.
+namespace engine::core {
+class Transform;
+}
+
+namespace game::player {
+
+class CameraManager;
+
+// Builds the labels under the level's interface root and hands them to the camera manager.
+void BuildCameraMessages(engine::core::Transform* uiRoot, CameraManager& camera);
+
+}  // namespace game::player

@@ -83,6 +83,7 @@ void Checkpoint::OnTriggerEnter(engine::physics::Collider& other) {
         isLast = true;
         flow->SetCheckpoint();
     }
+    log::Info("Checkpoint {} passed at {:.1f} s (frame {})", Saving::getData("startPos"), Time::time, Time::frameCount);
     if (PlayerFlow::Instance) PlayerFlow::Instance->PlayParticleCheckpoint();
     if (CameraManager::Instance) CameraManager::Instance->ShowMessage(2);
     player::fx::PlayItemSound(12);

@@ -90,6 +90,16 @@ void AddTouchZones(GameObject* host) {
     }
 }
 
+// The camera's messages live on the level's interface, which exists once the scene is awake.
+class MessagesOnHud : public Behaviour {
+public:
+    player::CameraManager* camera = nullptr;
+    void Start() override {
+        if (LevelCanvas* hud = LevelUI::Canvas()) player::BuildCameraMessages(&hud->transform(), *camera);
+        GameObject::Destroy(this);
+    }
+};
+
 void AddCameraRig(Scene& scene) {
     GameObject* camObj = nullptr;
     for (GameObject* root : scene.GetRootGameObjects())
@@ -143,7 +153,7 @@ void AddCameraRig(Scene& scene) {
     shotCam->SetEnabled(false);  // renders only on demand
     shotCam->farClipPlane = 100;
     shot->AddComponent<player::Snapshot>()->camera = shotCam;
-    if (LevelCanvas* hud = LevelUI::Canvas()) player::BuildCameraMessages(&hud->transform(), *manager);
+    camObj->AddComponent<MessagesOnHud>()->camera = manager;
 }
 
 }  // namespace

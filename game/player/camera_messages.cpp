@@ -38,7 +38,7 @@ AnimTrack Track(const char* property, int components,
     return t;
 }
 
-// A pop at a spot of the view: grow in, hold, drift up and fade; the label then switches off.
+// A pop at a spot of the view: fade in, hold, drift up and fade out.
 std::shared_ptr<AnimClip> Pop(int variant) {
     const glm::vec2 spots[6] = {{0, 140}, {-170, 170}, {170, 170}, {0, 210}, {0, 90}, {0, 150}};
     const glm::vec2 at = spots[variant];
@@ -48,8 +48,6 @@ std::shared_ptr<AnimClip> Pop(int variant) {
     clip->tracks.push_back(Track("active", 1, {{0, glm::vec4(1)}}));
     clip->tracks.push_back(Track("alpha", 1, {{0, glm::vec4(0)}, {0.12f, glm::vec4(1)},
                                               {0.95f, glm::vec4(1)}, {1.3f, glm::vec4(0)}}));
-    clip->tracks.push_back(Track("scale", 3, {{0, glm::vec4(0.4f)}, {0.15f, glm::vec4(1.2f)},
-                                              {0.28f, glm::vec4(1.0f)}, {1.3f, glm::vec4(1.05f)}}));
     clip->tracks.push_back(Track("rectPosition", 3, {{0, glm::vec4(at, 0, 0)},
                                                      {1.3f, glm::vec4(at + glm::vec2(0, 40), 0, 0)}}));
     return clip;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "game/core/saving.h"
 #include "game/level/ingame_flow.h"
 
@@ -47,8 +48,9 @@ void GameResults::OnDestroy() {
 }
 
 void GameResults::Show() {
-    engine::core::log::Info("Run ended: {} ({})", result ? "success" : "failure",
-                            StatusName(current_result));
+    engine::core::log::Info("Run ended: {} ({}) at {:.1f} s (frame {})",
+                            result ? "success" : "failure", StatusName(current_result),
+                            engine::core::Time::time, engine::core::Time::frameCount);
     if (onShow) onShow(result, current_result);
 }
 

@@ -1,5 +1,7 @@
 #include "game/level/level_scene.h"
 
+#include "engine/anim/anim_controller.h"
+#include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/input/touch_zone.h"
 #include "engine/render/camera.h"
@@ -90,6 +92,39 @@ void AddTouchZones(GameObject* host) {
     }
 }
 
+// Scripted views as paths of the cut-scene point, the subject the cut-scene camera watches from
+// behind and above. It moves under an anchor that stands at the sledge when a cut scene starts: "Break" drifts on past the crash or the finish, "Intro" sweeps up the slope
+// to the start, "Start" rests on the sledge.
+std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
+    using namespace engine::anim;
+    static auto controller = [] {
+        auto path = [](const char* name, float duration,
+                       std::initializer_list<std::pair<float, glm::vec3>> keys) {
+            AnimState st;
+            st.name = name;
+            auto clip = std::make_shared<AnimClip>();
+            clip->duration = duration;
+            AnimTrack t;
+            t.property = "position";
+            t.components = 3;
+            for (auto& [time, p] : keys) t.keys.push_back({time, glm::vec4(p, 0)});
+            clip->tracks.push_back(t);
+            st.clip = clip;
+            return st;
+        };
+        auto c = std::make_shared<AnimController>();
+        c->name = "cutscenes";
+        AnimLayer layer;
+        layer.name = "base";
+        layer.states.push_back(path("Start", 0.1f, {{0, {0, 0.5f, 0}}}));
+        layer.states.push_back(path("Break", 4, {{0, {0, 0.5f, 0}}, {4, {0, 1, 3}}}));
+        layer.states.push_back(path("Intro", 7, {{0, {0, 2, 45}}, {5, {0, 1, 8}}, {7, {0, 0.5f, 0}}}));
+        c->layers.push_back(layer);
+        return c;
+    }();
+    return controller;
+}
+
 // The camera's messages live on the level's interface, which exists once the scene is awake.
 class MessagesOnHud : public Behaviour {
 public:
@@ -130,7 +165,12 @@ void AddCameraRig(Scene& scene) {
     noise->frequencyGain = player::CameraManager::noiseDefault;
     gameCam->AddComponent<render::ImpulseListener>();
 
-    GameObject* cutPoint = GameObject::Create("cut_point");
+    // The cut scenes' point moves under an anchor that the camera manager puts at the sledge
+    // when a scripted view starts (not under the camera, which the rig itself moves).
+    GameObject* cutRoot = GameObject::Create("cut_root");
+    GameObject* cutPoint = GameObject::Create("cut_point", &cutRoot->transform());
+    auto* cutAnim = cutPoint->AddComponent<engine::anim::Animator>();
+    cutAnim->SetController(CutSceneController());
     GameObject* cutCam = GameObject::Create("cam_cutscenes");
     auto* vcut = cutCam->AddComponent<render::VirtualCamera>();
     vcut->priority = 20;
@@ -147,6 +187,8 @@ void AddCameraRig(Scene& scene) {
     manager->cam_cutscenes = vcut;
     manager->cam_game_noise = noise;
     manager->cutScenePoint = &cutPoint->transform();
+    manager->cutSceneRoot = &cutRoot->transform();
+    manager->animCutScenes = cutAnim;
 
     GameObject* shot = GameObject::Create("Snapshot", &camObj->transform());
     auto* shotCam = shot->AddComponent<render::Camera>();

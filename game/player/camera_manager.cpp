@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_texture.h"
+#include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
 #include "game/player/control_manager.h"
 #include "game/player/fx.h"
@@ -104,6 +105,7 @@ void CameraManager::AdaptAspect() {
     const Aspect a = AspectFor(r);
     tabletLayout = a.tablet;
     if (*a.state) interfaceScale = a.scale;
+    game::flow::UIManager::SetScreen(tabletLayout);
 }
 
 void CameraManager::ShowMessage(int id) {
@@ -128,7 +130,10 @@ void CameraManager::ShowHelpInfo(const std::string& infoID) {
 
 void CameraManager::activateCutScene(const std::string& name) {
     if (cam_main) cam_main->defaultBlend = 0;
-    fx::PlayState(animCutScenes, name.c_str());
+    if (cutSceneRoot && PlayerFlow::PlayerTransform)
+        cutSceneRoot->SetPositionAndRotation(PlayerFlow::PlayerTransform->position(),
+                                             PlayerFlow::PlayerTransform->rotation());
+    fx::PlayState(animCutScenes, name.c_str(), 0);
     if (cam_cutscenes) cam_cutscenes->bodyDamping = glm::vec3(0);
     SetGameDamping(cam_game, {});
     if (name != "Start") {

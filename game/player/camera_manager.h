@@ -57,6 +57,7 @@ public:
     engine::render::VirtualCamera* cam_cutscenes = nullptr;
     engine::render::CameraNoise* cam_game_noise = nullptr;
     engine::core::Transform* cutScenePoint = nullptr;
+    engine::core::Transform* cutSceneRoot = nullptr;  // placed at the sledge as a cut scene starts
     engine::anim::Animator* animCutScenes = nullptr;
     std::vector<engine::anim::Animator*> animMessages;  // by message id 0..9
     engine::anim::Animator* animHelpInfo = nullptr;

@@ -2,7 +2,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
+#include "game/audio/audio_manager.h"
 #include "game/economy/lives_manager.h"
+#include "game/flow/ui_manager.h"
 
 namespace game::economy {
 
@@ -66,11 +68,16 @@ void LivesLobbyAds::OnDestroy() {
 }
 
 void LivesLobbyAds::Show() {
+    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(0);
+    flow::UIManager::ShowUI(flow::UIManager::id::inGameLobbyAds);
     if (!anim_lives) return;
     anim_lives->SetEnabled(true);
     anim_lives->Play("LivesRest_" + std::to_string(LivesManager::livesBUY));
 }
 
-void LivesLobbyAds::Close() {}
+void LivesLobbyAds::Close() {
+    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(1);
+    flow::UIManager::HideUI(flow::UIManager::id::inGameLobbyAds);
+}
 
 }  // namespace game::economy

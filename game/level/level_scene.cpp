@@ -150,6 +150,9 @@ void AddCameraRig(Scene& scene) {
     brain->defaultBlend = 0;
 
     GameObject* gameCam = GameObject::Create("cam_game");
+    // Until the run gives it the sledge to follow, the game view holds the scene's own view.
+    gameCam->transform().SetPositionAndRotation(camObj->transform().position(),
+                                                camObj->transform().rotation());
     auto* vgame = gameCam->AddComponent<render::VirtualCamera>();
     vgame->priority = 10;
     vgame->followOffset = glm::vec3(0, 1, -1) * 2.5f;  // see the camera's start zoom

@@ -13,16 +13,10 @@
 #include <functional>
 
 namespace content::ui {
-namespace {
 
-namespace eu = engine::ui;
-using engine::anim::AnimClip;
-using engine::anim::AnimTrack;
-
-// An icon painted by a coverage function over [-1, 1]^2 (y up), 4x supersampled.
-std::shared_ptr<const eu::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade) {
+std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade) {
     constexpr int kSize = 64;
-    auto t = std::make_shared<eu::Texture>(kSize, kSize);
+    auto t = std::make_shared<engine::ui::Texture>(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             glm::vec4 sum{0.0f};
@@ -38,12 +32,18 @@ std::shared_ptr<const eu::Sprite> Paint(const std::function<glm::vec4(glm::vec2)
                 px[k] = static_cast<uint8_t>(std::lround(a > 0 ? sum[k] / sum.a * 255 : 0));
             px[3] = static_cast<uint8_t>(std::lround(a * 255));
         }
-    return eu::Sprite::Whole(t);
+    return engine::ui::Sprite::Whole(t);
 }
 
 bool InBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
 }
+
+namespace {
+
+namespace eu = engine::ui;
+using engine::anim::AnimClip;
+using engine::anim::AnimTrack;
 
 glm::vec4 Gift(glm::vec2 p) {
     const glm::vec4 red{0.9f, 0.2f, 0.25f, 1}, gold{1, 0.82f, 0.25f, 1};

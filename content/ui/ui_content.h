@@ -6,7 +6,12 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
+
+namespace engine::ui {
+struct Sprite;
+}
 
 namespace content::ui {
 
@@ -18,6 +23,11 @@ inline constexpr glm::vec4 kIceColor{0.45f, 0.75f, 0.95f, 1.0f};
 inline constexpr glm::vec2 kReferenceResolution{1280, 720};
 
 void Setup();
+
+// A 64 x 64 picture painted by a colour function over [-1, 1]^2 (y up), 4x supersampled:
+// the icons and the interface's drawings.
+std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade);
+bool InBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi);
 
 // States "show", "show_l", "show_r", "hide", "hide_l", "hide_r" (alpha, scale and sideways
 // slides of the panel itself) and "hidden", the default, which holds the panel invisible.

@@ -1,5 +1,7 @@
 #include "game/level/level_hud_art.h"
 
+#include "content/ui/ui_content.h"
+
 #include "engine/ui/sprite.h"
 
 #include <glm/glm.hpp>
@@ -24,30 +26,8 @@ constexpr glm::vec4 kNavy{0.12f, 0.23f, 0.38f, 1.0f};
 constexpr glm::vec4 kRed{0.91f, 0.25f, 0.2f, 1.0f};
 constexpr glm::vec4 kOrange{0.95f, 0.47f, 0.23f, 1.0f};
 
-// A picture painted by a colour function over [-1, 1]^2 (y up), 4x supersampled.
-eu::SpritePtr Paint(const Shade& shade) {
-    constexpr int kSize = 64;
-    auto t = std::make_shared<eu::Texture>(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            glm::vec4 sum{0.0f};
-            for (int s = 0; s < 4; ++s) {
-                const glm::vec2 p{(x + 0.25f + 0.5f * (s % 2)) / kSize * 2 - 1,
-                                  (y + 0.25f + 0.5f * (s / 2)) / kSize * 2 - 1};
-                const glm::vec4 c = shade(p);
-                sum += glm::vec4(glm::vec3(c) * c.a, c.a);
-            }
-            uint8_t* px = t->At(x, y);
-            for (int k = 0; k < 3; ++k)
-                px[k] = static_cast<uint8_t>(std::lround(sum.a > 0 ? sum[k] / sum.a * 255 : 0));
-            px[3] = static_cast<uint8_t>(std::lround(sum.a / 4 * 255));
-        }
-    return eu::Sprite::Whole(t);
-}
-
-bool InBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {
-    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
-}
+using content::ui::InBox;
+using content::ui::Paint;
 
 // The classic heart curve, scaled so that k = 1 fills the picture.
 bool InHeart(glm::vec2 p, float k) {

@@ -2,31 +2,16 @@
 // with the post effects off and on. Each frame ends with glFinish, as a buffer swap would.
 #include "content/demos/render_demo.h"
 #include "engine/core/core.h"
+#include "engine/platform/app.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
 
 namespace {
-
-bool OpenContext() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* w =
-        SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
-    return c && SDL_GL_MakeCurrent(w, c) == 0;
-}
 
 void Frame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -37,7 +22,7 @@ void Frame() {
 }
 
 void BM_RenderDemoFrame(benchmark::State& state) {
-    static const bool ok = OpenContext();
+    static const bool ok = engine::platform::App::OpenHiddenContext(1280, 720);
     if (!ok) {
         state.SkipWithError("no GL context");
         return;

@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -35,6 +36,14 @@ struct State {
 // The sky of an empty scene: renderers draw over it.
 constexpr float kSky[3] = {0.55f, 0.75f, 0.95f};
 
+void SetGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
 bool OpenWindow(const AppOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         Error("No display available ({}). Run with SDL_VIDEODRIVER=offscreen to render without "
@@ -42,11 +51,7 @@ bool OpenWindow(const AppOptions& o) {
               SDL_GetError());
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SetGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     g.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -135,6 +140,26 @@ void App::SetFullscreen(bool on) {
         Screen::fullScreen = on;
         SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
     }
+}
+
+bool App::OpenHiddenContext(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        Error("No GL context: {}", SDL_GetError());
+        return false;
+    }
+    SetGlAttributes();
+    SDL_Window* window = SDL_CreateWindow("sledge", 0, 0, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context || SDL_GL_MakeCurrent(window, context) != 0) {
+        Error("No GL context: {}", SDL_GetError());
+        return false;
+    }
+    Screen::width = width;
+    Screen::height = height;
+    Screen::hasDisplay = true;
+    return true;
 }
 
 int App::Run(const AppOptions& o, const std::function<bool()>& startup) {

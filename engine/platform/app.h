@@ -35,6 +35,9 @@ public:
     // Runs after every frame, on the main thread (service polls: HTTP answers and the like).
     static int AddFrameHook(std::function<void()> hook);
     static void SetFullscreen(bool on);
+    // A hidden window's GL context with the game's attributes, for tests, benchmarks and tools
+    // that draw without running the loop (honours SDL_VIDEODRIVER, offscreen unless set).
+    static bool OpenHiddenContext(int width, int height);
 };
 
 }  // namespace engine::platform

@@ -1,36 +1,19 @@
 #include "tests/engine/render/gl/render_test.h"
 
+#include "engine/platform/app.h"
 #include "engine/platform/screen.h"
 #include "engine/render/capture.h"
 
-#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace render_test {
 
-namespace {
-bool OpenContext() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window =
-        SDL_CreateWindow("render test", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return false;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    return context && SDL_GL_MakeCurrent(window, context) == 0;
-}
-}  // namespace
 
 void RenderTest::SetUp() {
-    static const bool ok = OpenContext();
-    ASSERT_TRUE(ok) << SDL_GetError();
+    static const bool ok = engine::platform::App::OpenHiddenContext(1280, 720);
+    ASSERT_TRUE(ok);
     EngineTest::SetUp();
     engine::platform::Screen::width = 1280;
     engine::platform::Screen::height = 720;

@@ -51,22 +51,28 @@ AutoPilot::Press AutoPilot::Decide() const {
     const PlayerProgress* progress = PlayerProgress::Instance;
     if (!t || !progress || progress->positions.size() < 2) return Press::None;
     const auto& path = progress->positions;
-    // The nearest path point, then the point kLookAhead metres further along.
-    size_t nearest = 0;
-    float best = 1e30f;
-    for (size_t i = 0; i < path.size(); ++i) {
-        const float d = glm::distance(path[i], t->position());
-        if (d < best) best = d, nearest = i;
+    // The sledge's place on the path (the nearest point of the polyline), then the point
+    // kLookAhead metres further along it.
+    size_t seg = 0;
+    float segT = 0, best = 1e30f;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const glm::vec3 ab = path[i + 1] - path[i];
+        const float len2 = glm::dot(ab, ab);
+        const float u = len2 > 0 ? std::clamp(glm::dot(t->position() - path[i], ab) / len2, 0.0f, 1.0f) : 0;
+        const float d = glm::distance(path[i] + ab * u, t->position());
+        if (d < best) best = d, seg = i, segT = u;
     }
     glm::vec3 target = path.back();
-    float run = 0;
-    for (size_t i = nearest; i + 1 < path.size(); ++i) {
-        run += glm::distance(path[i], path[i + 1]);
-        if (run >= kLookAhead) {
-            target = path[i + 1];
+    float left = kLookAhead + glm::distance(path[seg], path[seg + 1]) * segT;
+    for (size_t i = seg; i + 1 < path.size(); ++i) {
+        const float len = glm::distance(path[i], path[i + 1]);
+        if (left <= len) {
+            target = glm::mix(path[i], path[i + 1], len > 0 ? left / len : 0);
             break;
         }
+        left -= len;
     }
+    const size_t nearest = seg;
     // Aim at the path ahead, shifted sideways to the nearest free lane when something blocks it.
     const glm::vec3 along = glm::normalize(target - path[nearest] + glm::vec3(0, 1e-4f, 0));
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));

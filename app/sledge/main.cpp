@@ -158,9 +158,15 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", cl.scene, "Scene to start");
     bool listScenes = false;
     cli.add_flag("--list-scenes", listScenes, "Print the scene names and quit");
-    cli.add_option("--lvl", cl.lvl, "Level code: scene number, map index, part (e.g. 01000)");
-    cli.add_option("--mode", cl.mode, "Game mode 0-3");
-    cli.add_option("--difficulty", cl.difficulty, "Difficulty 1-3");
+    cli.add_option("--lvl", cl.lvl, "Level code: scene number, map index, part (e.g. 01000)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                const bool digits = v.size() == 5 && v.find_first_not_of("0123456789") == v.npos;
+                return digits || v == "n" ? std::string() : "expected five digits, or n for a cup";
+            },
+            "CODE"));
+    cli.add_option("--mode", cl.mode, "Game mode 0-3")->check(CLI::Range(0, 3));
+    cli.add_option("--difficulty", cl.difficulty, "Difficulty 1-3")->check(CLI::Range(1, 3));
     cli.add_flag("--autoplay", cl.autoplay, "Let the built-in bot ride");
     cli.add_option("--record", cl.record, "Store the run's zone presses in a file");
     cli.add_option("--replay", cl.replay, "Replay zone presses from a file");

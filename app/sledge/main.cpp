@@ -18,6 +18,7 @@
 #include "game/level/autoplay.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
+#include "game/level/level_ui.h"
 #include "game/level/player_progress.h"
 
 #include <CLI/CLI.hpp>
@@ -115,6 +116,7 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
         }
         // Until the results screen exists: a key, a button or a tap rides the level again.
         core::log::Info("Press Enter, Space or tap to ride again");
+        game::level::LevelUI::ShowRunOver(success);
         run.awaitingRestart = true;
     };
     App::AddFrameHook([&run] {
@@ -129,6 +131,7 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
             return;
         run.awaitingRestart = false;
         run.ended = false;
+        game::level::LevelUI::HideRunOver();
         if (game::level::GameResults::Instance) game::level::GameResults::Instance->Restart();
     });
     core::SceneManager::sceneLoaded.Add([&run](core::Scene&) {

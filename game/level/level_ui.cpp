@@ -1,13 +1,17 @@
 #include "game/level/level_ui.h"
 
+
 #include "content/ui/ui_content.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/core.h"
 #include "engine/platform/paths.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
 #include "game/core/number_format.h"
@@ -320,6 +324,53 @@ void LevelUI::ShowProgressBar(bool show) {
 
 void LevelUI::UpdateProgressBar() {
     if (LevelCanvas* c = Canvas()) c->UpdateBar();
+}
+
+namespace {
+// The outcome card: built on first use under the level's interface.
+engine::core::GameObject* RunOverCard() {
+    LevelCanvas* c = LevelUI::Canvas();
+    if (!c) return nullptr;
+    if (GameObject* card = c->gameObject().FindChild("runOver")) return card;
+    ConstructionScope scope;
+    GameObject* card = GameObject::Create("runOver", &c->transform());
+    auto* rect = card->AddComponent<eu::RectTransform>();
+    rect->sizeDelta = {620, 200};
+    auto* box = card->AddComponent<eu::Image>();
+    box->sprite = eu::Sprites::Rounded();
+    box->type = eu::Image::Type::Sliced;
+    box->color = {0.09f, 0.19f, 0.35f, 0.82f};
+    for (const char* name : {"title", "hint"}) {
+        GameObject* line = GameObject::Create(name, &card->transform());
+        auto* r = line->AddComponent<eu::RectTransform>();
+        r->Stretch();
+        r->SetOffsets({24, name[0] == 't' ? 86 : 18}, {-24, name[0] == 't' ? -14 : -120});
+        auto* t = line->AddComponent<eu::Text>();
+        t->font = name[0] == 't' ? "bold" : "regular";
+        t->fontSize = name[0] == 't' ? 64 : 30;
+        t->color = name[0] == 't' ? glm::vec4(1, 0.85f, 0.35f, 1) : glm::vec4(1);
+        t->hAlign = eu::HAlign::Center;
+        t->vAlign = eu::VAlign::Middle;
+    }
+    card->SetActive(false);
+    return card;
+}
+}  // namespace
+
+void LevelUI::ShowRunOver(bool success) {
+    GameObject* card = RunOverCard();
+    if (!card) return;
+    card->FindChild("title")->GetComponent<eu::Text>()->SetText(
+        i18n::Localization::GetString(success ? "runFinished" : "runFailed"));
+    card->FindChild("hint")->GetComponent<eu::Text>()->SetText(
+        i18n::Localization::GetString("rideAgain"));
+    card->SetActive(true);
+}
+
+void LevelUI::HideRunOver() {
+    if (LevelCanvas::Instance)
+        if (GameObject* card = LevelCanvas::Instance->gameObject().FindChild("runOver"))
+            card->SetActive(false);
 }
 
 void LevelUI::HideLoadScreen() {

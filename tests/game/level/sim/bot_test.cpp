@@ -83,6 +83,26 @@ TEST_F(BotRun, FinishesThePlainLevelsAtEveryDifficulty) {
         }
 }
 
+// After the finish the player rides again from the start: the sledge is placed at rest at the
+// start marker, its lives refilled, and the second run reaches the finish too.
+TEST_F(BotRun, RestartAfterTheFinishRidesTheLevelAgain) {
+    const Outcome first = Ride("lvl_training", "00000", 1);
+    ASSERT_TRUE(first.shown);
+    ASSERT_TRUE(first.success);
+    bool shownAgain = false;
+    GameResults::onShow = [&shownAgain](bool, GameResults::ResultStatus) { shownAgain = true; };
+    ASSERT_NE(GameResults::Instance, nullptr);
+    GameResults::Instance->Restart();
+    const auto& start = game::level::IngameFlow::startPositions.front()->transform().position();
+    EXPECT_LT(glm::distance(game::player::PlayerFlow::PlayerTransform->position(), start), 1.0f);
+    EXPECT_FALSE(game::level::IngameFlow::isFinished);
+    EXPECT_FALSE(game::player::PlayerFlow::isPlayerBreak);
+    for (int frame = 0; frame < 300 * 60 && !shownAgain; ++frame) Engine::Frame(1.0 / 60);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(GameResults::result);
+    GameResults::onShow = nullptr;
+}
+
 TEST_F(BotRun, AReplayRidesTheRecordedRunAgain) {
     const Outcome first = Ride("lvl_training", "00000", 2);
     ASSERT_TRUE(first.shown);

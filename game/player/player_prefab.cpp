@@ -158,12 +158,12 @@ GameObject* BuildPlayer(Transform* parent) {
     sensorBox->SetEnabled(false);
     sensor->AddComponent<BreakSensor>();
 
+    // Animation controllers in hierarchy order: 0 the sledge's, 1 the rider's, then the animal's.
     GameObject* sledgeHolder = GameObject::Create("SledgeHolder", &root->transform());
-    GameObject* animalHolder = GameObject::Create("AnimalHolder", &root->transform());
     GameObject* riderSeat = GameObject::Create("RiderSeat", &root->transform());
     riderSeat->transform().SetLocalPosition({0, 0.25f, -0.25f});
+    GameObject* animalHolder = GameObject::Create("AnimalHolder", &root->transform());
 
-    // Animation controllers in hierarchy order: 0 the sledge's, 1 the rider's.
     sledgeHolder->AddComponent<engine::anim::Animator>()->SetController(RiderController());
     GameObject* rider = content::models::BuildRider(&riderSeat->transform());
     if (rider) {

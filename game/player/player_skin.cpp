@@ -3,6 +3,7 @@
 #include "content/models/animals.h"
 #include "content/models/details.h"
 #include "content/models/sledges.h"
+#include "engine/anim/anim_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/render/material.h"
@@ -28,6 +29,62 @@ std::shared_ptr<Material> BlinkMaterial() {
         return mat;
     }();
     return m;
+}
+
+// The animal's idle moves on its "head", "tail" and eyelid joints, one per trigger "idle1" to
+// "idle4": look around, wag, tilt the head, blink. Each returns to the rest pose.
+std::shared_ptr<const engine::anim::AnimController> AnimalController() {
+    using namespace engine::anim;
+    static auto controller = [] {
+        auto track = [](const char* path, const char* property, int components,
+                        std::initializer_list<std::pair<float, glm::vec4>> keys) {
+            AnimTrack t;
+            t.path = path;
+            t.property = property;
+            t.components = components;
+            if (components == 1) t.interpolation = Interpolation::Constant;
+            for (auto& [time, v] : keys) t.keys.push_back({time, v});
+            return t;
+        };
+        auto turn = [](float x, float y, float z) { return glm::vec4(x, y, z, 0); };
+        auto c = std::make_shared<AnimController>();
+        c->name = "animal";
+        AnimLayer layer;
+        layer.name = "base";
+        AnimState rest;
+        rest.name = "rest";
+        auto still = std::make_shared<AnimClip>();
+        still->duration = 1;
+        still->tracks = {track("head", "rotation", 3, {{0, turn(0, 0, 0)}}),
+                         track("tail", "rotation", 3, {{0, turn(0, 0, 0)}})};
+        rest.clip = still;
+        rest.loop = true;
+        layer.states.push_back(rest);
+        auto idle = [&](int n, float duration, std::vector<AnimTrack> tracks) {
+            AnimState st;
+            st.name = "idle" + std::to_string(n);
+            auto clip = std::make_shared<AnimClip>();
+            clip->duration = duration;
+            clip->tracks = std::move(tracks);
+            st.clip = clip;
+            st.transitions.push_back({"rest", {}, 1.0f});
+            layer.states.push_back(st);
+            layer.anyState.push_back({st.name, {{st.name, AnimConditionMode::If, 0}}, std::nullopt});
+            c->parameters.push_back({st.name, AnimParamType::Trigger, 0});
+        };
+        idle(1, 1.6f, {track("head", "rotation", 3, {{0, turn(0, 0, 0)}, {0.4f, turn(0, 28, 0)},
+                                                     {1.0f, turn(0, -28, 0)}, {1.6f, turn(0, 0, 0)}})});
+        idle(2, 1.2f, {track("tail", "rotation", 3, {{0, turn(0, 0, 0)}, {0.2f, turn(0, 32, 0)},
+                                                     {0.5f, turn(0, -32, 0)}, {0.8f, turn(0, 32, 0)},
+                                                     {1.2f, turn(0, 0, 0)}})});
+        idle(3, 1.0f, {track("head", "rotation", 3, {{0, turn(0, 0, 0)}, {0.3f, turn(-10, 0, 18)},
+                                                     {0.7f, turn(-10, 0, 18)}, {1.0f, turn(0, 0, 0)}})});
+        idle(4, 0.5f, {track("head/eyelid_l", "active", 1, {{0, glm::vec4(1)}, {0.25f, glm::vec4(0)}}),
+                       track("head/eyelid_r", "active", 1, {{0, glm::vec4(1)}, {0.25f, glm::vec4(0)}})});
+        c->layers.push_back(layer);
+        return c;
+    }();
+    return controller;
 }
 
 std::vector<MeshRenderer*> Renderers(GameObject* o) {
@@ -56,11 +113,11 @@ void PlayerSkinUpdate::UpdateSledge(int sledgeID, int sledgeSkin) {
         sledge = content::models::BuildSledge(sledgeID, sledgeSkin, sledgeTransform);
     }
     animSledge = sledge ? sledge->GetComponentInChildren<engine::anim::Animator>(true) : nullptr;
+    // Each detail's gadget is built on the sledge, switched off until the detail is carried.
     for (int d = 0; d < 10; ++d) {
         equip_objects[d].clear();
-        if (GameObject* mount = sledge ? sledge->FindChild(content::models::DetailMountName(d)) : nullptr)
-            for (int i = 0; i < mount->transform().childCount(); ++i)
-                equip_objects[d].push_back(&mount->transform().GetChild(i)->gameObject());
+        if (GameObject* gadget = sledge ? sledge->FindChild(content::models::DetailMountName(d)) : nullptr)
+            equip_objects[d].push_back(gadget);
     }
     EquipItems();
     if (blinkOn_) SetBlink(true);
@@ -71,8 +128,10 @@ void PlayerSkinUpdate::UpdateAnimal(int animalID, int animalSkin) {
     if (animal) GameObject::DestroyImmediate(animal);  // only one animal under the holder
     ConstructionScope scope;
     animal = content::models::BuildAnimal(animalID, animalSkin, animalTransform);
-    if (animal) animal->AddComponent<PlayerIdleAnimation>()->anim =
-        animal->GetComponentInChildren<engine::anim::Animator>(true);
+    if (!animal) return;
+    auto* anim = animal->AddComponent<engine::anim::Animator>();
+    anim->SetController(AnimalController());
+    animal->AddComponent<PlayerIdleAnimation>()->anim = anim;
 }
 
 void PlayerSkinUpdate::EquipItems() {

@@ -24,6 +24,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
     }
     if (!cl.app.screenshot.empty() && cl.app.frames < 0 && cl.app.seconds < 0) cl.app.frames = 3;
     if (cl.app.headless && cl.app.frames < 0 && cl.app.seconds < 0) cl.app.seconds = 300;
+    // Headless runs make no sound: spare them the search for a sound card.
+    if (cl.app.headless) setenv("ALSOFT_DRIVERS", "null", 0);
     RunOutcome run;
     engine::core::SetConsoleLogLevel(cl.json ? engine::core::LogLevel::Warning
                                              : engine::core::LogLevel::Info);

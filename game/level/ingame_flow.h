@@ -75,6 +75,8 @@ public:
     void RestartStart();
     void RestartAction();
     void HideUI();
+    // The second half of the run's interface (after a pause).
+    void ShowRunInterface() { BeginUISecond(); }
     std::vector<glm::vec3> GetCheckPos() const;
     static bool IsFinished() { return isFinished; }
     static bool IsTraining() { return isTraining; }

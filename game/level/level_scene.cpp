@@ -12,6 +12,7 @@
 #include "engine/render/virtual_camera.h"
 #include "game/level/autoplay.h"
 #include "game/level/game_info.h"
+#include "game/level/game_pause.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/player_progress.h"
@@ -229,6 +230,7 @@ void AssembleLevel(Scene& scene) {
     logic->AddComponent<GameInfo>();
     logic->AddComponent<GameResults>();
     logic->AddComponent<PlayerProgress>();
+    logic->AddComponent<GamePause>();
     GameObject* controls = GameObject::Create("ControlManager");
     controls->AddComponent<player::ControlManager>();
     AddTouchZones(controls);

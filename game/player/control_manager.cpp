@@ -3,6 +3,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_zone.h"
+#include "engine/ui/event_system.h"
 #include "game/core/int_parse.h"
 #include "game/core/saving.h"
 #include "game/player/camera_manager.h"
@@ -50,7 +51,10 @@ void ControlManager::SetControl(int value) {
     if (onControlChanged) onControlChanged(value);
 }
 
-void ControlManager::EventSystem(bool on) { eventSystemOn = on; }
+void ControlManager::EventSystem(bool on) {
+    eventSystemOn = on;
+    engine::ui::EventSystem::enabled = on;
+}
 
 void ControlManager::TouchSystem(bool on) {
     touchReading_ = on;

@@ -1,0 +1,128 @@
+#include "game/level/game_pause.h"
+
+#include "engine/audio/audio_listener.h"
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/saving.h"
+#include "game/flow/ui_animation.h"
+#include "game/flow/ui_manager.h"
+#include "game/i18n/localization.h"
+#include "game/level/game_results.h"
+#include "game/level/ingame_flow.h"
+#include "game/player/camera_manager.h"
+#include "game/player/control_manager.h"
+#include "game/player/player_flow.h"
+
+namespace game::level {
+
+using namespace engine::core;
+using flow::UIManager;
+using player::ControlManager;
+
+namespace {
+OnReset g_reset([] { GamePause::Instance = nullptr; });
+
+void UISound(int id) {
+    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(id);
+}
+
+GameObject* Screen() {
+    const auto i = static_cast<size_t>(UIManager::inGamePause);
+    if (i >= UIManager::uiAnim.size() || !UIManager::uiAnim[i]) return nullptr;
+    return &UIManager::uiAnim[i]->gameObject();
+}
+
+void Label(GameObject* screen, const char* name, const char* key) {
+    if (GameObject* o = screen->FindChild(name))
+        if (auto* t = o->GetComponent<engine::ui::Text>()) t->SetText(i18n::Localization::GetString(key));
+}
+}  // namespace
+
+void GamePause::Awake() {
+    Instance = this;
+    ControlManager::onPause = [] {
+        if (GamePause::Instance) GamePause::Instance->Show();
+    };
+}
+
+void GamePause::Start() {
+    GameObject* screen = Screen();
+    if (!screen) return;
+    Label(screen, "title", "pause");
+    Label(screen, "resumeLabel", "resume");
+    Label(screen, "restartLabel", "restart");
+    auto wire = [screen](const char* name, void (GamePause::*op)()) {
+        if (GameObject* o = screen->FindChild(name))
+            if (auto* b = o->GetComponent<engine::ui::Button>())
+                b->onClick.Add([op] {
+                    if (GamePause::Instance) (GamePause::Instance->*op)();
+                });
+    };
+    wire("but_resume", &GamePause::Resume);
+    wire("but_restart", &GamePause::Restart);
+}
+
+void GamePause::OnDestroy() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    ControlManager::onPause = nullptr;
+}
+
+void GamePause::Show() {
+    // The key that resumed also reaches the pause zone in the same frame: that is no new pause.
+    if (paused_ || Time::timeScale < 1 || IngameFlow::isFinished || resumedFrame_ == Time::frameCount)
+        return;
+    paused_ = true;
+    UISound(0);
+    Time::timeScale = 0;
+    if (player::CameraManager::Instance) player::CameraManager::Instance->SetEnabled(false);
+    if (player::PlayerFlow::Instance) player::PlayerFlow::Instance->pauseSound(true);
+    UIManager::ShowUI(UIManager::inGamePause);
+    if (IngameFlow::Instance) IngameFlow::Instance->HideUI();
+    engine::audio::AudioListener::SetPause(true);
+    if (ControlManager::Instance) {
+        ControlManager::Instance->TouchSystem(false);
+        ControlManager::Instance->EventSystem(true);
+    }
+}
+
+void GamePause::Unpause() {
+    paused_ = false;
+    resumedFrame_ = Time::frameCount;
+    UISound(0);
+    Time::timeScale = 1;
+    if (player::CameraManager::Instance) player::CameraManager::Instance->SetEnabled(true);
+    engine::audio::AudioListener::SetPause(false);
+    if (player::PlayerFlow::Instance) player::PlayerFlow::Instance->pauseSound(false);
+    UIManager::HideUI(UIManager::inGamePause);
+}
+
+void GamePause::Resume() {
+    if (!paused_) return;
+    Unpause();
+    if (IngameFlow::Instance) IngameFlow::Instance->ShowRunInterface();
+    if (ControlManager::Instance) {
+        ControlManager::Instance->TouchSystem(true);
+        ControlManager::Instance->EventSystem(false);
+    }
+}
+
+void GamePause::Restart() {
+    if (!paused_) return;
+    Unpause();
+    core::Saving::setData("rest", "0");
+    GameResults::SetResult(false, GameResults::ResultStatus::cancel);
+    if (IngameFlow::Instance) IngameFlow::Instance->PlayerBreakAction();
+}
+
+void GamePause::Update() {
+    // On a desktop the pause key also leaves the pause.
+    using engine::input::Input;
+    using engine::input::Key;
+    if (paused_ && (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P))) Resume();
+}
+
+}  // namespace game::level

@@ -122,6 +122,7 @@ void IngameFlow::OnDestroy() {
 }
 
 void IngameFlow::Start() {
+    economy::LivesManager::Prepare();  // the cached counts, for a run that starts without a refill
     if (spawnPlayer) spawnPlayer(&transform());
     if (auto* skin = PlayerSkinUpdate::Instance) skin->EquipItems();
     if (auto* p = PlayerFlow::Instance) {

@@ -222,8 +222,8 @@ void AssembleLevel(Scene& scene) {
     }
     for (GameObject* o : Named(driverObj, "CheckProgress", true)) o->AddComponent<CheckProgress>();
 
-    auto* flow = driverObj->AddComponent<IngameFlow>();
-    (void)flow;
+    driverObj->AddComponent<IngameFlow>();
+    if (scene.name() == "lvl_training") driverObj->AddComponent<IntroFlow>();
     IngameFlow::spawnPlayer = [](Transform* parent) { return player::BuildPlayer(parent); };
 
     GameObject* logic = GameObject::Create("LevelLogic");

@@ -2,11 +2,13 @@
 
 
 #include "content/ui/ui_content.h"
+#include "engine/anim/anim_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/core.h"
 #include "engine/platform/paths.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_layout.h"
@@ -397,9 +399,80 @@ void IntroFlow::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+namespace {
+// The intro's panels: fade in, hold, fade out ("show_long" holds longer).
+std::shared_ptr<const engine::anim::AnimController> IntroController() {
+    using namespace engine::anim;
+    static auto controller = [] {
+        auto fade = [](const char* name, float hold) {
+            AnimState st;
+            st.name = name;
+            auto clip = std::make_shared<AnimClip>();
+            clip->duration = hold + 0.6f;
+            AnimTrack t;
+            t.property = "alpha";
+            t.keys = {{0, glm::vec4(0)}, {0.3f, glm::vec4(1)}, {hold + 0.3f, glm::vec4(1)},
+                      {hold + 0.6f, glm::vec4(0)}};
+            clip->tracks.push_back(t);
+            st.clip = clip;
+            return st;
+        };
+        auto c = std::make_shared<AnimController>();
+        c->name = "intro";
+        AnimLayer layer;
+        layer.name = "base";
+        AnimState hidden;
+        hidden.name = "hidden";
+        auto none = std::make_shared<AnimClip>();
+        AnimTrack t;
+        t.property = "alpha";
+        t.keys = {{0, glm::vec4(0)}};
+        none->tracks.push_back(t);
+        hidden.clip = none;
+        layer.states = {hidden, fade("show", 1.4f), fade("show_long", 2.6f)};
+        c->layers.push_back(layer);
+        return c;
+    }();
+    return controller;
+}
+
+// Three lines over the view, one below the other.
+void BuildIntroPanels(IntroFlow& intro) {
+    LevelCanvas* canvas = LevelUI::Canvas();
+    if (!canvas) return;
+    ConstructionScope scope;
+    const char* keys[] = {"intro1", "intro2", "intro3"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* panel = GameObject::Create(std::string("intro_") + keys[i], &canvas->transform());
+        auto* rect = panel->AddComponent<eu::RectTransform>();
+        rect->sizeDelta = {900, 90};
+        rect->anchoredPosition = {0, 170.0f - 110.0f * i};
+        panel->AddComponent<eu::CanvasGroup>()->alpha = 0;
+        auto* box = panel->AddComponent<eu::Image>();
+        box->sprite = eu::Sprites::Rounded();
+        box->type = eu::Image::Type::Sliced;
+        box->color = {0.09f, 0.19f, 0.35f, 0.75f};
+        GameObject* line = GameObject::Create("text", &panel->transform());
+        line->AddComponent<eu::RectTransform>()->Stretch();
+        auto* text = line->AddComponent<eu::Text>();
+        text->font = "bold";
+        text->fontSize = 36;
+        text->color = glm::vec4(1);
+        text->hAlign = eu::HAlign::Center;
+        text->vAlign = eu::VAlign::Middle;
+        text->SetText(i18n::Localization::GetString(keys[i]));
+        auto* anim = panel->AddComponent<engine::anim::Animator>();
+        anim->SetController(IntroController());
+        panel->SetActive(false);
+        intro.anims.push_back(anim);
+    }
+}
+}  // namespace
+
 void IntroFlow::showIntro() {
-    LevelUI::PlayMusic(1);
+    if (audio::MusicManager::Instance) audio::MusicManager::Instance->PlayTrainMusic();
     if (player::CameraManager::Instance) player::CameraManager::Instance->activateCutScene("Intro");
+    if (anims.empty()) BuildIntroPanels(*this);
     const std::pair<double, const char*> panels[] = {
         {1.0, "show"}, {2.25, "show"}, {3.5, "show_long"}};
     for (size_t i = 0; i < anims.size() && i < 3; ++i) {
@@ -407,7 +480,7 @@ void IntroFlow::showIntro() {
         const char* state = panels[i].second;
         Invoke("Panel" + std::to_string(i), panels[i].first, [a, state] {
             a->gameObject().SetActive(true);
-            a->Play(state);
+            a->Play(state, -1, 0);
         });
     }
     Invoke("IntroDone", 6.97, [] {

@@ -30,6 +30,7 @@ protected:
         Saving::PrepareData();
         Saving::setData("lvl", "00000");
         Saving::setData("gameData", "01");
+        Saving::setData(Saving::Player::info, "intro", "1");  // the training's intro has run
         content::levels::RegisterLevelScenes();
         game::level::InstallLevelAssembly();
         GameResults::onShow = [this](bool, GameResults::ResultStatus s) { ended = s; };

@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 using namespace engine::core;
 
@@ -49,7 +49,8 @@ void BM_Schedule10kTimedCallsAndFireThem(benchmark::State& state) {
 BENCHMARK(BM_Schedule10kTimedCallsAndFireThem)->Unit(benchmark::kMillisecond);
 
 void BM_Save10kBText(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("bench_kv_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("bench_kv_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     engine::platform::KeyValueStore store;
     store.Open((dir / "store.db").string());

@@ -29,7 +29,9 @@ void StartLevel() {
     game::core::Saving::setData("lvl", "01000");
     game::core::Saving::setData("gameData", "01");
     g_ended = false;
-    game::level::GameResults::onShow = [](bool, game::level::GameResults::ResultStatus) { g_ended = true; };
+    game::level::GameResults::onShow = [](bool, game::level::GameResults::ResultStatus) {
+        g_ended = true;
+    };
     SceneManager::LoadScene("lvl_01");
     Time::fixedDeltaTime = Time::maximumDeltaTime = 0.033f;
     GameObject::Create("AutoPilot")->AddComponent<game::level::AutoPilot>();

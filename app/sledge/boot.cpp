@@ -53,10 +53,12 @@ void WireSubsystems() {
         GameInfo::UpdateInfo();
     };
     FlowHooks::playMusic = [](int track) {
-        if (game::audio::MusicManager::Instance) game::audio::MusicManager::Instance->ChangeMusic(track);
+        if (game::audio::MusicManager::Instance)
+            game::audio::MusicManager::Instance->ChangeMusic(track);
     };
     fx::itemSound = [](int id) {
-        if (game::audio::AudioManager::Instance) game::audio::AudioManager::Instance->PlayItemSound(id);
+        if (game::audio::AudioManager::Instance)
+            game::audio::AudioManager::Instance->PlayItemSound(id);
     };
 }
 

@@ -13,8 +13,8 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
 #include "game/core/saving.h"
-#include "game/i18n/localization.h"
 #include "game/economy/lives_manager.h"
+#include "game/i18n/localization.h"
 #include "game/level/autoplay.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
@@ -67,8 +67,8 @@ void PrintJson(const RunOutcome& run) {
     std::printf(
         "{\"status\": \"%s\", \"success\": %s, \"time\": %.3f, \"distance\": %.1f, "
         "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %s}\n",
-        GameResults::StatusName(run.status), run.success ? "true" : "false", run.time,
-        run.distance, run.lives, run.crashes, run.checkpoint.c_str());
+        GameResults::StatusName(run.status), run.success ? "true" : "false", run.time, run.distance,
+        run.lives, run.crashes, run.checkpoint.c_str());
     std::fflush(stdout);
 }
 
@@ -76,8 +76,8 @@ void AttachAutoPilot(const CommandLine& cl) {
     if (!cl.autoplay && cl.replay.empty() && cl.record.empty()) return;
     engine::core::SceneManager::sceneLoaded.Add([cl](engine::core::Scene&) {
         if (!game::level::IngameFlow::Instance) return;
-        auto* bot = engine::core::GameObject::Create("AutoPilot")
-                        ->AddComponent<game::level::AutoPilot>();
+        auto* bot =
+            engine::core::GameObject::Create("AutoPilot")->AddComponent<game::level::AutoPilot>();
         bot->recordPath = cl.record;
         if (!cl.replay.empty() && !bot->LoadReplay(cl.replay)) App::Quit(2);
     });
@@ -125,8 +125,8 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
         using engine::input::Key;
         using engine::input::PadButton;
         if (!run.awaitingRestart) return;
-        const bool tap = Input::touchCount() > 0 &&
-                         Input::GetTouch(0).phase == engine::input::TouchPhase::Began;
+        const bool tap =
+            Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::input::TouchPhase::Began;
         if (!Input::GetKeyDown(Key::Enter) && !Input::GetKeyDown(Key::Space) &&
             !Input::GetButtonDown(PadButton::A) && !tap)
             return;

@@ -2,10 +2,10 @@
 
 #include "app/sledge/boot.h"
 
-#include "content/demos/ui_demo.h"
-#include "content/models/model_sheet.h"
-#include "content/levels/level_scenes.h"
 #include "content/demos/render_demo.h"
+#include "content/demos/ui_demo.h"
+#include "content/levels/level_scenes.h"
+#include "content/models/model_sheet.h"
 #include "engine/core/scene.h"
 #include "game/level/level_scene.h"
 

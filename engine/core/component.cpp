@@ -6,12 +6,22 @@
 
 namespace engine::core {
 
-Component::~Component() { scheduler::ForgetOwner(this); }
+Component::~Component() {
+    scheduler::ForgetOwner(this);
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return owner_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return owner_->CompareTag(tag);
+}
 
 void Component::Invoke(const std::string& name, double delay, std::function<void()> fn) {
     scheduler::Invoke(this, name, delay, -1.0, std::move(fn));
@@ -20,10 +30,18 @@ void Component::InvokeRepeating(const std::string& name, double delay, double in
                                 std::function<void()> fn) {
     scheduler::Invoke(this, name, delay, std::max(0.0, interval), std::move(fn));
 }
-void Component::CancelInvoke(const std::string& name) { scheduler::Cancel(this, &name); }
-void Component::CancelInvoke() { scheduler::Cancel(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return scheduler::IsInvoking(this, &name); }
-bool Component::IsInvoking() const { return scheduler::IsInvoking(this, nullptr); }
+void Component::CancelInvoke(const std::string& name) {
+    scheduler::Cancel(this, &name);
+}
+void Component::CancelInvoke() {
+    scheduler::Cancel(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return scheduler::IsInvoking(this, &name);
+}
+bool Component::IsInvoking() const {
+    return scheduler::IsInvoking(this, nullptr);
+}
 
 Behaviour::~Behaviour() {
     scheduler::StopAll(this);
@@ -51,7 +69,11 @@ void Behaviour::SetEnabled(bool enabled) {
 RoutineId Behaviour::StartRoutine(Routine routine) {
     return scheduler::Start(this, routine.Release());
 }
-void Behaviour::StopRoutine(RoutineId id) { scheduler::Stop(id); }
-void Behaviour::StopAllRoutines() { scheduler::StopAll(this); }
+void Behaviour::StopRoutine(RoutineId id) {
+    scheduler::Stop(id);
+}
+void Behaviour::StopAllRoutines() {
+    scheduler::StopAll(this);
+}
 
 }  // namespace engine::core

@@ -26,7 +26,7 @@ class Routine;
 using RoutineId = unsigned long long;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -51,10 +51,10 @@ public:
     virtual void Awake() {}
     virtual void OnDestroy() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     GameObject* owner_ = nullptr;
@@ -62,7 +62,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }
@@ -89,7 +89,7 @@ public:
     virtual void OnBecameInvisible() {}
     virtual void OnApplicationFocus(bool focused) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     bool enabled_ = true;

@@ -97,7 +97,9 @@ void Engine::QueueDestroy(GameObject* o, double delay) {
     g_doomedObjects.emplace_back(o);
 }
 
-void Engine::QueueDestroy(Component* c) { g_doomedComponents.emplace_back(c); }
+void Engine::QueueDestroy(Component* c) {
+    g_doomedComponents.emplace_back(c);
+}
 
 void Engine::FlushDestroyed() {
     for (auto it = g_delayedDestroys.begin(); it != g_delayedDestroys.end();) {
@@ -195,7 +197,9 @@ System* Engine::FindSystem(std::type_index type) {
     return nullptr;
 }
 
-void Engine::OnReset(std::function<void()> fn) { Resets().push_back(std::move(fn)); }
+void Engine::OnReset(std::function<void()> fn) {
+    Resets().push_back(std::move(fn));
+}
 
 void Engine::Reset() {
     SceneManager::Reset();

@@ -20,7 +20,7 @@ class Component;
 class GameObject;
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void FixedStep() {}
     virtual void Animate() {}
@@ -30,7 +30,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     // Advances the game by one frame of realDt seconds of wall-clock time.
     static void Frame(double realDt);
 
@@ -62,7 +62,7 @@ public:
     static void QueueDestroy(Component* c);
     static void FlushDestroyed();
 
-private:
+  private:
     static void AddSystem(std::type_index type, std::unique_ptr<System> s);
     static System* FindSystem(std::type_index type);
     static void RunStarts();

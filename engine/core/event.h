@@ -9,7 +9,7 @@ namespace engine::core {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     int Add(Handler h) {
         handlers_.push_back({++nextId_, std::move(h)});
@@ -25,7 +25,7 @@ public:
     }
     size_t size() const { return handlers_.size(); }
 
-private:
+  private:
     std::vector<std::pair<int, Handler>> handlers_;
     int nextId_ = 0;
 };

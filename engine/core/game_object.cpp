@@ -14,7 +14,9 @@ int g_constructionDepth = 0;
 std::vector<Ref<GameObject>> g_pending;
 }  // namespace
 
-ConstructionScope::ConstructionScope() { ++g_constructionDepth; }
+ConstructionScope::ConstructionScope() {
+    ++g_constructionDepth;
+}
 
 ConstructionScope::~ConstructionScope() {
     if (--g_constructionDepth > 0) return;
@@ -58,9 +60,13 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return raw;
 }
 
-Scene* GameObject::scene() const { return scene_; }
+Scene* GameObject::scene() const {
+    return scene_;
+}
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
@@ -181,8 +187,8 @@ void GameObject::RemoveComponent(Component* c) {
     if (c->awakened_) c->OnDestroy();
     scheduler::ForgetOwner(c);
     if (b) Engine::Unregister(b);
-    auto it = std::find_if(components_.begin(), components_.end(),
-                           [c](auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
 }
 

@@ -16,7 +16,7 @@ namespace engine::core {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     // Creates an active object under parent, or as a root of the scene being built (else the
     // active scene).
     static GameObject* Create(std::string name, Transform* parent = nullptr);
@@ -101,7 +101,7 @@ public:
     static GameObject* Find(const std::string& name);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Engine;
@@ -147,7 +147,7 @@ GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const g
 // While alive, objects created get their Awake/OnEnable only when the outermost scope ends,
 // after the code inside has configured them.
 class ConstructionScope {
-public:
+  public:
     ConstructionScope();
     ~ConstructionScope();
     ConstructionScope(const ConstructionScope&) = delete;

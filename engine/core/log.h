@@ -37,7 +37,7 @@ void Error(fmt::format_string<A...> f, A&&... a) {
 
 // While alive, records every message written (on any thread) in order.
 class LogCapture {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string text;
@@ -52,7 +52,7 @@ public:
     size_t Count(std::string_view text) const;   // messages that contain it
     void Clear();
 
-private:
+  private:
     friend void WriteLog(LogLevel, std::string_view);
     void Add(LogLevel level, std::string_view text);
     struct State;

@@ -7,7 +7,7 @@
 namespace engine::core {
 
 class Object {
-public:
+  public:
     Object() : alive_(std::make_shared<char>(0)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -15,13 +15,13 @@ public:
 
     std::weak_ptr<char> LifetimeToken() const { return alive_; }
 
-private:
+  private:
     std::shared_ptr<char> alive_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* target) : target_(target) {  // NOLINT: implicit by design, like a pointer
         if (target) token_ = target->LifetimeToken();
@@ -33,7 +33,7 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
 
-private:
+  private:
     T* target_ = nullptr;
     std::weak_ptr<char> token_;
 };

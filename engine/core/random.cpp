@@ -12,7 +12,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 uint64_t Next() {
     const uint64_t result = Rotl(g_s[1] * 5, 7) * 9;
     const uint64_t t = g_s[1] << 17;
@@ -41,8 +43,12 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>((r * span) >> 32));
 }
 
-float Random::value() { return static_cast<float>((Next() >> 40) / static_cast<double>((1u << 24) - 1)); }
+float Random::value() {
+    return static_cast<float>((Next() >> 40) / static_cast<double>((1u << 24) - 1));
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 }  // namespace engine::core

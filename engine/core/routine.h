@@ -18,13 +18,13 @@ enum class WaitKind { None, Frame, FixedStep, GameTime, RealTime, Until };
 
 struct WaitSpec {
     WaitKind kind = WaitKind::None;
-    double until = 0;          // GameTime / RealTime deadline
-    long long frame = 0;       // frame in which the wait began
+    double until = 0;     // GameTime / RealTime deadline
+    long long frame = 0;  // frame in which the wait began
     std::function<bool()> condition;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitSpec wait;
         Routine get_return_object() {
@@ -48,7 +48,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };

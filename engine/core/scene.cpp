@@ -60,12 +60,14 @@ std::optional<Pending> g_pending;
 
 void SceneManager::Register(const std::string& name, SceneBuilder builder) {
     auto it = Registry().find(name);
-    const int index = it != Registry().end() ? it->second.buildIndex
-                                             : static_cast<int>(Registry().size());
+    const int index =
+        it != Registry().end() ? it->second.buildIndex : static_cast<int>(Registry().size());
     Registry()[name] = {std::move(builder), index};
 }
 
-bool SceneManager::Exists(const std::string& name) { return Registry().count(name) > 0; }
+bool SceneManager::Exists(const std::string& name) {
+    return Registry().count(name) > 0;
+}
 
 std::vector<std::string> SceneManager::SceneNames() {
     std::vector<std::pair<int, std::string>> v;
@@ -97,7 +99,9 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     return out;
 }
 
-Scene* SceneManager::BuildingScene() { return g_building; }
+Scene* SceneManager::BuildingScene() {
+    return g_building;
+}
 
 void SceneManager::Activate(const std::string& name, std::any prepared) {
     auto it = Registry().find(name);

@@ -19,7 +19,7 @@ namespace engine::core {
 class GameObject;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex);
     ~Scene();
 
@@ -40,7 +40,7 @@ public:
         return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
@@ -61,19 +61,19 @@ struct SceneBuilder {
 };
 
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     float progress_ = 0;
     bool done_ = false;
 };
 
 class SceneManager {
-public:
+  public:
     static void Register(const std::string& name, SceneBuilder builder);
     static bool Exists(const std::string& name);
     static std::vector<std::string> SceneNames();  // in build-index order
@@ -94,7 +94,7 @@ public:
     // components that wake together with the scene's own.
     static inline Event<Scene&> sceneBuilt;
 
-    static void Poll();       // called by the loop each frame
+    static void Poll();  // called by the loop each frame
     static void Reset();
     // When true (headless, virtual clock), an allowed activation waits for the preparation
     // instead of retrying next frame, so a run does not depend on the worker's speed.
@@ -102,7 +102,7 @@ public:
 
     static Scene* BuildingScene();  // the scene whose builder is running, if any
 
-private:
+  private:
     static void Activate(const std::string& name, std::any prepared);
 };
 

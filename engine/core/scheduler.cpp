@@ -26,11 +26,21 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     h.promise().wait = std::move(s);
 }
 
-WaitAwaiter Wait(double seconds) { return {{WaitKind::GameTime, seconds, 0, {}}}; }
-WaitAwaiter WaitRealtime(double seconds) { return {{WaitKind::RealTime, seconds, 0, {}}}; }
-WaitAwaiter NextFrame() { return {{WaitKind::Frame, 0, 0, {}}}; }
-WaitAwaiter NextFixedStep() { return {{WaitKind::FixedStep, 0, 0, {}}}; }
-WaitAwaiter WaitUntil(std::function<bool()> c) { return {{WaitKind::Until, 0, 0, std::move(c)}}; }
+WaitAwaiter Wait(double seconds) {
+    return {{WaitKind::GameTime, seconds, 0, {}}};
+}
+WaitAwaiter WaitRealtime(double seconds) {
+    return {{WaitKind::RealTime, seconds, 0, {}}};
+}
+WaitAwaiter NextFrame() {
+    return {{WaitKind::Frame, 0, 0, {}}};
+}
+WaitAwaiter NextFixedStep() {
+    return {{WaitKind::FixedStep, 0, 0, {}}};
+}
+WaitAwaiter WaitUntil(std::function<bool()> c) {
+    return {{WaitKind::Until, 0, 0, std::move(c)}};
+}
 
 namespace scheduler {
 
@@ -56,7 +66,9 @@ std::priority_queue<Due, std::vector<Due>, std::greater<Due>> g_due;
 // Per owner, its pending calls: a set, since a busy owner fires and cancels many of them.
 std::unordered_map<const Component*, std::unordered_set<unsigned long long>> g_byOwner;
 
-void Schedule(unsigned long long id, double at) { g_due.push({at, id}); }
+void Schedule(unsigned long long id, double at) {
+    g_due.push({at, id});
+}
 
 void Unlink(const Component* owner, unsigned long long id) {
     auto it = g_byOwner.find(owner);
@@ -143,7 +155,9 @@ void RunDueCalls() {
     for (const Due& d : later) g_due.push(d);
 }
 
-size_t PendingCalls() { return g_calls.size(); }
+size_t PendingCalls() {
+    return g_calls.size();
+}
 
 // ---- routines ----------------------------------------------------------------------------
 
@@ -230,20 +244,24 @@ void ResumeFrameRoutines() {
     ResumeWhere([](const WaitSpec& w) {
         if (Time::frameCount <= w.frame) return false;
         switch (w.kind) {
-            case WaitKind::Frame: return true;
-            case WaitKind::GameTime: return Time::time >= w.until;
-            case WaitKind::RealTime: return Time::unscaledTime >= w.until;
-            case WaitKind::Until: return w.condition && w.condition();
-            default: return false;
+            case WaitKind::Frame:
+                return true;
+            case WaitKind::GameTime:
+                return Time::time >= w.until;
+            case WaitKind::RealTime:
+                return Time::unscaledTime >= w.until;
+            case WaitKind::Until:
+                return w.condition && w.condition();
+            default:
+                return false;
         }
     });
 }
 
 void ResumeFixedStepRoutines() {
     ++g_fixedSteps;
-    ResumeWhere([](const WaitSpec& w) {
-        return w.kind == WaitKind::FixedStep && g_fixedSteps > w.frame;
-    });
+    ResumeWhere(
+        [](const WaitSpec& w) { return w.kind == WaitKind::FixedStep && g_fixedSteps > w.frame; });
 }
 
 size_t RunningRoutines() {

@@ -14,9 +14,9 @@ struct Time {
     static inline float maximumParticleDeltaTime = 0.03f;
     static inline int targetFrameRate = -1;
     // derived, written by the loop
-    static inline float deltaTime = 0;            // scaled, capped; fixedDeltaTime inside a step
+    static inline float deltaTime = 0;  // scaled, capped; fixedDeltaTime inside a step
     static inline float unscaledDeltaTime = 0;
-    static inline double time = 0;                // scaled game time
+    static inline double time = 0;  // scaled game time
     static inline double fixedTime = 0;
     static inline double unscaledTime = 0;
     static inline double realtimeSinceStartup = 0;

@@ -13,7 +13,7 @@ namespace engine::core {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -57,10 +57,11 @@ public:
     void Rotate(const glm::vec3& eulerDegrees);  // about local axes
     void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
 
-    // Changes each time the world pose may have changed; lets caches (physics, rendering) skip work.
+    // Changes each time the world pose may have changed; lets caches (physics, rendering) skip
+    // work.
     unsigned version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     void Invalidate();
 

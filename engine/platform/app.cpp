@@ -46,9 +46,10 @@ void SetGlAttributes() {
 
 bool OpenWindow(const AppOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        Error("No display available ({}). Run with SDL_VIDEODRIVER=offscreen to render without "
-              "a display, or with --headless to play without rendering.",
-              SDL_GetError());
+        Error(
+            "No display available ({}). Run with SDL_VIDEODRIVER=offscreen to render without "
+            "a display, or with --headless to play without rendering.",
+            SDL_GetError());
         return false;
     }
     SetGlAttributes();
@@ -57,9 +58,10 @@ bool OpenWindow(const AppOptions& o) {
     g.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 o.width, o.height, flags);
     if (!g.window) {
-        Error("Cannot open a window ({}). Run with SDL_VIDEODRIVER=offscreen to render without a "
-              "display, or with --headless.",
-              SDL_GetError());
+        Error(
+            "Cannot open a window ({}). Run with SDL_VIDEODRIVER=offscreen to render without a "
+            "display, or with --headless.",
+            SDL_GetError());
         return false;
     }
     g.context = SDL_GL_CreateContext(g.window);
@@ -88,7 +90,9 @@ void CloseWindow() {
 
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: App::Quit(0); break;
+        case SDL_QUIT:
+            App::Quit(0);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g.window)
                 SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
@@ -98,9 +102,11 @@ void HandleEvent(const SDL_Event& e) {
                 core::Engine::BroadcastApplicationFocus(false);
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) App::SetFullscreen(!Screen::fullScreen);
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                App::SetFullscreen(!Screen::fullScreen);
             break;
-        default: break;
+        default:
+            break;
     }
     auto handlers = g.handlers;
     for (auto& [id, h] : handlers) h(&e);
@@ -112,8 +118,12 @@ void PumpEvents() {
 }
 }  // namespace
 
-bool App::headless() { return g.headless; }
-bool App::virtualClock() { return g.virtualClock; }
+bool App::headless() {
+    return g.headless;
+}
+bool App::virtualClock() {
+    return g.virtualClock;
+}
 
 void App::Quit(int exitCode) {
     g.running = false;
@@ -149,8 +159,8 @@ bool App::OpenHiddenContext(int width, int height) {
         return false;
     }
     SetGlAttributes();
-    SDL_Window* window = SDL_CreateWindow("sledge", 0, 0, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("sledge", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context || SDL_GL_MakeCurrent(window, context) != 0) {
         Error("No GL context: {}", SDL_GetError());

@@ -11,10 +11,10 @@ namespace engine::platform {
 
 struct AppOptions {
     bool headless = false;
-    int64_t frames = -1;        // stop after this many frames (-1: no limit)
-    double seconds = -1;        // stop after this much unscaled time (-1: no limit)
+    int64_t frames = -1;          // stop after this many frames (-1: no limit)
+    double seconds = -1;          // stop after this much unscaled time (-1: no limit)
     double frameTime = 1.0 / 60;  // the virtual clock's step
-    std::string screenshot;     // write the last frame here as PNG, then quit
+    std::string screenshot;       // write the last frame here as PNG, then quit
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
@@ -22,7 +22,7 @@ struct AppOptions {
 };
 
 class App {
-public:
+  public:
     // startup runs once the platform is up (store, context); returning false ends with 1.
     static int Run(const AppOptions& options, const std::function<bool()>& startup);
     static void Quit(int exitCode = 0);

@@ -23,9 +23,13 @@ bool Exec(sqlite3* db, const char* sql) {
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+    Close();
+}
 
-bool KeyValueStore::isOpen() const { return db_ != nullptr; }
+bool KeyValueStore::isOpen() const {
+    return db_ != nullptr;
+}
 
 bool KeyValueStore::Open(const std::string& path) {
     Close();
@@ -69,7 +73,9 @@ void KeyValueStore::Close() {
     db_ = nullptr;
 }
 
-bool KeyValueStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 
 int64_t KeyValueStore::GetInt(const std::string& key, int64_t fallback) const {
     auto it = values_.find(key);
@@ -116,7 +122,8 @@ bool KeyValueStore::Save() {
     sqlite3_stmt* del = nullptr;
     ok = ok && sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO kv (key, ival, sval) VALUES (?, ?, ?)",
                                   -1, &put, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_prepare_v2(h, "DELETE FROM kv WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
+    ok =
+        ok && sqlite3_prepare_v2(h, "DELETE FROM kv WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         auto v = values_.find(*it);
         sqlite3_stmt* st = v == values_.end() ? del : put;

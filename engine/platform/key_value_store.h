@@ -13,7 +13,7 @@
 namespace engine::platform {
 
 class KeyValueStore {
-public:
+  public:
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -40,7 +40,7 @@ public:
 
     static KeyValueStore& Main();
 
-private:
+  private:
     using Value = std::variant<int64_t, std::string>;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;  // keys set or deleted since the last Save

@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace engine::platform {
 
@@ -20,7 +20,9 @@ fs::path ExecutableDir() {
 }
 }  // namespace
 
-void Paths::SetDataDir(const fs::path& dir) { g_dataDir = dir; }
+void Paths::SetDataDir(const fs::path& dir) {
+    g_dataDir = dir;
+}
 
 fs::path Paths::DataDir() {
     if (g_dataDir.empty()) {
@@ -33,20 +35,26 @@ fs::path Paths::DataDir() {
     }
     std::error_code ec;
     fs::create_directories(g_dataDir, ec);
-    if (ec) core::log::Error("Cannot create the data folder {}: {}", g_dataDir.string(), ec.message());
+    if (ec)
+        core::log::Error("Cannot create the data folder {}: {}", g_dataDir.string(), ec.message());
     return g_dataDir;
 }
 
-void Paths::SetContentDir(const fs::path& dir) { g_contentDir = dir; }
+void Paths::SetContentDir(const fs::path& dir) {
+    g_contentDir = dir;
+}
 
 fs::path Paths::ContentDir() {
     if (g_contentDir.empty()) {
         const fs::path installed = ExecutableDir() / "content";
-        g_contentDir = fs::exists(installed / "strings") ? installed : fs::path(SLEDGE_SOURCE_CONTENT_DIR);
+        g_contentDir =
+            fs::exists(installed / "strings") ? installed : fs::path(SLEDGE_SOURCE_CONTENT_DIR);
     }
     return g_contentDir;
 }
 
-fs::path Paths::GeneratedDir() { return fs::path(SLEDGE_GENERATED_DIR); }
+fs::path Paths::GeneratedDir() {
+    return fs::path(SLEDGE_GENERATED_DIR);
+}
 
 }  // namespace engine::platform

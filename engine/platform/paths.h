@@ -12,7 +12,9 @@ struct Paths {
     static std::filesystem::path DataDir();  // created on first use
     static void SetContentDir(const std::filesystem::path& dir);
     static std::filesystem::path ContentDir();
-    static std::filesystem::path Content(const std::string& relative) { return ContentDir() / relative; }
+    static std::filesystem::path Content(const std::string& relative) {
+        return ContentDir() / relative;
+    }
     // Generated content (synthesized sounds, rendered pictures) built into the build tree.
     static std::filesystem::path GeneratedDir();
 };

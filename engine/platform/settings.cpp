@@ -20,9 +20,15 @@ const std::string* Lookup(const std::string& key) {
 }
 }  // namespace
 
-void Settings::SetDefault(const std::string& key, const std::string& value) { g_defaults[key] = value; }
-void Settings::Set(const std::string& key, const std::string& value) { g_values[key] = value; }
-bool Settings::Has(const std::string& key) { return Lookup(key) != nullptr; }
+void Settings::SetDefault(const std::string& key, const std::string& value) {
+    g_defaults[key] = value;
+}
+void Settings::Set(const std::string& key, const std::string& value) {
+    g_values[key] = value;
+}
+bool Settings::Has(const std::string& key) {
+    return Lookup(key) != nullptr;
+}
 
 bool Settings::Load(const std::string& path) {
     std::ifstream in(path);

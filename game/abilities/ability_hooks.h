@@ -9,7 +9,7 @@ namespace game::abilities {
 // The power bar and the choice of the carried triggered ability, and what the level driver
 // asks of the carried details at the run's turns.
 class PlayerAbil : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerAbil* Instance = nullptr;
     virtual void PrepareAbility() = 0;
     virtual void Begin() = 0;
@@ -21,14 +21,14 @@ public:
 
 // Thrust.
 class PlayerAbil1 : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerAbil1* Instance = nullptr;
     virtual void StopFail() = 0;
 };
 
 // Shield.
 class PlayerAbil4 : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerAbil4* Instance = nullptr;
     static inline bool isProtected = false;
     virtual void StopFail() = 0;
@@ -36,7 +36,7 @@ public:
 
 // Ice grip: its effect runs while on ice.
 class PlayerActiv1 : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerActiv1* Instance = nullptr;
     virtual void PlayParticle() = 0;
     virtual void StopParticle() = 0;
@@ -44,14 +44,14 @@ public:
 
 // Climb assist: enabled at each start, reset when the run stops.
 class PlayerActiv2 : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerActiv2* Instance = nullptr;
     virtual void Reset() = 0;
 };
 
 // Air control: its effect runs while airborne.
 class PlayerActiv3 : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerActiv3* Instance = nullptr;
     virtual void PlayParticle() = 0;
     virtual void StopParticle() = 0;
@@ -59,7 +59,7 @@ public:
 
 // Amplifier: multiplies the other details' strength.
 class PlayerActiv4 : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerActiv4* Instance = nullptr;
     virtual float MultiPower() const = 0;
 };

@@ -12,9 +12,13 @@ using core::intParse;
 using core::Saving;
 
 namespace {
-engine::core::OnReset g_reset([] { LivesManager::lives = LivesManager::livesBUY = LivesManager::livesMAX = 0; });
+engine::core::OnReset g_reset([] {
+    LivesManager::lives = LivesManager::livesBUY = LivesManager::livesMAX = 0;
+});
 
-void Write(int lives) { Saving::setData(Saving::Player::player, "lives", std::to_string(lives)); }
+void Write(int lives) {
+    Saving::setData(Saving::Player::player, "lives", std::to_string(lives));
+}
 }  // namespace
 
 void LivesManager::Prepare() {

@@ -16,7 +16,9 @@ engine::core::OnReset g_reset([] {
 });
 }  // namespace
 
-void LivesUI::Awake() { Instance = this; }
+void LivesUI::Awake() {
+    Instance = this;
+}
 void LivesUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
@@ -27,23 +29,33 @@ void LivesUI::Play(const std::string& state) {
     anim->Play(state);
 }
 
-void LivesUI::UpdateLives() { Play("show" + std::to_string(LivesManager::lives)); }
+void LivesUI::UpdateLives() {
+    Play("show" + std::to_string(LivesManager::lives));
+}
 
 std::string LivesUI::DeductState(int livesLeft) {
     if (livesLeft >= 2) return "loose" + std::to_string(livesLeft);
     return livesLeft == 1 ? "show1" : "stay";
 }
 
-void LivesUI::DeductLive() { Play(DeductState(LivesManager::lives)); }
+void LivesUI::DeductLive() {
+    Play(DeductState(LivesManager::lives));
+}
 
-void LivesUI::Hide() { Play("hide"); }
+void LivesUI::Hide() {
+    Play("hide");
+}
 
-void LivesUI_lobby::Awake() { Instance = this; }
+void LivesUI_lobby::Awake() {
+    Instance = this;
+}
 void LivesUI_lobby::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool LivesUI_lobby::SlotFull(int slot) { return slot < LivesManager::lives; }
+bool LivesUI_lobby::SlotFull(int slot) {
+    return slot < LivesManager::lives;
+}
 bool LivesUI_lobby::SlotLocked(int slot) {
     return !SlotFull(slot) && slot >= LivesManager::livesBUY && slot >= 3;
 }
@@ -53,7 +65,8 @@ void LivesUI_lobby::UpdateLives() {
         if (lock) lock->SetActive(false);
     for (int i = 0; i < LivesManager::livesMAX; ++i) {
         const bool full = SlotFull(i);
-        if (i < static_cast<int>(fullHearts.size()) && fullHearts[i]) fullHearts[i]->SetActive(full);
+        if (i < static_cast<int>(fullHearts.size()) && fullHearts[i])
+            fullHearts[i]->SetActive(full);
         if (i < static_cast<int>(emptyHearts.size()) && emptyHearts[i])
             emptyHearts[i]->SetActive(!full);
         const int lock = i - 3;
@@ -62,7 +75,9 @@ void LivesUI_lobby::UpdateLives() {
     }
 }
 
-void LivesLobbyAds::Awake() { Instance = this; }
+void LivesLobbyAds::Awake() {
+    Instance = this;
+}
 void LivesLobbyAds::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

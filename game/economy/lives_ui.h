@@ -14,7 +14,7 @@ class Animator;
 namespace game::economy {
 
 class LivesUI : public engine::core::Behaviour {
-public:
+  public:
     static inline LivesUI* Instance = nullptr;
     engine::anim::Animator* anim = nullptr;
 
@@ -27,12 +27,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Play(const std::string& state);
 };
 
 class LivesUI_lobby : public engine::core::Behaviour {
-public:
+  public:
     static inline LivesUI_lobby* Instance = nullptr;
     std::vector<engine::core::GameObject*> fullHearts;   // per slot: the full heart picture
     std::vector<engine::core::GameObject*> emptyHearts;  // per slot: the empty heart picture
@@ -47,7 +47,7 @@ public:
 };
 
 class LivesLobbyAds : public engine::core::Behaviour {
-public:
+  public:
     static inline LivesLobbyAds* Instance = nullptr;
     engine::anim::Animator* anim_lives = nullptr;
 

@@ -58,7 +58,8 @@ AutoPilot::Press AutoPilot::Decide() const {
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         const glm::vec3 ab = path[i + 1] - path[i];
         const float len2 = glm::dot(ab, ab);
-        const float u = len2 > 0 ? std::clamp(glm::dot(t->position() - path[i], ab) / len2, 0.0f, 1.0f) : 0;
+        const float u =
+            len2 > 0 ? std::clamp(glm::dot(t->position() - path[i], ab) / len2, 0.0f, 1.0f) : 0;
         const float d = glm::distance(path[i] + ab * u, t->position());
         if (d < best) best = d, seg = i, segT = u;
     }

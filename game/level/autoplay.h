@@ -11,7 +11,7 @@
 namespace game::level {
 
 class AutoPilot : public engine::core::Behaviour {
-public:
+  public:
     enum class Press : char { None = '0', Left = 'L', Right = 'R' };
 
     std::vector<Press> recording;  // per frame, from the run's first frame
@@ -26,7 +26,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Apply(Press p);
     size_t frame_ = 0;
     Press pressed_ = Press::None;

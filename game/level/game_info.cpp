@@ -27,7 +27,9 @@ std::string Digits(const std::string& s, size_t from, size_t count) {
 }
 }  // namespace
 
-void GameInfo::Awake() { Instance = this; }
+void GameInfo::Awake() {
+    Instance = this;
+}
 void GameInfo::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

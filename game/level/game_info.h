@@ -9,7 +9,7 @@
 namespace game::level {
 
 class GameInfo : public engine::core::Behaviour {
-public:
+  public:
     static inline GameInfo* Instance = nullptr;
     static inline std::string gameData;
     static inline int type = 0, difficult = 1, lvlNo = 0, lvl = 1, part = 0;

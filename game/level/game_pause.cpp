@@ -37,7 +37,8 @@ GameObject* Screen() {
 
 void Label(GameObject* screen, const char* name, const char* key) {
     if (GameObject* o = screen->FindChild(name))
-        if (auto* t = o->GetComponent<engine::ui::Text>()) t->SetText(i18n::Localization::GetString(key));
+        if (auto* t = o->GetComponent<engine::ui::Text>())
+            t->SetText(i18n::Localization::GetString(key));
 }
 }  // namespace
 
@@ -73,7 +74,8 @@ void GamePause::OnDestroy() {
 
 void GamePause::Show() {
     // The key that resumed also reaches the pause zone in the same frame: that is no new pause.
-    if (paused_ || Time::timeScale < 1 || IngameFlow::isFinished || resumedFrame_ == Time::frameCount)
+    if (paused_ || Time::timeScale < 1 || IngameFlow::isFinished ||
+        resumedFrame_ == Time::frameCount)
         return;
     paused_ = true;
     UISound(0);

@@ -8,7 +8,7 @@
 namespace game::level {
 
 class GamePause : public engine::core::Behaviour {
-public:
+  public:
     static inline GamePause* Instance = nullptr;
 
     void Show();
@@ -21,7 +21,7 @@ public:
     void OnDestroy() override;
     void Update() override;
 
-private:
+  private:
     void Unpause();
     bool paused_ = false;
     long long resumedFrame_ = -1;

@@ -20,7 +20,9 @@ engine::core::OnReset g_reset([] {
 });
 }  // namespace
 
-void PlayerStat::Reset() { breakObjects = giftPick = flyCount = winsCount = distCount = 0; }
+void PlayerStat::Reset() {
+    breakObjects = giftPick = flyCount = winsCount = distCount = 0;
+}
 
 void GameResults::SetResult(bool value, ResultStatus status) {
     result = value;
@@ -30,18 +32,27 @@ void GameResults::SetResult(bool value, ResultStatus status) {
 
 const char* GameResults::StatusName(ResultStatus s) {
     switch (s) {
-        case ResultStatus::fail: return "fail";
-        case ResultStatus::road_out: return "road_out";
-        case ResultStatus::time: return "time";
-        case ResultStatus::check: return "check";
-        case ResultStatus::crystal: return "crystal";
-        case ResultStatus::cancel: return "cancel";
-        case ResultStatus::unknown: return "unknown";
+        case ResultStatus::fail:
+            return "fail";
+        case ResultStatus::road_out:
+            return "road_out";
+        case ResultStatus::time:
+            return "time";
+        case ResultStatus::check:
+            return "check";
+        case ResultStatus::crystal:
+            return "crystal";
+        case ResultStatus::cancel:
+            return "cancel";
+        case ResultStatus::unknown:
+            return "unknown";
     }
     return "unknown";
 }
 
-void GameResults::Awake() { Instance = this; }
+void GameResults::Awake() {
+    Instance = this;
+}
 
 void GameResults::OnDestroy() {
     if (Instance == this) Instance = nullptr;

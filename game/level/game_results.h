@@ -11,8 +11,16 @@
 namespace game::level {
 
 class GameResults : public engine::core::Behaviour {
-public:
-    enum class ResultStatus { fail = 0, road_out = 1, time = 2, check = 3, crystal = 4, cancel = 5, unknown = 6 };
+  public:
+    enum class ResultStatus {
+        fail = 0,
+        road_out = 1,
+        time = 2,
+        check = 3,
+        crystal = 4,
+        cancel = 5,
+        unknown = 6
+    };
 
     static inline GameResults* Instance = nullptr;
     static inline bool result = false;

@@ -46,8 +46,7 @@ OnReset g_reset([] {
 bool IsPlayer(engine::physics::Collider& other) {
     // A child collider of the sledge reports through its body's object.
     auto* rb = other.attachedRigidbody();
-    return other.gameObject().CompareTag("Player") ||
-           (rb && rb->gameObject().CompareTag("Player"));
+    return other.gameObject().CompareTag("Player") || (rb && rb->gameObject().CompareTag("Player"));
 }
 
 void CameraCutAtPlayer(const char* cut) {
@@ -83,15 +82,20 @@ void Checkpoint::OnTriggerEnter(engine::physics::Collider& other) {
         isLast = true;
         flow->SetCheckpoint();
     }
-    log::Info("Checkpoint {} passed at {:.1f} s (frame {})", Saving::getData("startPos"), Time::time, Time::frameCount);
+    log::Info("Checkpoint {} passed at {:.1f} s (frame {})", Saving::getData("startPos"),
+              Time::time, Time::frameCount);
     if (PlayerFlow::Instance) PlayerFlow::Instance->PlayParticleCheckpoint();
     if (CameraManager::Instance) CameraManager::Instance->ShowMessage(2);
     player::fx::PlayItemSound(12);
 }
 
-void Finish::Awake() { Instance = this; }
+void Finish::Awake() {
+    Instance = this;
+}
 
-void Finish::Start() { thisPos = transform().position(); }
+void Finish::Start() {
+    thisPos = transform().position();
+}
 
 void Finish::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -115,7 +119,9 @@ void Finish::OnTriggerEnter(engine::physics::Collider& other) {
 
 // ---- the level driver --------------------------------------------------------------------
 
-void IngameFlow::Awake() { Instance = this; }
+void IngameFlow::Awake() {
+    Instance = this;
+}
 
 void IngameFlow::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -158,7 +164,9 @@ void IngameFlow::Prepare() {
 
 void IngameFlow::PlaceAt(int marker) {
     if (startPositions.empty()) return;
-    const Transform& m = startPositions[std::clamp(marker, 0, static_cast<int>(startPositions.size()) - 1)]->transform();
+    const Transform& m =
+        startPositions[std::clamp(marker, 0, static_cast<int>(startPositions.size()) - 1)]
+            ->transform();
     if (CameraManager::ThisTransform)
         CameraManager::ThisTransform->SetPositionAndRotation(m.position(), m.rotation());
     if (auto* p = PlayerFlow::Instance) {

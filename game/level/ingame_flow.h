@@ -20,7 +20,7 @@ class ParticleSystem;
 namespace game::level {
 
 class Checkpoint : public engine::core::Behaviour {
-public:
+  public:
     engine::physics::SphereCollider* sphereCollider = nullptr;  // none on the level start
     engine::render::ParticleSystem* prt = nullptr;
     bool isLast = false;
@@ -33,7 +33,7 @@ public:
 };
 
 class Finish : public engine::core::Behaviour {
-public:
+  public:
     static inline Finish* Instance = nullptr;
     static inline engine::render::ParticleSystem* prt = nullptr;
     static inline glm::vec3 thisPos{0.0f};
@@ -46,12 +46,12 @@ public:
     void OnDestroy() override;
     void OnTriggerEnter(engine::physics::Collider& other) override;
 
-private:
+  private:
     bool passed_ = false;
 };
 
 class IngameFlow : public engine::core::Behaviour {
-public:
+  public:
     static inline IngameFlow* Instance = nullptr;
     static inline std::vector<Checkpoint*> startPositions;
     static inline int position = 0;
@@ -85,7 +85,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Prepare();
     void BeginUI();
     void BeginUISecond();

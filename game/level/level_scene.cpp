@@ -15,8 +15,8 @@
 #include "game/level/game_pause.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
-#include "game/level/player_progress.h"
 #include "game/level/level_ui.h"
+#include "game/level/player_progress.h"
 #include "game/player/camera_manager.h"
 #include "game/player/camera_messages.h"
 #include "game/player/control_manager.h"
@@ -70,7 +70,8 @@ void SelectVariant(GameObject* driver) {
             GameObject& type = types->transform().GetChild(t)->gameObject();
             type.SetActive(t == GameInfo::Type());
             for (int d = 0; d < type.transform().childCount(); ++d)
-                type.transform().GetChild(d)->gameObject().SetActive(d == GameInfo::Difficult() - 1);
+                type.transform().GetChild(d)->gameObject().SetActive(d ==
+                                                                     GameInfo::Difficult() - 1);
         }
     }
 }
@@ -94,8 +95,9 @@ void AddTouchZones(GameObject* host) {
 }
 
 // Scripted views as paths of the cut-scene point, the subject the cut-scene camera watches from
-// behind and above. It moves under an anchor that stands at the sledge when a cut scene starts: "Break" drifts on past the crash or the finish, "Intro" sweeps up the slope
-// to the start, "Start" rests on the sledge.
+// behind and above. It moves under an anchor that stands at the sledge when a cut scene starts:
+// "Break" drifts on past the crash or the finish, "Intro" sweeps up the slope to the start, "Start"
+// rests on the sledge.
 std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
     using namespace engine::anim;
     static auto controller = [] {
@@ -119,7 +121,8 @@ std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
         layer.name = "base";
         layer.states.push_back(path("Start", 0.1f, {{0, {0, 0.5f, 0}}}));
         layer.states.push_back(path("Break", 4, {{0, {0, 0.5f, 0}}, {4, {0, 1, 3}}}));
-        layer.states.push_back(path("Intro", 7, {{0, {0, 2, 45}}, {5, {0, 1, 8}}, {7, {0, 0.5f, 0}}}));
+        layer.states.push_back(
+            path("Intro", 7, {{0, {0, 2, 45}}, {5, {0, 1, 8}}, {7, {0, 0.5f, 0}}}));
         c->layers.push_back(layer);
         return c;
     }();
@@ -128,10 +131,11 @@ std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
 
 // The camera's messages live on the level's interface, which exists once the scene is awake.
 class MessagesOnHud : public Behaviour {
-public:
+  public:
     player::CameraManager* camera = nullptr;
     void Start() override {
-        if (LevelCanvas* hud = LevelUI::Canvas()) player::BuildCameraMessages(&hud->transform(), *camera);
+        if (LevelCanvas* hud = LevelUI::Canvas())
+            player::BuildCameraMessages(&hud->transform(), *camera);
         GameObject::Destroy(this);
     }
 };
@@ -207,7 +211,8 @@ void AddCameraRig(Scene& scene) {
 void AssembleLevel(Scene& scene) {
     GameObject* driverObj = nullptr;
     for (GameObject* root : scene.GetRootGameObjects())
-        if (!driverObj) driverObj = root->name() == "IngameFlow" ? root : root->FindChild("IngameFlow");
+        if (!driverObj)
+            driverObj = root->name() == "IngameFlow" ? root : root->FindChild("IngameFlow");
     if (!driverObj) return;
 
     GameInfo::UpdateInfo();

@@ -1,6 +1,5 @@
 #include "game/level/level_ui.h"
 
-
 #include "content/ui/ui_content.h"
 #include "engine/anim/anim_controller.h"
 #include "engine/anim/animator.h"
@@ -411,7 +410,9 @@ std::shared_ptr<const engine::anim::AnimController> IntroController() {
             clip->duration = hold + 0.6f;
             AnimTrack t;
             t.property = "alpha";
-            t.keys = {{0, glm::vec4(0)}, {0.3f, glm::vec4(1)}, {hold + 0.3f, glm::vec4(1)},
+            t.keys = {{0, glm::vec4(0)},
+                      {0.3f, glm::vec4(1)},
+                      {hold + 0.3f, glm::vec4(1)},
                       {hold + 0.6f, glm::vec4(0)}};
             clip->tracks.push_back(t);
             st.clip = clip;
@@ -443,7 +444,8 @@ void BuildIntroPanels(IntroFlow& intro) {
     ConstructionScope scope;
     const char* keys[] = {"intro1", "intro2", "intro3"};
     for (int i = 0; i < 3; ++i) {
-        GameObject* panel = GameObject::Create(std::string("intro_") + keys[i], &canvas->transform());
+        GameObject* panel =
+            GameObject::Create(std::string("intro_") + keys[i], &canvas->transform());
         auto* rect = panel->AddComponent<eu::RectTransform>();
         rect->sizeDelta = {900, 90};
         rect->anchoredPosition = {0, 170.0f - 110.0f * i};

@@ -12,7 +12,7 @@
 namespace game::level {
 
 class IngameType : public engine::core::Behaviour {
-public:
+  public:
     static inline IngameType* Instance = nullptr;
     virtual void Prepare() = 0;
     virtual void PrepareType() = 0;
@@ -25,14 +25,14 @@ public:
 
 // The checkpoint-item mode hears about rewinds.
 class IngameTypeCheck : public engine::core::Behaviour {
-public:
+  public:
     static inline IngameTypeCheck* Instance = nullptr;
     virtual void RestorePlayer() = 0;
 };
 
 // The endless track of a cup: its path, its start and its reset.
 class EndlessTrack : public engine::core::Behaviour {
-public:
+  public:
     static inline EndlessTrack* Instance = nullptr;
     virtual std::vector<glm::vec3> GetProgressPath() = 0;
     virtual glm::vec3 GetStartPath() = 0;
@@ -43,13 +43,13 @@ public:
 // and the choice where to restart. Without them a failed run goes straight to the results and a
 // restart goes back to the level start.
 class GameLifeBonus : public engine::core::Behaviour {
-public:
+  public:
     static inline GameLifeBonus* Instance = nullptr;
     virtual void Show() = 0;
 };
 
 class GameRestart : public engine::core::Behaviour {
-public:
+  public:
     static inline GameRestart* Instance = nullptr;
     virtual void Show() = 0;
 };

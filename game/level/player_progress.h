@@ -15,7 +15,7 @@
 namespace game::level {
 
 class CheckProgress : public engine::core::Behaviour {
-public:
+  public:
     glm::vec3 ThisVector() const;
 };
 
@@ -33,7 +33,7 @@ struct ProgressBar {
 };
 
 class PlayerProgress : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerProgress* Instance = nullptr;
 
     std::vector<glm::vec3> positions;

@@ -16,10 +16,14 @@ std::array<List, RestoreManager::kKinds> g_lists;
 
 engine::core::OnReset g_reset([] { g_lists = {}; });
 
-List& Of(RestoreManager::Kind k) { return g_lists[static_cast<size_t>(k)]; }
+List& Of(RestoreManager::Kind k) {
+    return g_lists[static_cast<size_t>(k)];
+}
 }  // namespace
 
-void RestoreManager::Add(Kind kind, Restorable* object) { Of(kind).objects.emplace_back(object); }
+void RestoreManager::Add(Kind kind, Restorable* object) {
+    Of(kind).objects.emplace_back(object);
+}
 
 void RestoreManager::Mark() {
     for (List& l : g_lists) l.mark = l.objects.size();
@@ -44,7 +48,11 @@ void RestoreManager::Restart() {
     for (List& l : g_lists) l.mark = 0;
 }
 
-size_t RestoreManager::Count(Kind kind) { return Of(kind).objects.size(); }
-size_t RestoreManager::MarkOf(Kind kind) { return Of(kind).mark; }
+size_t RestoreManager::Count(Kind kind) {
+    return Of(kind).objects.size();
+}
+size_t RestoreManager::MarkOf(Kind kind) {
+    return Of(kind).mark;
+}
 
 }  // namespace game::level

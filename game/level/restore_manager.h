@@ -8,16 +8,25 @@ namespace game::level {
 
 // A track object that a run can change and a restart can put back to its state at level start.
 class Restorable : public engine::core::Behaviour {
-public:
+  public:
     virtual void Restore() = 0;
 };
 
 class RestoreManager {
-public:
+  public:
     // In the order in which Restore puts them back.
     enum class Kind {
-        breakObjects, itemCoins, itemHearts, itemTimes, itemSpeeds, itemCrystals, itemBooms,
-        itemEnergies, trapIces, dynamicMoves, carMoves
+        breakObjects,
+        itemCoins,
+        itemHearts,
+        itemTimes,
+        itemSpeeds,
+        itemCrystals,
+        itemBooms,
+        itemEnergies,
+        trapIces,
+        dynamicMoves,
+        carMoves
     };
     static constexpr int kKinds = 11;
 

@@ -7,7 +7,7 @@
 namespace game::lobby {
 
 class MenuHelp : public engine::core::Behaviour {
-public:
+  public:
     static inline MenuHelp* Instance = nullptr;
     virtual void ShowSpeedProtect() = 0;
     virtual void ShowControlChoice() = 0;

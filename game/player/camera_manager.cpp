@@ -5,11 +5,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
 #include "engine/render/camera_noise.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/text.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/render_texture.h"
 #include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
 #include "game/player/control_manager.h"
@@ -63,10 +63,10 @@ CameraManager::Aspect CameraManager::AspectFor(float r) {
         Aspect aspect;
     };
     static constexpr Row rows[] = {
-        {1.28f, {"5x4", 1.45f, true}},   {1.45f, {"4x3", 1.35f, true}},
-        {1.57f, {"3x2", 1.2f, true}},    {1.63f, {"16x10", 1.125f, true}},
-        {1.72f, {"5x3", 1.1f, true}},    {1.95f, {"16x9", 1.025f, false}},
-        {2.1f, {"18x9", 0.95f, false}},  {1e9f, {"19x9", 0.975f, false}},
+        {1.28f, {"5x4", 1.45f, true}},  {1.45f, {"4x3", 1.35f, true}},
+        {1.57f, {"3x2", 1.2f, true}},   {1.63f, {"16x10", 1.125f, true}},
+        {1.72f, {"5x3", 1.1f, true}},   {1.95f, {"16x9", 1.025f, false}},
+        {2.1f, {"18x9", 0.95f, false}}, {1e9f, {"19x9", 0.975f, false}},
     };
     for (const Row& row : rows)
         if (r < row.below) return row.aspect;
@@ -83,7 +83,7 @@ void CameraManager::Awake() {
         vec_offset_target = cam_game->followOffset;
         offset_z_target = vec_offset_target.z;
         fieldOfView = cam_game->lens.fieldOfView;
-        cam_game_values = {cam_game->aimDamping.x, cam_game->aimDamping.y,
+        cam_game_values = {cam_game->aimDamping.x,  cam_game->aimDamping.y,
                            cam_game->bodyDamping.x, cam_game->bodyDamping.y,
                            cam_game->bodyDamping.z, cam_game->deadZoneWidth,
                            cam_game->lookAheadTime, cam_game->lookAheadSmoothing};
@@ -145,7 +145,8 @@ void CameraManager::activateCutScene(const std::string& name) {
     offset_z_target = -1;
     offset_z_current = -3;
     if (cam_game) {
-        cam_game->followOffset = glm::vec3(vec_offset_target.x, vec_offset_target.y, -3 * kOffsetUnit);
+        cam_game->followOffset =
+            glm::vec3(vec_offset_target.x, vec_offset_target.y, -3 * kOffsetUnit);
         if (!cam_game->follow() && PlayerFlow::PlayerTransform) {
             cam_game->SetFollow(PlayerFlow::PlayerTransform);
             cam_game->SetLookAt(PlayerFlow::PlayerTransform);
@@ -254,8 +255,8 @@ void CameraManager::Update() {
     }
     if (isTiltScreen) {
         hardAcceleration = std::clamp(-ControlManager::SidewaysAcceleration(), -45.0f, 45.0f);
-        currentAcceleration = mathf::Lerp(currentAcceleration, hardAcceleration,
-                                          Time::deltaTime / smooth);
+        currentAcceleration =
+            mathf::Lerp(currentAcceleration, hardAcceleration, Time::deltaTime / smooth);
         if (cam_game) cam_game->lens.dutch = currentAcceleration * 45;
     } else {
         RollStep();
@@ -297,7 +298,9 @@ void Snapshot::TakeScreenshotStart() {
     pendingStart_ = true;
 }
 
-void Snapshot::TakeScreenshotPoint() { pendingPoint_ = true; }
+void Snapshot::TakeScreenshotPoint() {
+    pendingPoint_ = true;
+}
 
 void Snapshot::LateUpdate() {
     // Rendered at the end of the frame, once the camera has followed the frame's final pose.

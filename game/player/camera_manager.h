@@ -32,7 +32,7 @@ class Text;
 namespace game::player {
 
 class CameraManager : public engine::core::Behaviour {
-public:
+  public:
     enum class cam_rotation { left = 0, right = 1, middle = 2 };
 
     static inline CameraManager* Instance = nullptr;
@@ -64,7 +64,8 @@ public:
     engine::ui::Text* messageTimerText = nullptr;  // the countdown's number
     engine::ui::Text* helpInfoText = nullptr;
     engine::render::ParticleSystem* prt_protectSpeed = nullptr;
-    std::array<float, 8> cam_game_values{};  // aim h/v, body x/y/z, dead zone, look-ahead time/smoothing
+    std::array<float, 8>
+        cam_game_values{};  // aim h/v, body x/y/z, dead zone, look-ahead time/smoothing
     float fieldOfView = 60;
     bool isTiltScreen = false;
     float currentAcceleration = 0, hardAcceleration = 0;
@@ -105,13 +106,13 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void AdaptAspect();
     void StartSlowMoRecovery() { isSlowMo = true; }
 };
 
 class Snapshot : public engine::core::Behaviour {
-public:
+  public:
     static inline Snapshot* Instance = nullptr;
     static inline bool isStart = false;
     engine::render::Camera* camera = nullptr;
@@ -125,7 +126,7 @@ public:
     void OnDestroy() override;
     void LateUpdate() override;
 
-private:
+  private:
     bool pendingStart_ = false, pendingPoint_ = false;
 };
 

@@ -22,11 +22,11 @@ struct Message {
     glm::vec4 colour;
 };
 constexpr Message kMessages[10] = {
-    {"msgSpeed", {1.0f, 0.62f, 0.2f, 1}},    {"msgTime", {0.4f, 0.75f, 1.0f, 1}},
+    {"msgSpeed", {1.0f, 0.62f, 0.2f, 1}},      {"msgTime", {0.4f, 0.75f, 1.0f, 1}},
     {"msgCheckpoint", {0.45f, 0.9f, 0.5f, 1}}, {"msgTicket", {1.0f, 0.85f, 0.3f, 1}},
-    {"msgCrash", {1.0f, 0.35f, 0.35f, 1}},   {"", {1, 1, 1, 1}},
-    {"msgEnergy", {0.55f, 0.9f, 1.0f, 1}},   {"msgBoom", {1.0f, 0.5f, 0.25f, 1}},
-    {"msgCheck", {0.45f, 0.9f, 0.5f, 1}},    {"msgHeart", {1.0f, 0.45f, 0.55f, 1}},
+    {"msgCrash", {1.0f, 0.35f, 0.35f, 1}},     {"", {1, 1, 1, 1}},
+    {"msgEnergy", {0.55f, 0.9f, 1.0f, 1}},     {"msgBoom", {1.0f, 0.5f, 0.25f, 1}},
+    {"msgCheck", {0.45f, 0.9f, 0.5f, 1}},      {"msgHeart", {1.0f, 0.45f, 0.55f, 1}},
 };
 
 AnimTrack Track(const char* property, int components,
@@ -46,10 +46,12 @@ std::shared_ptr<AnimClip> Pop(int variant) {
     clip->name = "pop" + std::to_string(variant);
     clip->duration = 1.3f;
     clip->tracks.push_back(Track("active", 1, {{0, glm::vec4(1)}}));
-    clip->tracks.push_back(Track("alpha", 1, {{0, glm::vec4(0)}, {0.12f, glm::vec4(1)},
-                                              {0.95f, glm::vec4(1)}, {1.3f, glm::vec4(0)}}));
-    clip->tracks.push_back(Track("rectPosition", 3, {{0, glm::vec4(at, 0, 0)},
-                                                     {1.3f, glm::vec4(at + glm::vec2(0, 40), 0, 0)}}));
+    clip->tracks.push_back(Track(
+        "alpha", 1,
+        {{0, glm::vec4(0)}, {0.12f, glm::vec4(1)}, {0.95f, glm::vec4(1)}, {1.3f, glm::vec4(0)}}));
+    clip->tracks.push_back(
+        Track("rectPosition", 3,
+              {{0, glm::vec4(at, 0, 0)}, {1.3f, glm::vec4(at + glm::vec2(0, 40), 0, 0)}}));
     return clip;
 }
 

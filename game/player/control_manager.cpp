@@ -30,7 +30,9 @@ engine::core::OnReset g_reset([] {
 });
 }  // namespace
 
-float ControlManager::SidewaysAcceleration() { return Input::acceleration().x; }
+float ControlManager::SidewaysAcceleration() {
+    return Input::acceleration().x;
+}
 
 void ControlManager::Awake() {
     Instance = this;

@@ -10,7 +10,7 @@
 namespace game::player {
 
 class ControlManager : public engine::core::Behaviour {
-public:
+  public:
     static inline ControlManager* Instance = nullptr;
     static inline bool isLeftPressed = false;
     static inline bool isRightPressed = false;
@@ -44,7 +44,7 @@ public:
     void ReadTouch(const char* zoneTag, Phase phase);
     void EndFrame(int touchesOnScreen);
 
-private:
+  private:
     bool touchReading_ = false;
 };
 

@@ -19,13 +19,19 @@ void StopEmitting(engine::render::ParticleSystem* p) {
 void StopAndClear(engine::render::ParticleSystem* p) {
     if (p) p->Stop(true, engine::render::StopBehavior::StopEmittingAndClear);
 }
-bool IsPlaying(const engine::render::ParticleSystem* p) { return p && p->isPlaying(); }
-bool IsEmitting(const engine::render::ParticleSystem* p) { return p && p->isEmitting(); }
+bool IsPlaying(const engine::render::ParticleSystem* p) {
+    return p && p->isPlaying();
+}
+bool IsEmitting(const engine::render::ParticleSystem* p) {
+    return p && p->isEmitting();
+}
 void SetSimulationSpeed(engine::render::ParticleSystem* p, float speed) {
     if (p) p->simulationSpeed = speed;
 }
 
-float Volume(const engine::audio::AudioSource* s) { return s ? s->volume() : 0.0f; }
+float Volume(const engine::audio::AudioSource* s) {
+    return s ? s->volume() : 0.0f;
+}
 void SetVolume(engine::audio::AudioSource* s, float v) {
     if (s) s->SetVolume(std::clamp(v, 0.0f, 1.0f));
 }
@@ -41,8 +47,8 @@ void Pause(engine::audio::AudioSource* s, bool pause) {
     else
         s->UnPause();
 }
-void PlayOneShot(engine::audio::AudioSource* s, const std::shared_ptr<engine::audio::AudioClip>& clip,
-                 float volume) {
+void PlayOneShot(engine::audio::AudioSource* s,
+                 const std::shared_ptr<engine::audio::AudioClip>& clip, float volume) {
     if (s && clip) s->PlayOneShot(clip, volume);
 }
 

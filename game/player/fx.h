@@ -29,8 +29,8 @@ float Volume(const engine::audio::AudioSource* s);
 void SetVolume(engine::audio::AudioSource* s, float v);  // clamped to [0, 1]
 void SetPitch(engine::audio::AudioSource* s, float pitch);
 void Pause(engine::audio::AudioSource* s, bool pause);
-void PlayOneShot(engine::audio::AudioSource* s, const std::shared_ptr<engine::audio::AudioClip>& clip,
-                 float volume);
+void PlayOneShot(engine::audio::AudioSource* s,
+                 const std::shared_ptr<engine::audio::AudioClip>& clip, float volume);
 
 void Fire(engine::render::ImpulseSource* i);
 

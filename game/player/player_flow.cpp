@@ -50,7 +50,9 @@ float Balance(Saving::Static section, const std::string& key) {
     return NumberFormat::ParseFloat(Saving::getData(section, key));
 }
 
-CameraManager* Cam() { return CameraManager::Instance; }
+CameraManager* Cam() {
+    return CameraManager::Instance;
+}
 
 // One loop sound's volume rule: rise while the condition holds, fall otherwise.
 void Loop(engine::audio::AudioSource* s, bool on, float up, float upTo, float down) {
@@ -76,11 +78,19 @@ float PlayerFlow::WrapAngle(float a) {
     return a > 180.0f ? a - 360.0f : a;
 }
 
-float PlayerFlow::Pitch() const { return WrapAngle(transform().localEulerAngles().x); }
-float PlayerFlow::Roll() const { return WrapAngle(transform().localEulerAngles().z); }
+float PlayerFlow::Pitch() const {
+    return WrapAngle(transform().localEulerAngles().x);
+}
+float PlayerFlow::Roll() const {
+    return WrapAngle(transform().localEulerAngles().z);
+}
 
-bool PlayerFlow::SteerLeft() { return ControlManager::isLeftPressed && !ControlManager::isRightPressed; }
-bool PlayerFlow::SteerRight() { return ControlManager::isRightPressed && !ControlManager::isLeftPressed; }
+bool PlayerFlow::SteerLeft() {
+    return ControlManager::isLeftPressed && !ControlManager::isRightPressed;
+}
+bool PlayerFlow::SteerRight() {
+    return ControlManager::isRightPressed && !ControlManager::isLeftPressed;
+}
 
 void PlayerFlow::Awake() {
     Instance = this;
@@ -174,7 +184,9 @@ void PlayerFlow::GroundSteering() {
     rotate_speed_max = 30;
 }
 
-void PlayerFlow::enableRotation() { GroundSteering(); }
+void PlayerFlow::enableRotation() {
+    GroundSteering();
+}
 
 Routine PlayerFlow::Tick() {
     for (;;) {
@@ -551,18 +563,32 @@ void PlayerFlow::OutOfTrack() {
     if (IngameFlow::Instance) IngameFlow::Instance->PlayerBreakAction();
 }
 
-void PlayerFlow::setSound(bool on) { fx::SetVolume(rig.snd, on ? 1.0f : 0.0f); }
+void PlayerFlow::setSound(bool on) {
+    fx::SetVolume(rig.snd, on ? 1.0f : 0.0f);
+}
 
 void PlayerFlow::pauseSound(bool pause) {
     for (auto* s : {rig.snd_snow, rig.snd_turn, rig.snd_surface, rig.snd_ice, rig.snd_fly})
         fx::Pause(s, pause);
 }
 
-void PlayerFlow::PlayParticleCheckpoint() { fx::Play(rig.particle_checkpoint); }
-void PlayerFlow::PlayParticleFinish() { fx::Play(rig.particle_finish); }
-void PlayerFlow::PlayParticleGift() { fx::Play(rig.particle_gift); }
-void PlayerFlow::PlayParticleTime() { fx::Play(rig.particle_time); }
-void PlayerFlow::PlayParticleSpeed() { fx::Play(rig.particle_speed); }
-void PlayerFlow::PlayParticleCheck() { fx::Play(rig.particle_check); }
+void PlayerFlow::PlayParticleCheckpoint() {
+    fx::Play(rig.particle_checkpoint);
+}
+void PlayerFlow::PlayParticleFinish() {
+    fx::Play(rig.particle_finish);
+}
+void PlayerFlow::PlayParticleGift() {
+    fx::Play(rig.particle_gift);
+}
+void PlayerFlow::PlayParticleTime() {
+    fx::Play(rig.particle_time);
+}
+void PlayerFlow::PlayParticleSpeed() {
+    fx::Play(rig.particle_speed);
+}
+void PlayerFlow::PlayParticleCheck() {
+    fx::Play(rig.particle_check);
+}
 
 }  // namespace game::player

@@ -46,13 +46,14 @@ struct PlayerRig {
                                    *particle_check = nullptr, *particle_fly = nullptr,
                                    *particle_protect_impact = nullptr;
     engine::audio::AudioSource *snd_snow = nullptr, *snd_turn = nullptr, *snd_surface = nullptr,
-                               *snd_ice = nullptr, *snd_fly = nullptr,
-                               *snd_protectSpeed = nullptr, *snd = nullptr;
-    std::vector<std::shared_ptr<engine::audio::AudioClip>> sndClips;  // [0] landing thump, [1] crash
+                               *snd_ice = nullptr, *snd_fly = nullptr, *snd_protectSpeed = nullptr,
+                               *snd = nullptr;
+    std::vector<std::shared_ptr<engine::audio::AudioClip>>
+        sndClips;  // [0] landing thump, [1] crash
 };
 
 class PlayerFlow : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerFlow* Instance = nullptr;
     static inline engine::core::Transform* PlayerTransform = nullptr;
     static inline bool isPlayerBreak = false;
@@ -141,7 +142,7 @@ public:
     void OnCollisionEnter(const engine::physics::Collision& c) override;
     void OnCollisionExit(const engine::physics::Collision& c) override;
 
-private:
+  private:
     void ResetPlayerMove();
     void playerMove();
     void playerProtect();

@@ -62,8 +62,8 @@ void PlayerFlow::ActivateBreakTrigger() {
 void PlayerFlow::OnSensorContact(engine::physics::Collider& other) {
     if (other.isTrigger() || IngameFlow::IsFinished()) return;
     const glm::vec3 at = transform().position();
-    log::Info("Crash into {} at ({:.1f}, {:.1f}, {:.1f}), frame {}", other.gameObject().name(), at.x,
-              at.y, at.z, Time::frameCount);
+    log::Info("Crash into {} at ({:.1f}, {:.1f}, {:.1f}), frame {}", other.gameObject().name(),
+              at.x, at.y, at.z, Time::frameCount);
     CancelInvoke("deactivateCutScene");
     CancelInvoke("RevertBackCollisionDetection");
     CancelInvoke("RecordPath");

@@ -2,9 +2,9 @@
 
 #include "content/audio/sound_catalogue.h"
 #include "content/models/rider.h"
-#include "engine/audio/audio_source.h"
 #include "engine/anim/anim_controller.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -79,20 +79,39 @@ void AddEffects(PlayerFlow& flow, Transform* root) {
         wood(0.7f, 0.6f, 0.5f, 0.8f), gold(1.0f, 0.85f, 0.3f, 1.0f), green(0.5f, 1.0f, 0.6f, 1.0f),
         blue(0.4f, 0.7f, 1.0f, 1.0f);
     PlayerRig& r = flow.rig;
-    r.particle_snow = Effect(root, "particle_snow", {{0, 0.05f, -0.8f}, snow, 40, 0.6f, 2.5f, 0.25f, 0.6f, 35, true, 0});
-    r.particle_snow_heavy = Effect(root, "particle_snow_heavy", {{0, 0.05f, -0.4f}, snow, 90, 0.7f, 4.0f, 0.35f, 0.8f, 60, true, 0});
-    r.particle_down = Effect(root, "particle_down", {{0, 0.05f, 0}, snow, 0, 0.8f, 3.0f, 0.5f, 0.5f, 80, false, 30});
-    r.particle_ice = Effect(root, "particle_ice", {{0, 0.05f, -0.8f}, ice, 30, 0.4f, 2.0f, 0.12f, 0.4f, 30, true, 0});
-    r.particle_surface = Effect(root, "particle_surface", {{0, 0.05f, -0.8f}, wood, 20, 0.4f, 1.5f, 0.12f, 0.5f, 30, true, 0});
-    r.particle_fly = Effect(root, "particle_fly", {{0, 0.3f, -0.6f}, glm::vec4(1, 1, 1, 0.5f), 25, 0.5f, 1.0f, 0.15f, 0, 10, true, 0});
-    r.particle_checkpoint = Effect(root, "particle_checkpoint", {{0, 0.8f, 0}, green, 0, 1.0f, 4, 0.25f, -0.2f, 90, false, 40});
-    r.particle_finish = Effect(root, "particle_finish", {{0, 1.0f, 0}, gold, 0, 1.5f, 5, 0.3f, 0.3f, 90, false, 80});
-    r.particle_gift = Effect(root, "particle_gift", {{0, 0.8f, 0}, gold, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
-    r.particle_time = Effect(root, "particle_time", {{0, 0.8f, 0}, blue, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
-    r.particle_speed = Effect(root, "particle_speed", {{0, 0.5f, -0.5f}, glm::vec4(1, 0.6f, 0.2f, 1), 0, 0.6f, 3, 0.25f, 0, 40, false, 30});
-    r.particle_check = Effect(root, "particle_check", {{0, 0.8f, 0}, green, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
-    r.particle_protect_impact = Effect(root, "particle_protect_impact", {{0, 0.5f, 0.8f}, blue, 0, 0.5f, 5, 0.3f, 0, 70, false, 25});
-    r.trail_protect = Effect(root, "trail_protect", {{0, 0.3f, -0.7f}, glm::vec4(0.6f, 0.85f, 1, 0.7f), 60, 0.5f, 0.2f, 0.3f, 0, 5, true, 0});
+    r.particle_snow = Effect(root, "particle_snow",
+                             {{0, 0.05f, -0.8f}, snow, 40, 0.6f, 2.5f, 0.25f, 0.6f, 35, true, 0});
+    r.particle_snow_heavy =
+        Effect(root, "particle_snow_heavy",
+               {{0, 0.05f, -0.4f}, snow, 90, 0.7f, 4.0f, 0.35f, 0.8f, 60, true, 0});
+    r.particle_down = Effect(root, "particle_down",
+                             {{0, 0.05f, 0}, snow, 0, 0.8f, 3.0f, 0.5f, 0.5f, 80, false, 30});
+    r.particle_ice = Effect(root, "particle_ice",
+                            {{0, 0.05f, -0.8f}, ice, 30, 0.4f, 2.0f, 0.12f, 0.4f, 30, true, 0});
+    r.particle_surface =
+        Effect(root, "particle_surface",
+               {{0, 0.05f, -0.8f}, wood, 20, 0.4f, 1.5f, 0.12f, 0.5f, 30, true, 0});
+    r.particle_fly =
+        Effect(root, "particle_fly",
+               {{0, 0.3f, -0.6f}, glm::vec4(1, 1, 1, 0.5f), 25, 0.5f, 1.0f, 0.15f, 0, 10, true, 0});
+    r.particle_checkpoint = Effect(root, "particle_checkpoint",
+                                   {{0, 0.8f, 0}, green, 0, 1.0f, 4, 0.25f, -0.2f, 90, false, 40});
+    r.particle_finish = Effect(root, "particle_finish",
+                               {{0, 1.0f, 0}, gold, 0, 1.5f, 5, 0.3f, 0.3f, 90, false, 80});
+    r.particle_gift =
+        Effect(root, "particle_gift", {{0, 0.8f, 0}, gold, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
+    r.particle_time =
+        Effect(root, "particle_time", {{0, 0.8f, 0}, blue, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
+    r.particle_speed = Effect(
+        root, "particle_speed",
+        {{0, 0.5f, -0.5f}, glm::vec4(1, 0.6f, 0.2f, 1), 0, 0.6f, 3, 0.25f, 0, 40, false, 30});
+    r.particle_check =
+        Effect(root, "particle_check", {{0, 0.8f, 0}, green, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
+    r.particle_protect_impact = Effect(root, "particle_protect_impact",
+                                       {{0, 0.5f, 0.8f}, blue, 0, 0.5f, 5, 0.3f, 0, 70, false, 25});
+    r.trail_protect = Effect(
+        root, "trail_protect",
+        {{0, 0.3f, -0.7f}, glm::vec4(0.6f, 0.85f, 1, 0.7f), 60, 0.5f, 0.2f, 0.3f, 0, 5, true, 0});
 }
 
 engine::audio::AudioSource* Loop(Transform* parent, const char* clip) {
@@ -180,14 +199,15 @@ GameObject* BuildPlayer(Transform* parent) {
     AddEffects(*flow, &root->transform());
     AddSounds(*flow, &root->transform());
     auto* boost = root->AddComponent<PlayerSpeed>();
-    boost->prt = Effect(&root->transform(), "boost",
-                        {{0, 0.2f, -0.8f}, glm::vec4(1, 0.7f, 0.25f, 0.9f), 80, 0.4f, 2, 0.3f, 0, 15, true, 0});
+    boost->prt = Effect(
+        &root->transform(), "boost",
+        {{0, 0.2f, -0.8f}, glm::vec4(1, 0.7f, 0.25f, 0.9f), 80, 0.4f, 2, 0.3f, 0, 15, true, 0});
     boost->snd = Loop(&root->transform(), "snd_boost");
     auto* shadow = root->AddComponent<engine::render::BlobShadow>();
     shadow->groundProbe = [](const glm::vec3& from) -> std::optional<engine::render::GroundHit> {
         engine::physics::RaycastHit hit;
-        if (!engine::physics::Physics::Raycast(from + glm::vec3(0, 0.5f, 0), {0, -1, 0}, 10,
-                                               1 << 0, hit))
+        if (!engine::physics::Physics::Raycast(from + glm::vec3(0, 0.5f, 0), {0, -1, 0}, 10, 1 << 0,
+                                               hit))
             return std::nullopt;
         return engine::render::GroundHit{hit.point, hit.normal};
     };

@@ -13,14 +13,14 @@ namespace game::player {
 engine::core::GameObject* BuildPlayer(engine::core::Transform* parent);
 
 class BreakSensor : public engine::core::Behaviour {
-public:
+  public:
     void OnTriggerEnter(engine::physics::Collider& other) override;
 };
 
 // Poses the rider from the run's animation parameters "turn" (-1 left .. 1 right) and
 // "up_down" (-1 squashed .. 1 stretched in the air).
 class RiderPose : public engine::core::Behaviour {
-public:
+  public:
     void LateUpdate() override;
 };
 

@@ -69,18 +69,32 @@ std::shared_ptr<const engine::anim::AnimController> AnimalController() {
             st.clip = clip;
             st.transitions.push_back({"rest", {}, 1.0f});
             layer.states.push_back(st);
-            layer.anyState.push_back({st.name, {{st.name, AnimConditionMode::If, 0}}, std::nullopt});
+            layer.anyState.push_back(
+                {st.name, {{st.name, AnimConditionMode::If, 0}}, std::nullopt});
             c->parameters.push_back({st.name, AnimParamType::Trigger, 0});
         };
-        idle(1, 1.6f, {track("head", "rotation", 3, {{0, turn(0, 0, 0)}, {0.4f, turn(0, 28, 0)},
-                                                     {1.0f, turn(0, -28, 0)}, {1.6f, turn(0, 0, 0)}})});
-        idle(2, 1.2f, {track("tail", "rotation", 3, {{0, turn(0, 0, 0)}, {0.2f, turn(0, 32, 0)},
-                                                     {0.5f, turn(0, -32, 0)}, {0.8f, turn(0, 32, 0)},
-                                                     {1.2f, turn(0, 0, 0)}})});
-        idle(3, 1.0f, {track("head", "rotation", 3, {{0, turn(0, 0, 0)}, {0.3f, turn(-10, 0, 18)},
-                                                     {0.7f, turn(-10, 0, 18)}, {1.0f, turn(0, 0, 0)}})});
-        idle(4, 0.5f, {track("head/eyelid_l", "active", 1, {{0, glm::vec4(1)}, {0.25f, glm::vec4(0)}}),
-                       track("head/eyelid_r", "active", 1, {{0, glm::vec4(1)}, {0.25f, glm::vec4(0)}})});
+        idle(1, 1.6f,
+             {track("head", "rotation", 3,
+                    {{0, turn(0, 0, 0)},
+                     {0.4f, turn(0, 28, 0)},
+                     {1.0f, turn(0, -28, 0)},
+                     {1.6f, turn(0, 0, 0)}})});
+        idle(2, 1.2f,
+             {track("tail", "rotation", 3,
+                    {{0, turn(0, 0, 0)},
+                     {0.2f, turn(0, 32, 0)},
+                     {0.5f, turn(0, -32, 0)},
+                     {0.8f, turn(0, 32, 0)},
+                     {1.2f, turn(0, 0, 0)}})});
+        idle(3, 1.0f,
+             {track("head", "rotation", 3,
+                    {{0, turn(0, 0, 0)},
+                     {0.3f, turn(-10, 0, 18)},
+                     {0.7f, turn(-10, 0, 18)},
+                     {1.0f, turn(0, 0, 0)}})});
+        idle(4, 0.5f,
+             {track("head/eyelid_l", "active", 1, {{0, glm::vec4(1)}, {0.25f, glm::vec4(0)}}),
+              track("head/eyelid_r", "active", 1, {{0, glm::vec4(1)}, {0.25f, glm::vec4(0)}})});
         c->layers.push_back(layer);
         return c;
     }();
@@ -98,7 +112,9 @@ void SetLocalPose(Transform* t, const glm::vec3& p, const glm::vec3& euler) {
 }
 }  // namespace
 
-void PlayerSkinUpdate::Awake() { Instance = this; }
+void PlayerSkinUpdate::Awake() {
+    Instance = this;
+}
 
 void PlayerSkinUpdate::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -116,7 +132,8 @@ void PlayerSkinUpdate::UpdateSledge(int sledgeID, int sledgeSkin) {
     // Each detail's gadget is built on the sledge, switched off until the detail is carried.
     for (int d = 0; d < 10; ++d) {
         equip_objects[d].clear();
-        if (GameObject* gadget = sledge ? sledge->FindChild(content::models::DetailMountName(d)) : nullptr)
+        if (GameObject* gadget =
+                sledge ? sledge->FindChild(content::models::DetailMountName(d)) : nullptr)
             equip_objects[d].push_back(gadget);
     }
     EquipItems();
@@ -221,7 +238,8 @@ void PlayerSkinUpdate::SetGamePlayerPos(int sledgeID) {
     SetLocalPose(sledgeTransform, glm::vec3(0), glm::vec3(0));
     glm::vec3 seat(0, 0.3f, 0);
     if (GameObject* s = sledge ? sledge->FindChild("seat_animal") : nullptr)
-        seat = s->transform().position() - (sledgeTransform ? sledgeTransform->position() : glm::vec3(0));
+        seat = s->transform().position() -
+               (sledgeTransform ? sledgeTransform->position() : glm::vec3(0));
     SetLocalPose(animalTransform, seat, glm::vec3(0));
     if (animSledge) animSledge->SetEnabled(true);
 }

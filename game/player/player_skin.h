@@ -18,12 +18,12 @@ class Animator;
 namespace engine::render {
 class Material;
 class MeshRenderer;
-}
+}  // namespace engine::render
 
 namespace game::player {
 
 class PlayerSkinUpdate : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerSkinUpdate* Instance = nullptr;
 
     engine::core::Transform* sledgeTransform = nullptr;  // the sledge's holder
@@ -58,16 +58,17 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void BlinkTick();
     void SetBlink(bool on);
     int sledgeID_ = 0;
     bool blinkOn_ = false;
-    std::map<engine::render::MeshRenderer*, std::shared_ptr<engine::render::Material>> normalMaterials_;
+    std::map<engine::render::MeshRenderer*, std::shared_ptr<engine::render::Material>>
+        normalMaterials_;
 };
 
 class PlayerIdleAnimation : public engine::core::Behaviour {
-public:
+  public:
     engine::anim::Animator* anim = nullptr;
     void Start() override;
 };

@@ -13,7 +13,9 @@ namespace {
 OnReset g_reset([] { PlayerSpeed::Instance = nullptr; });
 }
 
-void PlayerSpeed::Awake() { Instance = this; }
+void PlayerSpeed::Awake() {
+    Instance = this;
+}
 
 void PlayerSpeed::Start() {
     if (activeTime <= 0) SetEnabled(false);  // off until a pickup activates it

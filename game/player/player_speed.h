@@ -14,7 +14,7 @@ class AudioSource;
 namespace game::player {
 
 class PlayerSpeed : public engine::core::Behaviour {
-public:
+  public:
     static inline PlayerSpeed* Instance = nullptr;
     static constexpr float power = 5;
     engine::render::ParticleSystem* prt = nullptr;

@@ -22,7 +22,7 @@ using game::level::GamePause;
 using game::level::GameResults;
 
 class Pause : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Input::Install();

@@ -1,10 +1,10 @@
 // The player's look: built from the record, the rider is the run's second animation
 // controller, one animal at a time, the grace blink starts with the blink material.
+#include "game/player/player_skin.h"
 #include "engine/anim/animator.h"
 #include "game/core/saving.h"
 #include "game/player/player_flow.h"
 #include "game/player/player_prefab.h"
-#include "game/player/player_skin.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -15,7 +15,7 @@ using game::player::PlayerFlow;
 using game::player::PlayerSkinUpdate;
 
 class PlayerLook : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::anim::Animator::Install();

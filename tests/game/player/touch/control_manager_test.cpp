@@ -1,10 +1,10 @@
 // Steering touches: which zone a finger began on sets a flag, the same zone's lift clears it,
 // and lifting every finger clears both; a touch on another zone pauses, one outside does nothing.
+#include "game/player/control_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_zone.h"
 #include "engine/platform/screen.h"
 #include "game/core/saving.h"
-#include "game/player/control_manager.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -16,7 +16,7 @@ using engine::input::TouchZone;
 using game::player::ControlManager;
 
 class Touches : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::platform::Screen::width = 1000;
@@ -40,7 +40,8 @@ protected:
         Input::InjectTouch(finger, phase, at);
         RunFrames(1);
     }
-    static constexpr glm::vec2 kLeft{200, 200}, kRight{800, 200}, kPause{980, 480}, kNowhere{500, 460};
+    static constexpr glm::vec2 kLeft{200, 200}, kRight{800, 200}, kPause{980, 480},
+        kNowhere{500, 460};
     ControlManager* manager = nullptr;
     int pauses = 0;
 };
@@ -61,7 +62,7 @@ TEST_F(Touches, AFingerSlidingToTheOtherZoneKeepsItsFlagUntilEveryFingerLifts) {
     Touch(1, TouchPhase::Began, kLeft);
     Touch(1, TouchPhase::Moved, kRight);
     Touch(1, TouchPhase::Ended, kRight);  // lifted over the right zone: left is not cleared by it
-    RunFrames(1);                          // ... but no finger is left on the screen
+    RunFrames(1);                         // ... but no finger is left on the screen
     EXPECT_FALSE(ControlManager::isLeftPressed);
     EXPECT_FALSE(ControlManager::isRightPressed);
 }

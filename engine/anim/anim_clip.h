@@ -5,6 +5,8 @@
 // as vec4 of which a track uses its first `components`; keys are sorted by time.
 #include <glm/glm.hpp>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,11 @@ struct AnimClip {
     std::vector<AnimTrack> tracks;
     std::vector<AnimClipEvent> events;
 };
+
+// Builders for clips written in code: a track of (time, value) keys, and a clip of tracks.
+AnimTrack MakeTrack(std::string path, std::string property, int components,
+                    std::initializer_list<std::pair<float, glm::vec4>> keys,
+                    Interpolation interpolation = Interpolation::Linear);
+std::shared_ptr<AnimClip> MakeClip(float duration, std::vector<AnimTrack> tracks);
 
 }  // namespace engine::anim

@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/abilities/ability_hooks.h"
+#include "game/core/int_parse.h"
 #include "game/core/saving.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
@@ -154,7 +155,7 @@ void IngameFlow::Prepare() {
                        gameObject().scene() && gameObject().scene()->name() == "lvl_training";
     if (intro && IntroFlow::Instance) {
         isTraining = true;
-        position = std::atoi(Saving::getData("startPos").c_str());
+        position = core::intParse::ParseFast(Saving::getData("startPos"));
         PlaceAt(position);
         IntroFlow::Instance->showIntro();
         return;
@@ -182,7 +183,7 @@ void IngameFlow::PlaceAt(int marker) {
 
 void IngameFlow::StartPosition() {
     HideUI();
-    position = std::atoi(Saving::getData("startPos").c_str());
+    position = core::intParse::ParseFast(Saving::getData("startPos"));
     PlaceAt(position);
     if (auto* skin = PlayerSkinUpdate::Instance) skin->UnhideSledge();
     RestoreManager::Restore();
@@ -193,7 +194,7 @@ void IngameFlow::StartPosition() {
 void IngameFlow::Begin() {
     isFinished = false;
     if (ControlManager::Instance) ControlManager::Instance->EventSystem(false);
-    position = std::atoi(Saving::getData("startPos").c_str());
+    position = core::intParse::ParseFast(Saving::getData("startPos"));
     LevelUI::ShowGiftsCounter();
     if (auto* skin = PlayerSkinUpdate::Instance)
         skin->SetGamePlayerPos(PlayerFlow::Instance ? PlayerFlow::Instance->SledgeID() : 0);
@@ -310,7 +311,7 @@ void IngameFlow::ShowResults() {
 }
 
 void IngameFlow::Restart() {
-    position = std::atoi(Saving::getData("startPos").c_str());
+    position = core::intParse::ParseFast(Saving::getData("startPos"));
     if (position <= 0 || !GameRestart::Instance)
         RestartStart();
     else

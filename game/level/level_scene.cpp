@@ -102,27 +102,20 @@ std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
     using namespace engine::anim;
     static auto controller = [] {
         auto path = [](const char* name, float duration,
-                       std::initializer_list<std::pair<float, glm::vec3>> keys) {
+                       std::initializer_list<std::pair<float, glm::vec4>> keys) {
             AnimState st;
             st.name = name;
-            auto clip = std::make_shared<AnimClip>();
-            clip->duration = duration;
-            AnimTrack t;
-            t.property = "position";
-            t.components = 3;
-            for (auto& [time, p] : keys) t.keys.push_back({time, glm::vec4(p, 0)});
-            clip->tracks.push_back(t);
-            st.clip = clip;
+            st.clip = MakeClip(duration, {MakeTrack("", "position", 3, keys)});
             return st;
         };
         auto c = std::make_shared<AnimController>();
         c->name = "cutscenes";
         AnimLayer layer;
         layer.name = "base";
-        layer.states.push_back(path("Start", 0.1f, {{0, {0, 0.5f, 0}}}));
-        layer.states.push_back(path("Break", 4, {{0, {0, 0.5f, 0}}, {4, {0, 1, 3}}}));
+        layer.states.push_back(path("Start", 0.1f, {{0, {0, 0.5f, 0, 0}}}));
+        layer.states.push_back(path("Break", 4, {{0, {0, 0.5f, 0, 0}}, {4, {0, 1, 3, 0}}}));
         layer.states.push_back(
-            path("Intro", 7, {{0, {0, 2, 45}}, {5, {0, 1, 8}}, {7, {0, 0.5f, 0}}}));
+            path("Intro", 7, {{0, {0, 2, 45, 0}}, {5, {0, 1, 8, 0}}, {7, {0, 0.5f, 0, 0}}}));
         c->layers.push_back(layer);
         return c;
     }();

@@ -406,16 +406,11 @@ std::shared_ptr<const engine::anim::AnimController> IntroController() {
         auto fade = [](const char* name, float hold) {
             AnimState st;
             st.name = name;
-            auto clip = std::make_shared<AnimClip>();
-            clip->duration = hold + 0.6f;
-            AnimTrack t;
-            t.property = "alpha";
-            t.keys = {{0, glm::vec4(0)},
-                      {0.3f, glm::vec4(1)},
-                      {hold + 0.3f, glm::vec4(1)},
-                      {hold + 0.6f, glm::vec4(0)}};
-            clip->tracks.push_back(t);
-            st.clip = clip;
+            st.clip = MakeClip(hold + 0.6f, {MakeTrack("", "alpha", 1,
+                                                       {{0, glm::vec4(0)},
+                                                        {0.3f, glm::vec4(1)},
+                                                        {hold + 0.3f, glm::vec4(1)},
+                                                        {hold + 0.6f, glm::vec4(0)}})});
             return st;
         };
         auto c = std::make_shared<AnimController>();
@@ -424,12 +419,7 @@ std::shared_ptr<const engine::anim::AnimController> IntroController() {
         layer.name = "base";
         AnimState hidden;
         hidden.name = "hidden";
-        auto none = std::make_shared<AnimClip>();
-        AnimTrack t;
-        t.property = "alpha";
-        t.keys = {{0, glm::vec4(0)}};
-        none->tracks.push_back(t);
-        hidden.clip = none;
+        hidden.clip = MakeClip(0, {MakeTrack("", "alpha", 1, {{0, glm::vec4(0)}})});
         layer.states = {hidden, fade("show", 1.4f), fade("show_long", 2.6f)};
         c->layers.push_back(layer);
         return c;
@@ -447,7 +437,7 @@ void BuildIntroPanels(IntroFlow& intro) {
         GameObject* panel =
             GameObject::Create(std::string("intro_") + keys[i], &canvas->transform());
         auto* rect = panel->AddComponent<eu::RectTransform>();
-        rect->sizeDelta = {900, 90};
+        rect->sizeDelta = {1120, 90};
         rect->anchoredPosition = {0, 170.0f - 110.0f * i};
         panel->AddComponent<eu::CanvasGroup>()->alpha = 0;
         auto* box = panel->AddComponent<eu::Image>();
@@ -458,7 +448,7 @@ void BuildIntroPanels(IntroFlow& intro) {
         line->AddComponent<eu::RectTransform>()->Stretch();
         auto* text = line->AddComponent<eu::Text>();
         text->font = "bold";
-        text->fontSize = 36;
+        text->fontSize = 32;
         text->color = glm::vec4(1);
         text->hAlign = eu::HAlign::Center;
         text->vAlign = eu::VAlign::Middle;

@@ -29,30 +29,20 @@ constexpr Message kMessages[10] = {
     {"msgCheck", {0.45f, 0.9f, 0.5f, 1}},      {"msgHeart", {1.0f, 0.45f, 0.55f, 1}},
 };
 
-AnimTrack Track(const char* property, int components,
-                std::initializer_list<std::pair<float, glm::vec4>> keys) {
-    AnimTrack t;
-    t.property = property;
-    t.components = components;
-    for (auto& [time, value] : keys) t.keys.push_back({time, value});
-    return t;
-}
-
 // A pop at a spot of the view: fade in, hold, drift up and fade out.
 std::shared_ptr<AnimClip> Pop(int variant) {
     const glm::vec2 spots[6] = {{0, 140}, {-170, 170}, {170, 170}, {0, 210}, {0, 90}, {0, 150}};
     const glm::vec2 at = spots[variant];
-    auto clip = std::make_shared<AnimClip>();
-    clip->name = "pop" + std::to_string(variant);
-    clip->duration = 1.3f;
-    clip->tracks.push_back(Track("active", 1, {{0, glm::vec4(1)}}));
-    clip->tracks.push_back(Track(
-        "alpha", 1,
-        {{0, glm::vec4(0)}, {0.12f, glm::vec4(1)}, {0.95f, glm::vec4(1)}, {1.3f, glm::vec4(0)}}));
-    clip->tracks.push_back(
-        Track("rectPosition", 3,
-              {{0, glm::vec4(at, 0, 0)}, {1.3f, glm::vec4(at + glm::vec2(0, 40), 0, 0)}}));
-    return clip;
+    return MakeClip(
+        1.3f,
+        {MakeTrack("", "active", 1, {{0, glm::vec4(1)}}),
+         MakeTrack("", "alpha", 1,
+                   {{0, glm::vec4(0)},
+                    {0.12f, glm::vec4(1)},
+                    {0.95f, glm::vec4(1)},
+                    {1.3f, glm::vec4(0)}}),
+         MakeTrack("", "rectPosition", 3,
+                   {{0, glm::vec4(at, 0, 0)}, {1.3f, glm::vec4(at + glm::vec2(0, 40), 0, 0)}})});
 }
 
 std::shared_ptr<const AnimController> MessageController() {
@@ -63,9 +53,7 @@ std::shared_ptr<const AnimController> MessageController() {
         layer.name = "base";
         AnimState idle;
         idle.name = "idle";
-        auto hidden = std::make_shared<AnimClip>();
-        hidden->tracks.push_back(Track("alpha", 1, {{0, glm::vec4(0)}}));
-        idle.clip = hidden;
+        idle.clip = MakeClip(0, {MakeTrack("", "alpha", 1, {{0, glm::vec4(0)}})});
         layer.states.push_back(idle);
         for (int v = 0; v < 6; ++v) {
             AnimState s;

@@ -38,13 +38,9 @@ std::shared_ptr<const engine::anim::AnimController> AnimalController() {
     static auto controller = [] {
         auto track = [](const char* path, const char* property, int components,
                         std::initializer_list<std::pair<float, glm::vec4>> keys) {
-            AnimTrack t;
-            t.path = path;
-            t.property = property;
-            t.components = components;
-            if (components == 1) t.interpolation = Interpolation::Constant;
-            for (auto& [time, v] : keys) t.keys.push_back({time, v});
-            return t;
+            // The eyelids' on/off switches jump; joint turns glide.
+            return MakeTrack(path, property, components, keys,
+                             components == 1 ? Interpolation::Constant : Interpolation::Linear);
         };
         auto turn = [](float x, float y, float z) { return glm::vec4(x, y, z, 0); };
         auto c = std::make_shared<AnimController>();
@@ -53,20 +49,14 @@ std::shared_ptr<const engine::anim::AnimController> AnimalController() {
         layer.name = "base";
         AnimState rest;
         rest.name = "rest";
-        auto still = std::make_shared<AnimClip>();
-        still->duration = 1;
-        still->tracks = {track("head", "rotation", 3, {{0, turn(0, 0, 0)}}),
-                         track("tail", "rotation", 3, {{0, turn(0, 0, 0)}})};
-        rest.clip = still;
+        rest.clip = MakeClip(1, {track("head", "rotation", 3, {{0, turn(0, 0, 0)}}),
+                                 track("tail", "rotation", 3, {{0, turn(0, 0, 0)}})});
         rest.loop = true;
         layer.states.push_back(rest);
         auto idle = [&](int n, float duration, std::vector<AnimTrack> tracks) {
             AnimState st;
             st.name = "idle" + std::to_string(n);
-            auto clip = std::make_shared<AnimClip>();
-            clip->duration = duration;
-            clip->tracks = std::move(tracks);
-            st.clip = clip;
+            st.clip = MakeClip(duration, std::move(tracks));
             st.transitions.push_back({"rest", {}, 1.0f});
             layer.states.push_back(st);
             layer.anyState.push_back(

@@ -17,6 +17,8 @@ class PlayerAbil : public engine::core::Behaviour {
     virtual void SetCheckpoint() = 0;
     virtual void ResetToStart() = 0;
     virtual void UpdateToLastPoint() = 0;
+    // The energy pickup: the bar is full now and that is also its checkpoint value.
+    virtual void RestartStart() = 0;
 };
 
 // Thrust.
@@ -32,6 +34,13 @@ class PlayerAbil4 : public engine::core::Behaviour {
     static inline PlayerAbil4* Instance = nullptr;
     static inline bool isProtected = false;
     virtual void StopFail() = 0;
+};
+
+// Magnet: a pickup its sphere touched starts flying; the magnet shows it.
+class PlayerActiv0 : public engine::core::Behaviour {
+  public:
+    static inline PlayerActiv0* Instance = nullptr;
+    virtual void Activate() = 0;
 };
 
 // Ice grip: its effect runs while on ice.

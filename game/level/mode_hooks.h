@@ -30,6 +30,22 @@ class IngameTypeCheck : public engine::core::Behaviour {
     virtual void RestorePlayer() = 0;
 };
 
+// The timed mode: a time pickup adds TimeAddValue() seconds to TimeLeft().
+class IngameTypeTime : public engine::core::Behaviour {
+  public:
+    static inline IngameTypeTime* Instance = nullptr;
+    virtual int TimeLeft() const = 0;
+    virtual void TimeLeft(int seconds) = 0;
+    virtual int TimeAddValue() = 0;
+};
+
+// The crystal mode counts the crystals the run breaks.
+class IngameTypeCrystal : public engine::core::Behaviour {
+  public:
+    static inline IngameTypeCrystal* Instance = nullptr;
+    virtual void BreakCrystal() = 0;
+};
+
 // The endless track of a cup: its path, its start and its reset.
 class EndlessTrack : public engine::core::Behaviour {
   public:

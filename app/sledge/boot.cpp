@@ -16,7 +16,6 @@
 #include "game/level/restore_manager.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
-#include "game/player/fx.h"
 
 namespace sledge_app {
 
@@ -55,10 +54,6 @@ void WireSubsystems() {
     FlowHooks::playMusic = [](int track) {
         if (game::audio::MusicManager::Instance)
             game::audio::MusicManager::Instance->ChangeMusic(track);
-    };
-    fx::itemSound = [](int id) {
-        if (game::audio::AudioManager::Instance)
-            game::audio::AudioManager::Instance->PlayItemSound(id);
     };
 }
 

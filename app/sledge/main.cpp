@@ -12,6 +12,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
+#include "game/core/record_values.h"
 #include "game/core/saving.h"
 #include "game/economy/lives_manager.h"
 #include "game/i18n/localization.h"
@@ -49,7 +50,7 @@ struct RunOutcome {
     double startTime = 0, time = 0;
     float distance = 0;
     int lives = 0, crashes = 0;
-    std::string checkpoint = "0";
+    int checkpoint = 0;
 
     void Take() {
         using namespace game::level;
@@ -58,7 +59,7 @@ struct RunOutcome {
         if (PlayerProgress::Instance) distance = PlayerProgress::Instance->distance_prev;
         lives = game::economy::LivesManager::lives;
         crashes = IngameFlow::crashCount;
-        checkpoint = Saving::getData("startPos");
+        checkpoint = game::core::IngameRecord::StartPos();
     }
 };
 
@@ -66,9 +67,9 @@ void PrintJson(const RunOutcome& run) {
     using game::level::GameResults;
     std::printf(
         "{\"status\": \"%s\", \"success\": %s, \"time\": %.3f, \"distance\": %.1f, "
-        "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %s}\n",
+        "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %d}\n",
         GameResults::StatusName(run.status), run.success ? "true" : "false", run.time, run.distance,
-        run.lives, run.crashes, run.checkpoint.c_str());
+        run.lives, run.crashes, run.checkpoint);
     std::fflush(stdout);
 }
 
@@ -101,8 +102,8 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
         return false;
     }
     if (!cl.lvl.empty()) {
-        Saving::setData("lvl", cl.lvl);
-        Saving::setData("gameData", std::to_string(cl.mode) + std::to_string(cl.difficulty));
+        game::core::IngameRecord::SetLevel(cl.lvl);
+        game::core::IngameRecord::SetModeAndDifficulty(cl.mode, cl.difficulty);
     }
     App::AddFrameHook([&run] { run.Take(); });
     game::level::GameResults::onShow = [&cl, &run](bool success,

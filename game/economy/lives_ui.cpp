@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/sound_ids.h"
 #include "game/economy/lives_manager.h"
 #include "game/flow/ui_manager.h"
 
@@ -83,7 +84,8 @@ void LivesLobbyAds::OnDestroy() {
 }
 
 void LivesLobbyAds::Show() {
-    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(0);
+    if (audio::AudioManager::Instance)
+        audio::AudioManager::Instance->PlayUI(audio::UISound::kSelect);
     flow::UIManager::ShowUI(flow::UIManager::id::inGameLobbyAds);
     if (!anim_lives) return;
     anim_lives->SetEnabled(true);
@@ -91,7 +93,7 @@ void LivesLobbyAds::Show() {
 }
 
 void LivesLobbyAds::Close() {
-    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(1);
+    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(audio::UISound::kBack);
     flow::UIManager::HideUI(flow::UIManager::id::inGameLobbyAds);
 }
 

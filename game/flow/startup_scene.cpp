@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
-#include "game/core/int_parse.h"
+#include "game/core/record_values.h"
 #include "game/core/saving.h"
 #include "game/flow/dont_destroy.h"
 #include "game/flow/flow_hooks.h"
@@ -40,7 +40,7 @@ void StartupScene::Load() {
     if (!AgreementAccepted()) return;
     if (FlowHooks::startGameServices)
         FlowHooks::startGameServices(Saving::getData(Saving::Player::settings, "gs_log") == "1");
-    if (core::intParse::ParseFast(Saving::getData(Saving::Player::info, "intro")) > 1) {
+    if (core::PlayerRecord::IntroStage() > 1) {
         PlayMusic(0);
         ScenesManager::Instance->loadScene("menu_scene");
     } else {

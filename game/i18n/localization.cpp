@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
+#include "game/core/record_values.h"
 #include "game/core/saving.h"
 
 #include <pugixml.hpp>
@@ -186,7 +187,7 @@ void Localization::SetSystemLanguage() {
 }
 
 void Localization::Initialize() {
-    if (Saving::getData(Saving::Player::info, "intro") == "0") {
+    if (core::PlayerRecord::IntroStage() == 0) {
         SetSystemLanguage();
     } else {
         S().currentLanguage = StringToLanguage(Saving::getData(Saving::Player::settings, "lang"))

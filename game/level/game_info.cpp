@@ -2,10 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "game/core/int_parse.h"
+#include "game/core/record_values.h"
 #include "game/core/saving.h"
 
 namespace game::level {
 
+using core::IngameRecord;
 using core::intParse;
 using core::Saving;
 
@@ -21,10 +23,6 @@ engine::core::OnReset g_reset([] {
     GameInfo::isCup = false;
     GameInfo::Best_rec = GameInfo::Total_rec = 0;
 });
-
-std::string Digits(const std::string& s, size_t from, size_t count) {
-    return from < s.size() ? s.substr(from, count) : std::string();
-}
 }  // namespace
 
 void GameInfo::Awake() {
@@ -35,14 +33,14 @@ void GameInfo::OnDestroy() {
 }
 
 void GameInfo::UpdateInfo() {
-    const std::string code = Saving::getData("lvl");
-    if (code != "n") {
+    const core::LevelCode code = IngameRecord::Level();
+    if (!code.isCup) {
         gameData = Saving::getData("gameData");
-        type = intParse::ParseFast(Digits(gameData, 0, 1));
-        difficult = intParse::ParseFast(Digits(gameData, 1, 1));
-        lvlNo = intParse::ParseFast(Digits(code, 0, 2));
-        lvl = intParse::ParseFast(Digits(code, 2, 2));
-        part = intParse::ParseFast(Digits(code, 4, 1));
+        type = IngameRecord::Mode();
+        difficult = IngameRecord::Difficulty();
+        lvlNo = code.travel;
+        lvl = code.position;
+        part = code.part;
         isCup = false;
         return;
     }
@@ -50,7 +48,7 @@ void GameInfo::UpdateInfo() {
     difficult = 1;
     lvl = 1;
     isCup = true;
-    gameData = Saving::getData(Saving::Player::cupStat, Saving::getData("cup"));
+    gameData = Saving::getData(Saving::Player::cupStat, IngameRecord::Cup());
     // The cup's value: "<flags>,<best>,<total>"; the first comma is looked for from the third
     // character on.
     const size_t first = gameData.size() > 2 ? gameData.find(',', 2) : std::string::npos;

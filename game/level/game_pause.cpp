@@ -6,7 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
-#include "game/core/saving.h"
+#include "game/audio/sound_ids.h"
+#include "game/core/record_values.h"
 #include "game/flow/ui_animation.h"
 #include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
@@ -25,7 +26,7 @@ using player::ControlManager;
 namespace {
 OnReset g_reset([] { GamePause::Instance = nullptr; });
 
-void UISound(int id) {
+void PlayUISound(int id) {
     if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(id);
 }
 
@@ -78,7 +79,7 @@ void GamePause::Show() {
         resumedFrame_ == Time::frameCount)
         return;
     paused_ = true;
-    UISound(0);
+    PlayUISound(audio::UISound::kSelect);
     Time::timeScale = 0;
     if (player::CameraManager::Instance) player::CameraManager::Instance->SetEnabled(false);
     if (player::PlayerFlow::Instance) player::PlayerFlow::Instance->pauseSound(true);
@@ -94,7 +95,7 @@ void GamePause::Show() {
 void GamePause::Unpause() {
     paused_ = false;
     resumedFrame_ = Time::frameCount;
-    UISound(0);
+    PlayUISound(audio::UISound::kSelect);
     Time::timeScale = 1;
     if (player::CameraManager::Instance) player::CameraManager::Instance->SetEnabled(true);
     engine::audio::AudioListener::SetPause(false);
@@ -115,7 +116,7 @@ void GamePause::Resume() {
 void GamePause::Restart() {
     if (!paused_) return;
     Unpause();
-    core::Saving::setData("rest", "0");
+    core::IngameRecord::SetRestart(false);
     GameResults::SetResult(false, GameResults::ResultStatus::cancel);
     if (IngameFlow::Instance) IngameFlow::Instance->PlayerBreakAction();
 }

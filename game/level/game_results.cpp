@@ -3,12 +3,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "game/core/saving.h"
+#include "game/core/record_values.h"
 #include "game/level/ingame_flow.h"
 
 namespace game::level {
-
-using core::Saving;
 
 namespace {
 engine::core::OnReset g_reset([] {
@@ -27,7 +25,7 @@ void PlayerStat::Reset() {
 void GameResults::SetResult(bool value, ResultStatus status) {
     result = value;
     current_result = status;
-    Saving::setData("result", value ? "1" : "0");
+    core::IngameRecord::SetResult(value);
 }
 
 const char* GameResults::StatusName(ResultStatus s) {
@@ -66,7 +64,7 @@ void GameResults::Show() {
 }
 
 void GameResults::Restart() {
-    Saving::setData("rest", "1");
+    core::IngameRecord::SetRestart(true);
     if (IngameFlow::Instance) IngameFlow::Instance->Restart();
 }
 

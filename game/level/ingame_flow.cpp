@@ -4,8 +4,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/abilities/ability_hooks.h"
-#include "game/core/int_parse.h"
-#include "game/core/saving.h"
+#include "game/audio/sound_ids.h"
+#include "game/core/record_values.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
 #include "game/level/game_info.h"
@@ -24,7 +24,8 @@
 namespace game::level {
 
 using namespace engine::core;
-using core::Saving;
+using core::IngameRecord;
+using core::PlayerRecord;
 using game::abilities::PlayerAbil;
 using player::CameraManager;
 using player::ControlManager;
@@ -83,11 +84,12 @@ void Checkpoint::OnTriggerEnter(engine::physics::Collider& other) {
         isLast = true;
         flow->SetCheckpoint();
     }
-    log::Info("Checkpoint {} passed at {:.1f} s (frame {})", Saving::getData("startPos"),
-              Time::time, Time::frameCount);
+    log::Info("Checkpoint {} passed at {:.1f} s (frame {})", IngameRecord::StartPos(), Time::time,
+              Time::frameCount);
     if (PlayerFlow::Instance) PlayerFlow::Instance->PlayParticleCheckpoint();
-    if (CameraManager::Instance) CameraManager::Instance->ShowMessage(2);
-    player::fx::PlayItemSound(12);
+    if (CameraManager::Instance)
+        CameraManager::Instance->ShowMessage(player::CameraMessage::checkpoint);
+    player::fx::PlayItemSound(audio::ItemSound::kCheckpoint);
 }
 
 void Finish::Awake() {
@@ -112,7 +114,7 @@ void Finish::Activate(bool on) {
 void Finish::OnTriggerEnter(engine::physics::Collider& other) {
     if (!IsPlayer(other) || IngameFlow::isFinished) return;
     if (IngameFlow::Instance) IngameFlow::Instance->PlayerFinish();
-    player::fx::PlayItemSound(12);
+    player::fx::PlayItemSound(audio::ItemSound::kCheckpoint);
     player::fx::SetSimulationSpeed(prt, 10);
     player::fx::StopEmitting(prt);
     if (PlayerFlow::Instance) PlayerFlow::Instance->PlayParticleFinish();
@@ -142,7 +144,7 @@ void IngameFlow::Start() {
 }
 
 void IngameFlow::ResetStartPosition() {
-    Saving::setData("startPos", "0");
+    IngameRecord::SetStartPos(0);
     for (Checkpoint* c : startPositions) c->RestartCheckpoint();
 }
 
@@ -151,11 +153,11 @@ void IngameFlow::Prepare() {
     startPositions = gameObject().GetComponentsInChildren<Checkpoint>();
     ResetStartPosition();
     if (PlayerProgress::Instance) PlayerProgress::Instance->Prepare();
-    const bool intro = Saving::getData(Saving::Player::info, "intro") == "0" &&
-                       gameObject().scene() && gameObject().scene()->name() == "lvl_training";
+    const bool intro = PlayerRecord::IntroStage() == 0 && gameObject().scene() &&
+                       gameObject().scene()->name() == "lvl_training";
     if (intro && IntroFlow::Instance) {
         isTraining = true;
-        position = core::intParse::ParseFast(Saving::getData("startPos"));
+        position = IngameRecord::StartPos();
         PlaceAt(position);
         IntroFlow::Instance->showIntro();
         return;
@@ -183,7 +185,7 @@ void IngameFlow::PlaceAt(int marker) {
 
 void IngameFlow::StartPosition() {
     HideUI();
-    position = core::intParse::ParseFast(Saving::getData("startPos"));
+    position = IngameRecord::StartPos();
     PlaceAt(position);
     if (auto* skin = PlayerSkinUpdate::Instance) skin->UnhideSledge();
     RestoreManager::Restore();
@@ -194,7 +196,7 @@ void IngameFlow::StartPosition() {
 void IngameFlow::Begin() {
     isFinished = false;
     if (ControlManager::Instance) ControlManager::Instance->EventSystem(false);
-    position = core::intParse::ParseFast(Saving::getData("startPos"));
+    position = IngameRecord::StartPos();
     LevelUI::ShowGiftsCounter();
     if (auto* skin = PlayerSkinUpdate::Instance)
         skin->SetGamePlayerPos(PlayerFlow::Instance ? PlayerFlow::Instance->SledgeID() : 0);
@@ -252,7 +254,7 @@ void IngameFlow::ResetLastCheckpoint() {
 void IngameFlow::SetCheckpoint() {
     for (int i = static_cast<int>(startPositions.size()) - 1; i >= 1; --i) {
         if (!startPositions[i]->isLast) continue;
-        Saving::setData("startPos", std::to_string(i));
+        IngameRecord::SetStartPos(i);
         if (player::Snapshot::Instance) player::Snapshot::Instance->TakeScreenshotPoint();
         RestoreManager::Mark();
         if (IngameType::Instance) IngameType::Instance->SetCheckpoint();
@@ -311,7 +313,7 @@ void IngameFlow::ShowResults() {
 }
 
 void IngameFlow::Restart() {
-    position = core::intParse::ParseFast(Saving::getData("startPos"));
+    position = IngameRecord::StartPos();
     if (position <= 0 || !GameRestart::Instance)
         RestartStart();
     else

@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
 #include "game/core/number_format.h"
+#include "game/core/record_values.h"
 #include "game/core/saving.h"
 #include "game/economy/lives_ui.h"
 #include "game/flow/flow_hooks.h"
@@ -476,7 +477,7 @@ void IntroFlow::showIntro() {
         });
     }
     Invoke("IntroDone", 6.97, [] {
-        Saving::setData(Saving::Player::info, "intro", "1");
+        core::PlayerRecord::SetIntroStage(1);
         if (IngameFlow::Instance) IngameFlow::Instance->Begin();
     });
 }

@@ -1,5 +1,6 @@
 #include "game/player/camera_manager.h"
 
+#include "content/levels/level_builder.h"
 #include "engine/core/core.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -15,6 +16,7 @@
 #include "game/player/control_manager.h"
 #include "game/player/fx.h"
 #include "game/player/player_flow.h"
+#include "game/player/player_prefab.h"
 
 #include <string>
 
@@ -43,9 +45,16 @@ OnReset g_reset([] {
     Snapshot::isStart = false;
 });
 
-// Layers whose objects vanish closer than the far clip (scenery details, pickups, effects).
-constexpr std::pair<int, float> kCullDistances[] = {{11, 70}, {12, 15}, {13, 15}, {17, 50},
-                                                    {19, 25}, {20, 65}, {21, 50}, {23, 50}};
+// Layers whose objects vanish closer than the far clip. Layers 17, 19, 20 and 23 are kept for
+// scenery details; no object of ours sits on them yet.
+constexpr std::pair<int, float> kCullDistances[] = {{content::levels::kLayerBreakable, 70},
+                                                    {kPlayerLayer, 15},
+                                                    {kSensorLayer, 15},
+                                                    {17, 50},
+                                                    {19, 25},
+                                                    {20, 65},
+                                                    {content::levels::kLayerMoving, 50},
+                                                    {23, 50}};
 
 void SetGameDamping(render::VirtualCamera* cam, const std::array<float, 8>& v) {
     if (!cam) return;
@@ -108,17 +117,19 @@ void CameraManager::AdaptAspect() {
     game::flow::UIManager::SetScreen(tabletLayout);
 }
 
-void CameraManager::ShowMessage(int id) {
-    if (id < 0 || id >= static_cast<int>(animMessages.size())) return;
+void CameraManager::ShowMessage(CameraMessage message) {
+    const auto id = static_cast<size_t>(message);
+    if (id >= animMessages.size()) return;
     fx::Enable(animMessages[id], true);
     fx::PlayState(animMessages[id], std::to_string(Random::Range(0, 5)).c_str());
 }
 
 void CameraManager::ShowMessageTimer(int timeValue) {
     if (messageTimerText) messageTimerText->SetText(std::to_string(timeValue));
-    if (animMessages.size() > 5) {
-        fx::Enable(animMessages[5], true);
-        fx::PlayState(animMessages[5], std::to_string(timeValue - 1).c_str());
+    const auto id = static_cast<size_t>(CameraMessage::countdown);
+    if (id < animMessages.size()) {
+        fx::Enable(animMessages[id], true);
+        fx::PlayState(animMessages[id], std::to_string(timeValue - 1).c_str());
     }
 }
 

@@ -31,6 +31,21 @@ class Text;
 
 namespace game::player {
 
+// The on-screen messages; each is an index into CameraManager::animMessages.
+enum class CameraMessage {
+    speed,
+    time,
+    checkpoint,
+    ticket,  // the cup ticket
+    crash,
+    countdown,  // shown through ShowMessageTimer
+    energy,
+    explosion,  // a bomb or a rocket's blast
+    check,      // a check gate's item
+    heart,
+    count
+};
+
 class CameraManager : public engine::core::Behaviour {
   public:
     enum class cam_rotation { left = 0, right = 1, middle = 2 };
@@ -59,7 +74,7 @@ class CameraManager : public engine::core::Behaviour {
     engine::core::Transform* cutScenePoint = nullptr;
     engine::core::Transform* cutSceneRoot = nullptr;  // placed at the sledge as a cut scene starts
     engine::anim::Animator* animCutScenes = nullptr;
-    std::vector<engine::anim::Animator*> animMessages;  // by message id 0..9
+    std::vector<engine::anim::Animator*> animMessages;  // by CameraMessage
     engine::anim::Animator* animHelpInfo = nullptr;
     engine::ui::Text* messageTimerText = nullptr;  // the countdown's number
     engine::ui::Text* helpInfoText = nullptr;
@@ -72,7 +87,7 @@ class CameraManager : public engine::core::Behaviour {
     static constexpr float smooth = 0.2f;
     bool isTeleport = false;
 
-    void ShowMessage(int messageID);
+    void ShowMessage(CameraMessage message);
     void ShowMessageTimer(int timeValue);
     void ShowHelpInfo(const std::string& infoID);
     void activateCutScene(const std::string& name);

@@ -16,12 +16,13 @@ using namespace engine::anim;
 
 namespace {
 
-// Message ids in order: what each says (a string key), and its colour.
+// By CameraMessage: what each says (a string key), and its colour.
 struct Message {
     const char* key;
     glm::vec4 colour;
 };
-constexpr Message kMessages[10] = {
+constexpr int kCountdown = static_cast<int>(CameraMessage::countdown);
+constexpr Message kMessages[static_cast<int>(CameraMessage::count)] = {
     {"msgSpeed", {1.0f, 0.62f, 0.2f, 1}},      {"msgTime", {0.4f, 0.75f, 1.0f, 1}},
     {"msgCheckpoint", {0.45f, 0.9f, 0.5f, 1}}, {"msgTicket", {1.0f, 0.85f, 0.3f, 1}},
     {"msgCrash", {1.0f, 0.35f, 0.35f, 1}},     {"", {1, 1, 1, 1}},
@@ -73,7 +74,7 @@ std::shared_ptr<const AnimController> MessageController() {
 void BuildCameraMessages(Transform* uiRoot, CameraManager& camera) {
     ConstructionScope scope;
     camera.animMessages.clear();
-    for (int id = 0; id < 10; ++id) {
+    for (int id = 0; id < static_cast<int>(CameraMessage::count); ++id) {
         GameObject* label = GameObject::Create("message_" + std::to_string(id), uiRoot);
         auto* rect = label->AddComponent<engine::ui::RectTransform>();
         rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
@@ -81,12 +82,12 @@ void BuildCameraMessages(Transform* uiRoot, CameraManager& camera) {
         label->AddComponent<engine::ui::CanvasGroup>()->alpha = 0;
         auto* text = label->AddComponent<engine::ui::Text>();
         text->font = "bold";
-        text->fontSize = id == 5 ? 110 : 64;
+        text->fontSize = id == kCountdown ? 110 : 64;
         text->color = kMessages[id].colour;
         text->hAlign = engine::ui::HAlign::Center;
         text->vAlign = engine::ui::VAlign::Middle;
         text->SetText(*kMessages[id].key ? i18n::Localization::GetString(kMessages[id].key) : "");
-        if (id == 5) camera.messageTimerText = text;
+        if (id == kCountdown) camera.messageTimerText = text;
         auto* anim = label->AddComponent<Animator>();
         anim->SetController(MessageController());
         camera.animMessages.push_back(anim);

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/impulse.h"
 #include "engine/render/particle_system.h"
+#include "game/audio/audio_manager.h"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ void Fire(engine::render::ImpulseSource* i) {
 }
 
 void PlayItemSound(int id) {
-    if (itemSound) itemSound(id);
+    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayItemSound(id);
 }
 
 void SetFloat(engine::anim::Animator* a, const char* name, float value) {

@@ -13,7 +13,6 @@ namespace engine::anim {
 class Animator;
 }
 
-#include <functional>
 #include <memory>
 
 namespace game::player::fx {
@@ -34,9 +33,7 @@ void PlayOneShot(engine::audio::AudioSource* s,
 
 void Fire(engine::render::ImpulseSource* i);
 
-// One of the item sounds of the sound list (plain, one-shot), played by whoever owns the
-// sound lists (the audio manager sets itemSound when it starts).
-inline std::function<void(int)> itemSound;
+// One of the item sounds (plain, one-shot; audio::ItemSound names the ids).
 void PlayItemSound(int id);
 
 void SetFloat(engine::anim::Animator* a, const char* name, float value);

@@ -9,6 +9,7 @@
 #include "game/abilities/ability_hooks.h"
 #include "game/core/int_parse.h"
 #include "game/core/number_format.h"
+#include "game/core/record_values.h"
 #include "game/core/saving.h"
 #include "game/level/game_info.h"
 #include "game/level/game_results.h"
@@ -146,8 +147,7 @@ void PlayerFlow::startMove() {
     speed_normal = Balance(Saving::Static::player, "speed" + std::to_string(d));
     speed_protect = Balance(Saving::Static::player, "spProt" + std::to_string(d));
     if (!GameInfo::IsCup()) {
-        const std::string code = Saving::getData("lvl");
-        const int tier = code.size() > 2 ? intParse::ParseFast(code.substr(2, 1)) : 0;
+        const int tier = core::IngameRecord::Level().tier;
         speed_normal += Balance(Saving::Static::player, "speedAdd") * tier;
         speed_protect += Balance(Saving::Static::player, "spProtAdd") * tier;
     }

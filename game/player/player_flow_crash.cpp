@@ -1,10 +1,12 @@
 // PlayerFlow, second half: the crash sensor, the recorded path, the rewind with its grace
 // period, the final crash with the broken copy, hit effects and the endless mode's teleport.
+#include "content/levels/level_builder.h"
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/abilities/ability_hooks.h"
+#include "game/audio/sound_ids.h"
 #include "game/core/saving.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
@@ -14,6 +16,7 @@
 #include "game/player/camera_manager.h"
 #include "game/player/fx.h"
 #include "game/player/player_flow.h"
+#include "game/player/player_prefab.h"
 #include "game/player/player_skin.h"
 
 namespace game::player {
@@ -24,7 +27,10 @@ using level::IngameFlow;
 
 namespace {
 // The pairs that stop colliding during the grace after a rewind.
-constexpr int kGracePairs[4][2] = {{12, 11}, {12, 21}, {12, 22}, {13, 22}};
+constexpr int kGracePairs[4][2] = {{kPlayerLayer, content::levels::kLayerBreakable},
+                                   {kPlayerLayer, content::levels::kLayerMoving},
+                                   {kPlayerLayer, content::levels::kLayerTrap},
+                                   {kSensorLayer, content::levels::kLayerTrap}};
 
 void SetGraceCollisions(bool ignore) {
     for (const auto& p : kGracePairs) Physics::IgnoreLayerCollision(p[0], p[1], ignore);
@@ -79,14 +85,15 @@ void PlayerFlow::CollisionBreak() {
 }
 
 void PlayerFlow::setBreak() {
-    if (CameraManager::Instance) CameraManager::Instance->ShowMessage(4);
+    if (CameraManager::Instance) CameraManager::Instance->ShowMessage(CameraMessage::crash);
     isPlayerDown = true;
 }
 
 void PlayerFlow::Impact() {
     if (isProtected) {
         fx::Play(rig.particle_protect_impact);
-        fx::PlayItemSound(Random::Range(3, 6));
+        fx::PlayItemSound(Random::Range(audio::ItemSound::kSpeed,
+                                        audio::ItemSound::kSpeed + audio::ItemSound::kVariants));
     }
     if (acceleration_current > impactPower) acceleration_current -= impactPower;
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/time.h"
 #include "game/core/gems_time.h"
-#include "game/i18n/localization.h"
 
 #include <cmath>
 
@@ -16,11 +15,11 @@ double Now() {
     return engine::core::Time::unscaledTime;
 }
 
-std::string Unit(const char* key) {
-    return game::i18n::Localization::GetString(key);
-}
-
 }  // namespace
+
+std::string Timer::Text(const char* key) const {
+    return texts ? texts(key) : std::string(key);
+}
 
 void Timer::StartTimer() {
     isTimerOffline = false;
@@ -59,13 +58,13 @@ void Timer::UpdateText() {
     if (s >= 3600) {
         hrs = s / 3600;
         min = s / 60 - hrs * 60;
-        text_timer = std::to_string(hrs) + Unit("h") + " " + std::to_string(min) + Unit("m");
+        text_timer = std::to_string(hrs) + Text("h") + " " + std::to_string(min) + Text("m");
     } else if (s >= 60) {
         min = s / 60;
         sec = s % 60;
-        text_timer = std::to_string(min) + Unit("m") + " " + std::to_string(sec) + Unit("s");
+        text_timer = std::to_string(min) + Text("m") + " " + std::to_string(sec) + Text("s");
     } else {
-        text_timer = std::to_string(s) + Unit("s");
+        text_timer = std::to_string(s) + Text("s");
     }
     if (price_gems) price_gems = GemsTime::GetGemsPrice(s);
 }
@@ -76,7 +75,7 @@ void Timer::HideTimer() {
 
 void Timer::OfflineTimer() {
     StopTimer();
-    text_timer = Unit("offline");
+    text_timer = Text("offline");
     isTimerOffline = true;
 }
 

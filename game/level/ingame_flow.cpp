@@ -124,10 +124,12 @@ void Finish::OnTriggerEnter(engine::physics::Collider& other) {
 
 void IngameFlow::Awake() {
     Instance = this;
+    PlayerFlow::owner = this;
 }
 
 void IngameFlow::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (PlayerFlow::owner == this) PlayerFlow::owner = nullptr;
 }
 
 void IngameFlow::Start() {
@@ -346,6 +348,48 @@ void IngameFlow::RestartAction() {
     LevelUI::HideLoadScreen();
     Time::timeScale = 1;
     LevelUI::PlayMusic(1);
+}
+
+// ---- what the player reports -------------------------------------------------------------
+
+void IngameFlow::OnCrash() {
+    economy::LivesManager::DeductLive();
+    if (economy::LivesUI::Instance) economy::LivesUI::Instance->DeductLive();
+    PlayerBreak(true);
+}
+
+void IngameFlow::OnLanded(float airTime) {
+    if (airTime >= 1) PlayerStat::FlyCount(static_cast<int>(airTime));
+}
+
+void IngameFlow::OnSpeedProtection() {
+    if (lobby::MenuHelp::Instance) lobby::MenuHelp::Instance->ShowSpeedProtect();
+}
+
+void IngameFlow::OnRewind() {
+    if (IngameTypeCheck::Instance) IngameTypeCheck::Instance->RestorePlayer();
+}
+
+// A jump along the track can put the sledge behind the last path point it passed: the track
+// measure starts over from the start point.
+void IngameFlow::OnRepositioned() {
+    if (PlayerProgress::Instance) PlayerProgress::Instance->isNewPos = true;
+}
+
+void IngameFlow::OnOutOfTrack() {
+    if (!PlayerFlow::Instance || PlayerFlow::isPlayerBreak) return;
+    GameResults::SetResult(false, GameResults::ResultStatus::road_out);
+    PlayerBreakAction();
+}
+
+const Transform* IngameFlow::StartMarker() const {
+    if (startPositions.empty()) return nullptr;
+    return &startPositions[std::clamp(position, 0, static_cast<int>(startPositions.size()) - 1)]
+                ->transform();
+}
+
+player::RunOwner::Level IngameFlow::RunLevel() const {
+    return {.difficulty = GameInfo::Difficult(), .isCup = GameInfo::IsCup()};
 }
 
 std::vector<glm::vec3> IngameFlow::GetCheckPos() const {

@@ -1,9 +1,12 @@
 #pragma once
 // IngameFlow: the level driver. It spawns the player, places it at the start or the last
-// checkpoint, starts the run, records checkpoints, reacts to the crash that ends a run and to
-// the finish line, and restarts the run from the start or the last checkpoint. Checkpoint is a
-// start or checkpoint marker, Finish the finish line. One per level scene.
+// checkpoint, starts the run, records checkpoints, owns the run's outcome and restarts the run
+// from the start or the last checkpoint. The player reports to it (player::RunOwner) and the
+// track reports the finish line and leaving the track; lives, results, statistics, hints and
+// screens answer here. Checkpoint is a start or checkpoint marker, Finish the finish line. One
+// per level scene.
 #include "engine/core/component.h"
+#include "game/player/run_owner.h"
 
 #include <glm/glm.hpp>
 
@@ -50,7 +53,7 @@ class Finish : public engine::core::Behaviour {
     bool passed_ = false;
 };
 
-class IngameFlow : public engine::core::Behaviour {
+class IngameFlow : public engine::core::Behaviour, public player::RunOwner {
   public:
     static inline IngameFlow* Instance = nullptr;
     static inline std::vector<Checkpoint*> startPositions;
@@ -78,6 +81,18 @@ class IngameFlow : public engine::core::Behaviour {
     // The second half of the run's interface (after a pause).
     void ShowRunInterface() { BeginUISecond(); }
     std::vector<glm::vec3> GetCheckPos() const;
+
+    // What happened to the player, as it reports it; the track measure reports leaving the
+    // track too.
+    void OnCrash() override;
+    void OnOutOfTrack() override;
+    void OnLanded(float airTime) override;
+    void OnSpeedProtection() override;
+    void OnRewind() override;
+    void OnRepositioned() override;
+    bool IsRunOver() const override { return isFinished; }
+    const engine::core::Transform* StartMarker() const override;
+    Level RunLevel() const override;
     static bool IsFinished() { return isFinished; }
     static bool IsTraining() { return isTraining; }
 

@@ -97,7 +97,7 @@ float PlayerProgress::CalculatePosition(const glm::vec3& target) {
         distance = glm::distance(positions[checkID], target) + buff_distance;
         buff_distance_prev = buff_distance;
         if (checkID + 1 >= static_cast<int>(positions.size())) {
-            if (!isPrepare && PlayerFlow::Instance) PlayerFlow::Instance->OutOfTrack();
+            if (!isPrepare && IngameFlow::Instance) IngameFlow::Instance->OnOutOfTrack();
             return 0;
         }
         buff_distance += glm::distance(positions[checkID], positions[checkID + 1]);

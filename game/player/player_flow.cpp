@@ -11,10 +11,6 @@
 #include "game/core/number_format.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
-#include "game/level/game_info.h"
-#include "game/level/game_results.h"
-#include "game/level/ingame_flow.h"
-#include "game/lobby/menu_help.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/fx.h"
@@ -34,9 +30,6 @@ using game::abilities::PlayerActiv4;
 using game::core::intParse;
 using game::core::NumberFormat;
 using game::core::Saving;
-using level::GameInfo;
-using level::GameResults;
-using level::IngameFlow;
 
 namespace {
 OnReset g_reset([] {
@@ -44,6 +37,7 @@ OnReset g_reset([] {
     PlayerFlow::PlayerTransform = nullptr;
     PlayerFlow::isPlayerBreak = false;
     PlayerFlow::isProtected = false;
+    PlayerFlow::owner = nullptr;
     PlayerFlow::skinData[0] = PlayerFlow::skinData[1] = 0;
 });
 
@@ -143,10 +137,11 @@ void PlayerFlow::startMove() {
     PathID = RestoreID;
     InvokeRepeating("RecordPath", 1, 1, [this] { RecordPath(); });
 
-    const int d = std::clamp(GameInfo::Difficult(), 1, 3);
+    const RunOwner::Level run = owner ? owner->RunLevel() : RunOwner::Level{};
+    const int d = std::clamp(run.difficulty, 1, 3);
     speed_normal = Balance(Saving::Static::player, "speed" + std::to_string(d));
     speed_protect = Balance(Saving::Static::player, "spProt" + std::to_string(d));
-    if (!GameInfo::IsCup()) {
+    if (!run.isCup) {
         const int tier = core::IngameRecord::Level().tier;
         speed_normal += Balance(Saving::Static::player, "speedAdd") * tier;
         speed_protect += Balance(Saving::Static::player, "spProtAdd") * tier;
@@ -233,8 +228,7 @@ void PlayerFlow::playerProtect() {
         if (!isPretectedHelp) {
             isPretectedHelp = true;
             Invoke("ShowHelpSpeedProtect", 1, [this] {
-                if (!isPlayerBreak && isProtected && lobby::MenuHelp::Instance)
-                    lobby::MenuHelp::Instance->ShowSpeedProtect();
+                if (!isPlayerBreak && isProtected && owner) owner->OnSpeedProtection();
             });
         }
     } else if (isProtected) {
@@ -361,10 +355,8 @@ void PlayerFlow::OnCollisionEnter(const engine::physics::Collision& c) {
             if (!rig.sndClips.empty())
                 fx::PlayOneShot(rig.snd, rig.sndClips[0], std::min(1.25f * inAirTime, 1.0f));
             if (tag == "ground_snow") fx::Play(rig.particle_down);
-            if (inAirTime >= 1) {
-                ImpulseDown();
-                level::PlayerStat::FlyCount(static_cast<int>(inAirTime));
-            }
+            if (inAirTime >= 1) ImpulseDown();
+            if (owner) owner->OnLanded(inAirTime);
         }
     }
 
@@ -384,7 +376,7 @@ void PlayerFlow::OnCollisionEnter(const engine::physics::Collision& c) {
         if (PlayerActiv1::Instance) PlayerActiv1::Instance->PlayParticle();
         isIce = true;
     } else if (tag == "ground_warning") {
-        OutOfTrack();
+        if (owner) owner->OnOutOfTrack();
     }
 }
 
@@ -555,12 +547,6 @@ void PlayerFlow::Restart() {
 void PlayerFlow::PlayerLobby() {
     PlayRiderState("stay");
     if (pSledgeBreak) pSledgeBreak->SetActive(false);
-}
-
-void PlayerFlow::OutOfTrack() {
-    if (isPlayerBreak) return;
-    GameResults::SetResult(false, GameResults::ResultStatus::road_out);
-    if (IngameFlow::Instance) IngameFlow::Instance->PlayerBreakAction();
 }
 
 void PlayerFlow::setSound(bool on) {

@@ -4,9 +4,11 @@
 // follows the slope, steering torque and side push, extra gravity and a nose-down torque in the
 // air. It keeps the ground/air state from contacts and the surface kinds, drives the rider's
 // animation, the sliding sounds and effects, and the run's transitions (start, finish, crash,
-// rewind, restart, lobby). Exactly one per level scene, reached through Instance.
+// rewind, restart, lobby). Exactly one per level scene, reached through Instance. What happens
+// to it is reported to its owner (run_owner.h), which decides the run's outcome.
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/player/run_owner.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -58,6 +60,7 @@ class PlayerFlow : public engine::core::Behaviour {
     static inline engine::core::Transform* PlayerTransform = nullptr;
     static inline bool isPlayerBreak = false;
     static inline bool isProtected = false;
+    static inline RunOwner* owner = nullptr;  // the level driver, while there is one
     static inline int skinData[2] = {0, 0};
 
     // Fixed numbers of the model.
@@ -106,7 +109,6 @@ class PlayerFlow : public engine::core::Behaviour {
     void PlayerBreak();
     void Restart();
     void PlayerLobby();
-    void OutOfTrack();
     void Impact();
     void Impulse();
     void ImpulseDown();

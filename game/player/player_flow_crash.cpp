@@ -7,12 +7,6 @@
 #include "engine/physics/rigidbody.h"
 #include "game/abilities/ability_hooks.h"
 #include "game/audio/sound_ids.h"
-#include "game/core/saving.h"
-#include "game/economy/lives_manager.h"
-#include "game/economy/lives_ui.h"
-#include "game/level/ingame_flow.h"
-#include "game/level/mode_hooks.h"
-#include "game/level/player_progress.h"
 #include "game/player/camera_manager.h"
 #include "game/player/fx.h"
 #include "game/player/player_flow.h"
@@ -23,7 +17,6 @@ namespace game::player {
 
 using namespace engine::core;
 using engine::physics::Physics;
-using level::IngameFlow;
 
 namespace {
 // The pairs that stop colliding during the grace after a rewind.
@@ -40,11 +33,10 @@ void PlaceCameraAt(const glm::vec3& p, const glm::quat& r) {
     if (CameraManager::ThisTransform) CameraManager::ThisTransform->SetPositionAndRotation(p, r);
 }
 
-// A jump back along the track can put the sledge behind the last path point it passed; the
-// track measure only knows distances, so it would read that as far ahead and walk off the end
-// of the path. After any teleport the measure starts over from the start point instead.
+// After any jump along the track the owner's track measure starts over: it only knows
+// distances and would read a jump back as far ahead.
 void RemeasureProgress() {
-    if (level::PlayerProgress::Instance) level::PlayerProgress::Instance->isNewPos = true;
+    if (PlayerFlow::owner) PlayerFlow::owner->OnRepositioned();
 }
 }  // namespace
 
@@ -66,7 +58,7 @@ void PlayerFlow::ActivateBreakTrigger() {
 }
 
 void PlayerFlow::OnSensorContact(engine::physics::Collider& other) {
-    if (other.isTrigger() || IngameFlow::IsFinished()) return;
+    if (other.isTrigger() || (owner && owner->IsRunOver())) return;
     const glm::vec3 at = transform().position();
     log::Info("Crash into {} at ({:.1f}, {:.1f}, {:.1f}), frame {}", other.gameObject().name(),
               at.x, at.y, at.z, Time::frameCount);
@@ -78,10 +70,8 @@ void PlayerFlow::OnSensorContact(engine::physics::Collider& other) {
 
 void PlayerFlow::CollisionBreak() {
     if (rig.BreakTrigger) rig.BreakTrigger->SetEnabled(false);
-    economy::LivesManager::DeductLive();
-    if (economy::LivesUI::Instance) economy::LivesUI::Instance->DeductLive();
     setBreak();
-    if (IngameFlow::Instance) IngameFlow::Instance->PlayerBreak(true);
+    if (owner) owner->OnCrash();
 }
 
 void PlayerFlow::setBreak() {
@@ -110,7 +100,7 @@ void PlayerFlow::RestorePlayer() {
     clearPath = false;
     if (rig.sndClips.size() > 1) fx::PlayOneShot(rig.snd, rig.sndClips[1], 1);
     SetGraceCollisions(true);
-    if (level::IngameTypeCheck::Instance) level::IngameTypeCheck::Instance->RestorePlayer();
+    if (owner) owner->OnRewind();
     if (PlayerSkinUpdate::Instance) PlayerSkinUpdate::Instance->SaveMode(true);
     saveMode = true;
     if (CameraManager::Instance) CameraManager::Instance->activateCutScene("Start");
@@ -122,9 +112,8 @@ void PlayerFlow::RestorePlayer() {
     if (PlayerPathPos.empty()) {
         // Nothing recorded yet: back to the marker this run started from.
         RestoreID = 0;
-        const auto& markers = IngameFlow::startPositions;
-        const int i = std::clamp(IngameFlow::position, 0, static_cast<int>(markers.size()) - 1);
-        const Transform& m = markers.empty() ? transform() : markers[i]->transform();
+        const Transform* marker = owner ? owner->StartMarker() : nullptr;
+        const Transform& m = marker ? *marker : transform();
         pos = m.position() + glm::vec3(0, 0.1f, 0);
         rot = m.rotation();
     } else {

@@ -14,6 +14,7 @@ class TimerTest : public testing_support::EngineTest {
         game::core::Saving::PrepareData();
         Localization::ChangeLanguage(game::i18n::Language::English);
         timer = engine::core::GameObject::Create("timer")->AddComponent<Timer>();
+        timer->texts = Localization::GetString;
         timer->OnTimerEnd.Add([this] { ++ended; });
     }
     Timer* timer = nullptr;

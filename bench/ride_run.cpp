@@ -9,6 +9,7 @@
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/level_scene.h"
+#include "game/track/track_assembly.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@ void StartLevel() {
     SceneManager::deterministicLoads = true;
     content::levels::RegisterLevelScenes();
     game::level::InstallLevelAssembly();
+    game::track::InstallTrackObjects();
     game::core::Saving::PrepareData();
     game::core::Saving::setData("lvl", "01000");
     game::core::Saving::setData("gameData", "01");

@@ -21,6 +21,7 @@
 #include "game/level/ingame_flow.h"
 #include "game/level/level_ui.h"
 #include "game/level/player_progress.h"
+#include "game/track/track_stats.h"
 
 #include <CLI/CLI.hpp>
 
@@ -51,6 +52,7 @@ struct RunOutcome {
     float distance = 0;
     int lives = 0, crashes = 0;
     int checkpoint = 0;
+    std::string track;  // what the track objects counted, as JSON fields
 
     void Take() {
         using namespace game::level;
@@ -60,6 +62,7 @@ struct RunOutcome {
         lives = game::economy::LivesManager::lives;
         crashes = IngameFlow::crashCount;
         checkpoint = game::core::IngameRecord::StartPos();
+        track = game::track::TrackStats::JsonFields();
     }
 };
 
@@ -67,9 +70,9 @@ void PrintJson(const RunOutcome& run) {
     using game::level::GameResults;
     std::printf(
         "{\"status\": \"%s\", \"success\": %s, \"time\": %.3f, \"distance\": %.1f, "
-        "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %d}\n",
+        "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %d, %s}\n",
         GameResults::StatusName(run.status), run.success ? "true" : "false", run.time, run.distance,
-        run.lives, run.crashes, run.checkpoint);
+        run.lives, run.crashes, run.checkpoint, run.track.c_str());
     std::fflush(stdout);
 }
 

@@ -30,6 +30,11 @@ namespace render = engine::render;
 
 namespace {
 
+std::vector<LevelAssembler>& Assemblers() {
+    static std::vector<LevelAssembler> list;
+    return list;
+}
+
 std::vector<GameObject*> Named(GameObject* root, const std::string& name, bool includeInactive) {
     std::vector<GameObject*> out;
     root->VisitDepthFirst(includeInactive, [&](const GameObject& o) {
@@ -233,6 +238,11 @@ void AssembleLevel(Scene& scene) {
     controls->AddComponent<player::ControlManager>();
     AddTouchZones(controls);
     AddCameraRig(scene);
+    for (const LevelAssembler& a : Assemblers()) a(scene);
+}
+
+void AddLevelAssembler(LevelAssembler assembler) {
+    Assemblers().push_back(std::move(assembler));
 }
 
 void InstallLevelAssembly() {

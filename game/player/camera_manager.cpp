@@ -133,6 +133,25 @@ void CameraManager::ShowMessageTimer(int timeValue) {
     }
 }
 
+namespace {
+// Message k of a set plays its own state "k"; the set then moves on to the next.
+void ShowNextOfSet(const std::vector<engine::anim::Animator*>& set, int& current) {
+    if (set.empty()) return;
+    if (current < 0 || current >= static_cast<int>(set.size())) current = 0;
+    fx::Enable(set[current], true);
+    fx::PlayState(set[current], std::to_string(current).c_str());
+    current = (current + 1) % static_cast<int>(set.size());
+}
+}  // namespace
+
+void CameraManager::ShowMessageGift() {
+    ShowNextOfSet(animMessagesGift, CurrentMessageGiftID);
+}
+
+void CameraManager::ShowMessageCrystal() {
+    ShowNextOfSet(animMessagesCrystal, CurrentMessageCrystalID);
+}
+
 void CameraManager::ShowHelpInfo(const std::string& infoID) {
     SlowMoActivate(0.75f, 0.2f);
     if (helpInfoText) helpInfoText->SetText(i18n::Localization::GetString(infoID));
@@ -164,6 +183,11 @@ void CameraManager::activateCutScene(const std::string& name) {
         }
     }
     isStart = true;
+}
+
+void CameraManager::activateCutTrigger(const std::string& cutTriggerName) {
+    if (cam_cutscenes) cam_cutscenes->bodyDamping = glm::vec3(1);
+    fx::SetTrigger(animCutScenes, cutTriggerName.c_str());
 }
 
 void CameraManager::deactivateCutScene() {

@@ -75,6 +75,9 @@ class CameraManager : public engine::core::Behaviour {
     engine::core::Transform* cutSceneRoot = nullptr;  // placed at the sledge as a cut scene starts
     engine::anim::Animator* animCutScenes = nullptr;
     std::vector<engine::anim::Animator*> animMessages;  // by CameraMessage
+    // The rotating sets of the gift and crystal messages: each pops at its own spot.
+    std::vector<engine::anim::Animator*> animMessagesGift, animMessagesCrystal;
+    int CurrentMessageGiftID = 0, CurrentMessageCrystalID = 0;
     engine::anim::Animator* animHelpInfo = nullptr;
     engine::ui::Text* messageTimerText = nullptr;  // the countdown's number
     engine::ui::Text* helpInfoText = nullptr;
@@ -89,9 +92,14 @@ class CameraManager : public engine::core::Behaviour {
 
     void ShowMessage(CameraMessage message);
     void ShowMessageTimer(int timeValue);
+    void ShowMessageGift();
+    void ShowMessageCrystal();
     void ShowHelpInfo(const std::string& infoID);
     void activateCutScene(const std::string& name);
     void deactivateCutScene();
+    // A scripted view's own moment (a trigger volume on the track): the cut-scene camera follows
+    // its point stiffly while the trigger moves it.
+    void activateCutTrigger(const std::string& cutTriggerName);
     static void cameraRotation(cam_rotation r) { currentRotation = r; }
     static void longShake(bool on) { longShakeStatus = on; }
     void ActivateProtectPrt(bool on);

@@ -69,28 +69,51 @@ std::shared_ptr<const AnimController> MessageController() {
     return controller;
 }
 
+constexpr int kSetSize = 6;  // one per spot of the pop animation
+
+// One message label over the view, hidden until its animation pops it.
+engine::ui::Text* Label(Transform* uiRoot, const std::string& name, const glm::vec4& colour,
+                        int fontSize, std::vector<Animator*>& into) {
+    GameObject* label = GameObject::Create(name, uiRoot);
+    auto* rect = label->AddComponent<engine::ui::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->sizeDelta = {640, 110};
+    label->AddComponent<engine::ui::CanvasGroup>()->alpha = 0;
+    auto* text = label->AddComponent<engine::ui::Text>();
+    text->font = "bold";
+    text->fontSize = fontSize;
+    text->color = colour;
+    text->hAlign = engine::ui::HAlign::Center;
+    text->vAlign = engine::ui::VAlign::Middle;
+    auto* anim = label->AddComponent<Animator>();
+    anim->SetController(MessageController());
+    into.push_back(anim);
+    return text;
+}
+
 }  // namespace
 
 void BuildCameraMessages(Transform* uiRoot, CameraManager& camera) {
     ConstructionScope scope;
     camera.animMessages.clear();
     for (int id = 0; id < static_cast<int>(CameraMessage::count); ++id) {
-        GameObject* label = GameObject::Create("message_" + std::to_string(id), uiRoot);
-        auto* rect = label->AddComponent<engine::ui::RectTransform>();
-        rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-        rect->sizeDelta = {640, 110};
-        label->AddComponent<engine::ui::CanvasGroup>()->alpha = 0;
-        auto* text = label->AddComponent<engine::ui::Text>();
-        text->font = "bold";
-        text->fontSize = id == kCountdown ? 110 : 64;
-        text->color = kMessages[id].colour;
-        text->hAlign = engine::ui::HAlign::Center;
-        text->vAlign = engine::ui::VAlign::Middle;
+        engine::ui::Text* text =
+            Label(uiRoot, "message_" + std::to_string(id), kMessages[id].colour,
+                  id == kCountdown ? 110 : 64, camera.animMessages);
         text->SetText(*kMessages[id].key ? i18n::Localization::GetString(kMessages[id].key) : "");
         if (id == kCountdown) camera.messageTimerText = text;
-        auto* anim = label->AddComponent<Animator>();
-        anim->SetController(MessageController());
-        camera.animMessages.push_back(anim);
+    }
+    // Gifts and crystals come in quick runs: each of a set's labels pops at its own spot, so
+    // several taken in a row show side by side.
+    camera.animMessagesGift.clear();
+    camera.animMessagesCrystal.clear();
+    for (int k = 0; k < kSetSize; ++k) {
+        Label(uiRoot, "message_gift_" + std::to_string(k), {1.0f, 0.85f, 0.3f, 1}, 56,
+              camera.animMessagesGift)
+            ->SetText("+1");
+        Label(uiRoot, "message_crystal_" + std::to_string(k), {0.55f, 0.85f, 1.0f, 1}, 56,
+              camera.animMessagesCrystal)
+            ->SetText("+1");
     }
     // The in-view help text: the same pop, held on screen at its own spot.
     GameObject* help = GameObject::Create("help_info", uiRoot);

@@ -1,0 +1,100 @@
+// Breakables on the test hill: the sledge shatters them and is hurt unless protected, a bomb's
+// blast shatters them and never hurts, the shatter pool runs out at nine, and blockers leave
+// every mode but the plain one.
+#include "engine/render/particle_system.h"
+#include "game/abilities/ability_hooks.h"
+#include "game/track/break_script.h"
+#include "game/track/items.h"
+#include "game/track/obj_break_manager.h"
+#include "tests/game/track/track_fixture.h"
+
+namespace track_test {
+namespace {
+
+using game::track::BreakScript;
+using game::track::ItemBoom;
+using game::track::ObjBreakManager;
+
+using Breakables = TrackTest;
+
+TEST_F(Breakables, TheSledgeShattersAFenceAndLosesALifeUnlessProtected) {
+    // Close to the start the sledge is slow; 40 m down it rides above the protection speed.
+    struct Case {
+        const char* name;
+        float fenceZ;
+        bool shielded, speedProtected;
+        int livesLost;
+    };
+    const Case cases[] = {{"unprotected", 12, false, false, 1},
+                          {"speed-protected", 40, false, true, 0},
+                          {"shielded", 12, true, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        LoadTrack({{ObjectKind::Breakable, c.fenceZ, 0, "fence"}});
+        const int lives = LivesManager::lives;
+        game::abilities::PlayerAbil4::isProtected = c.shielded;
+        RideTo(c.fenceZ - 1.5f);
+        EXPECT_EQ(PlayerFlow::isProtected, c.speedProtected);
+        RideTo(c.fenceZ + 1);
+        EXPECT_TRUE(First<BreakScript>()->IsBroken());
+        EXPECT_EQ(PlayerStat::breakObjects, 1);
+        EXPECT_EQ(LivesManager::lives, lives - c.livesLost);
+        EXPECT_FALSE(PlayerFlow::isPlayerBreak) << "the run goes on";
+        RunFor(1);
+        EXPECT_GT(Pos().z, c.fenceZ + 2) << "no rewind after a hit";
+    }
+}
+
+TEST_F(Breakables, ABombsBlastShattersBreakablesAndNeverHurtsThePlayer) {
+    LoadTrack({{ObjectKind::Bomb, 30}, {ObjectKind::Breakable, 32, 2.0f, "barrel"}});
+    const int lives = LivesManager::lives;
+    RideTo(31);
+    ItemBoom* bomb = First<ItemBoom>();
+    ASSERT_TRUE(bomb->IsTaken());
+    RunFor(1);
+    EXPECT_TRUE(First<BreakScript>()->IsBroken());
+    EXPECT_EQ(LivesManager::lives, lives);
+    EXPECT_FALSE(bomb->isBoom) << "the blast has grown to its end";
+    EXPECT_FALSE(bomb->col_boom->enabled());
+}
+
+TEST_F(Breakables, TheTenthOfTenAtOnceShowsNoPiecesButStillBreaksAndCounts) {
+    std::vector<Placed> fences;
+    for (int i = 0; i < 10; ++i)
+        fences.push_back({ObjectKind::Breakable, 200, -20.0f + 4 * i, "box"});
+    LoadTrack(fences);
+    auto all = FindAll<BreakScript>();
+    ASSERT_EQ(all.size(), 10u);
+    for (BreakScript* b : all) b->Break();
+    int playing = 0;
+    for (auto& holder : ObjBreakManager::Instance->particles)
+        if (!holder.empty() && holder[0]->isPlaying()) ++playing;
+    EXPECT_EQ(playing, 9);
+    EXPECT_EQ(PlayerStat::breakObjects, 10);
+    for (BreakScript* b : all) EXPECT_FALSE(b->mesh->activeSelf());
+}
+
+TEST_F(Breakables, ARestartMakesABrokenObjectWholeAgain) {
+    LoadTrack({{ObjectKind::Breakable, 200, 0, "rock"}});
+    BreakScript* rock = First<BreakScript>();
+    rock->Break();
+    game::level::RestoreManager::Restore();
+    EXPECT_FALSE(rock->IsBroken());
+    EXPECT_TRUE(rock->mesh->activeSelf());
+    for (auto* c : rock->colliders) EXPECT_TRUE(c->enabled());
+}
+
+TEST_F(Breakables, BlockersAreGoneInEveryModeButThePlainOne) {
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        Restart();
+        SetRun("01000", std::to_string(mode) + "1");
+        LoadTrack({{ObjectKind::Blocker, 200, 0, "barrier"}});
+        GameObject* blocker = GameObject::Find("BlockObj");
+        EXPECT_EQ(blocker != nullptr, mode == 0);
+    }
+}
+
+}  // namespace
+}  // namespace track_test

@@ -5,6 +5,7 @@
 #include "engine/input/touch_zone.h"
 #include "engine/physics/physics.h"
 #include "game/level/player_progress.h"
+#include "game/player/control_manager.h"
 #include "game/player/player_flow.h"
 
 #include <fstream>
@@ -46,7 +47,7 @@ bool Clear(const glm::vec3& from, const glm::vec3& to) {
 }
 }  // namespace
 
-AutoPilot::Press AutoPilot::Decide() const {
+AutoPilot::Press AutoPilot::Decide() {
     const Transform* t = PlayerFlow::PlayerTransform;
     const PlayerProgress* progress = PlayerProgress::Instance;
     if (!t || !progress || progress->positions.size() < 2) return Press::None;
@@ -74,6 +75,9 @@ AutoPilot::Press AutoPilot::Decide() const {
         left -= len;
     }
     const size_t nearest = seg;
+    // The mode's goal, when there is one ahead, is aimed at instead of the path.
+    const std::optional<glm::vec3> goal = ModeGoal(*t);
+    if (goal) target = *goal;
     // Aim at the path ahead, shifted sideways to the nearest free lane when something blocks it.
     const glm::vec3 along = glm::normalize(target - path[nearest] + glm::vec3(0, 1e-4f, 0));
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
@@ -95,11 +99,24 @@ AutoPilot::Press AutoPilot::Decide() const {
 }
 
 void AutoPilot::Apply(Press p) {
-    if (p == pressed_) return;
     auto touch = [](const char* tag, int finger, TouchPhase phase) {
         if (const TouchZone* z = TouchZone::FindByTag(tag))
             Input::InjectTouch(finger, phase, z->CenterPixels());
     };
+    // A press made while the run did not read touches yet went unheard: lift the finger now and
+    // press again on the next frame.
+    using player::ControlManager;
+    if (pressed_ == Press::Left && !ControlManager::isLeftPressed) {
+        touch("left", kLeftFinger, TouchPhase::Ended);
+        pressed_ = Press::None;
+        return;
+    }
+    if (pressed_ == Press::Right && !ControlManager::isRightPressed) {
+        touch("right", kRightFinger, TouchPhase::Ended);
+        pressed_ = Press::None;
+        return;
+    }
+    if (p == pressed_) return;
     if (pressed_ == Press::Left) touch("left", kLeftFinger, TouchPhase::Ended);
     if (pressed_ == Press::Right) touch("right", kRightFinger, TouchPhase::Ended);
     if (p == Press::Left) touch("left", kLeftFinger, TouchPhase::Began);

@@ -5,6 +5,9 @@
 // frame, and replay them; with the virtual clock a replay rides the run again exactly.
 #include "engine/core/component.h"
 
+#include <glm/glm.hpp>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +24,18 @@ class AutoPilot : public engine::core::Behaviour {
     bool LoadReplay(const std::string& path);
     bool SaveRecording(const std::string& path) const;
     // What the bot would press now (for tests).
-    Press Decide() const;
+    Press Decide();
 
     void Update() override;
     void OnDestroy() override;
 
   private:
     void Apply(Press p);
+    // The mode's next goal ahead of the sledge (a gate, a time pickup, a crystal), if any.
+    std::optional<glm::vec3> ModeGoal(const engine::core::Transform& sledge);
+    void CollectGoals();
+    std::vector<const engine::core::GameObject*> goals_;
+    bool goalsCollected_ = false;
     size_t frame_ = 0;
     Press pressed_ = Press::None;
 };

@@ -8,8 +8,11 @@
 #include "game/core/record_values.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
+#include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
 #include "game/level/game_results.h"
+#include "game/level/ingame_type.h"
+#include "game/level/ingame_type_check.h"
 #include "game/level/level_ui.h"
 #include "game/level/mode_hooks.h"
 #include "game/level/player_progress.h"
@@ -45,12 +48,6 @@ OnReset g_reset([] {
     Finish::thisPos = glm::vec3(0);
 });
 
-bool IsPlayer(engine::physics::Collider& other) {
-    // A child collider of the sledge reports through its body's object.
-    auto* rb = other.attachedRigidbody();
-    return other.gameObject().CompareTag("Player") || (rb && rb->gameObject().CompareTag("Player"));
-}
-
 void CameraCutAtPlayer(const char* cut) {
     if (auto* cam = CameraManager::Instance) {
         cam->activateCutScene(cut);
@@ -60,6 +57,11 @@ void CameraCutAtPlayer(const char* cut) {
     }
 }
 }  // namespace
+
+bool IsPlayer(engine::physics::Collider& other) {
+    auto* rb = other.attachedRigidbody();
+    return other.gameObject().CompareTag("Player") || (rb && rb->gameObject().CompareTag("Player"));
+}
 
 // ---- markers -----------------------------------------------------------------------------
 
@@ -93,7 +95,9 @@ void Checkpoint::OnTriggerEnter(engine::physics::Collider& other) {
 }
 
 void Finish::Awake() {
+    // Only the played part's line wakes up; the other parts' lines stay asleep.
     Instance = this;
+    prt = effect;
 }
 
 void Finish::Start() {
@@ -238,6 +242,7 @@ void IngameFlow::BeginUI() {
 
 void IngameFlow::BeginUISecond() {
     LevelUI::ShowRunInterface();
+    if (IngameType::Instance) IngameType::Instance->ShowInterface();
     if (economy::LivesUI::Instance) economy::LivesUI::Instance->UpdateLives();
     if (PlayerProgress::Instance) PlayerProgress::Instance->Begin();
 }
@@ -246,6 +251,7 @@ void IngameFlow::HideUI() {
     CancelInvoke("BeginUISecond");
     if (PlayerProgress::Instance) PlayerProgress::Instance->Stop();
     LevelUI::HideRunInterface();
+    if (IngameType::Instance) IngameType::Instance->HideInterface();
     if (economy::LivesUI::Instance) economy::LivesUI::Instance->Hide();
 }
 
@@ -330,7 +336,7 @@ void IngameFlow::RestartStart() {
     if (IngameType::Instance) IngameType::Instance->PrepareType();
     if (PlayerAbil::Instance) PlayerAbil::Instance->ResetToStart();
     if (GameInfo::IsCup()) {
-        if (EndlessTrack::Instance) EndlessTrack::Instance->ResetTrack();
+        if (EndlessMode::Instance) EndlessMode::Instance->Reset();
         if (PlayerProgress::Instance) {
             PlayerProgress::Instance->Reset();
             PlayerProgress::Instance->Prepare();

@@ -14,13 +14,17 @@
 #include <vector>
 
 namespace engine::physics {
+class Collider;
 class SphereCollider;
-}
+}  // namespace engine::physics
 namespace engine::render {
 class ParticleSystem;
 }
 
 namespace game::level {
+
+// Whether a collider belongs to the sledge (a child collider reports through its body's object).
+bool IsPlayer(engine::physics::Collider& other);
 
 class Checkpoint : public engine::core::Behaviour {
   public:
@@ -38,8 +42,9 @@ class Checkpoint : public engine::core::Behaviour {
 class Finish : public engine::core::Behaviour {
   public:
     static inline Finish* Instance = nullptr;
-    static inline engine::render::ParticleSystem* prt = nullptr;
+    static inline engine::render::ParticleSystem* prt = nullptr;  // the playing level's line's
     static inline glm::vec3 thisPos{0.0f};
+    engine::render::ParticleSystem* effect = nullptr;  // this line's own
     static glm::vec3 finishPos() { return thisPos; }
     // The modes run or stop the finish line's effect.
     static void Activate(bool on);

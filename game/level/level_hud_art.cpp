@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -92,6 +93,22 @@ glm::vec4 Clock(glm::vec2 p) {
     return minute || hour || r < 0.1f ? kNavy : glm::vec4(0.45f, 0.75f, 0.95f, 1);
 }
 
+// A green disc with a white tick: a goal reached.
+glm::vec4 Done(glm::vec2 p) {
+    const float r = glm::length(p);
+    if (r > 0.92f) return kNone;
+    if (r > 0.8f) return kWhite;
+    auto nearSegment = [&p](glm::vec2 a, glm::vec2 b) {
+        const glm::vec2 ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        return glm::length(p - (a + ab * t)) < 0.12f;
+    };
+    if (nearSegment({-0.42f, 0.02f}, {-0.12f, -0.32f}) ||
+        nearSegment({-0.12f, -0.32f}, {0.45f, 0.36f}))
+        return kWhite;
+    return {0.3f, 0.72f, 0.36f, 1};
+}
+
 AnimTrack Track(std::string path, std::string property, int components,
                 std::vector<std::pair<float, glm::vec4>> keys) {
     AnimTrack t{std::move(path), std::move(property), components};
@@ -174,6 +191,7 @@ void RegisterSprites() {
     eu::Sprites::Register("hud_arrow_right", Paint([](glm::vec2 p) { return Arrow(p, 1); }));
     eu::Sprites::Register("hud_phone", Paint(Phone));
     eu::Sprites::Register("hud_clock", Paint(Clock));
+    eu::Sprites::Register("hud_done", Paint(Done));
 }
 
 std::shared_ptr<const AnimController> PanelController() {
@@ -181,6 +199,22 @@ std::shared_ptr<const AnimController> PanelController() {
         AnimLayer layer{"base"};
         AddFades(layer);
         return Single("hud_panel", std::move(layer));
+    }();
+    return c;
+}
+
+std::shared_ptr<const AnimController> ModePanelController() {
+    static const auto c = [] {
+        AnimLayer layer{"base"};
+        AddState(layer, Clip("hidden", 0.1f, {Alpha("", {{0, 0}})}));
+        // Shown again while visible, the panel only pops: it never blinks out first.
+        AddState(layer,
+                 Clip("show", 0.3f,
+                      {Alpha("", {{0, 1}}), Scale("", {{0, 0.85f}, {0.12f, 1.12f}, {0.3f, 1}})}));
+        AddState(layer, Clip("hide", 0.3f,
+                             {Alpha("", {{0, 1}, {0.3f, 0}}), Scale("", {{0, 1}, {0.3f, 0.9f}})}));
+        AddState(layer, Clip("off", 0.1f, {Alpha("", {{0, 0}})}));
+        return Single("hud_mode_panel", std::move(layer));
     }();
     return c;
 }

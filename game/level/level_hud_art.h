@@ -18,6 +18,9 @@ void RegisterSprites();
 // counter's controller adds "update" (a pop of the icon) and "end" (back to rest).
 std::shared_ptr<const engine::anim::AnimController> PanelController();
 std::shared_ptr<const engine::anim::AnimController> GiftsController();
+// The mode's panels (timer, crystal counter): "hidden", "show" (pops in, or pops again while
+// shown), "hide" (slips away), "off" (gone at once).
+std::shared_ptr<const engine::anim::AnimController> ModePanelController();
 // "show<N>" for 1..6, "loose<N>" for 1..5 (the heart after the N left breaks), "stay" (the last
 // heart breaks), "hide", "hidden".
 std::shared_ptr<const engine::anim::AnimController> LivesController();

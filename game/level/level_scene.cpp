@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/input/touch_zone.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
 #include "engine/render/camera_noise.h"
@@ -11,10 +12,15 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/virtual_camera.h"
 #include "game/level/autoplay.h"
+#include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
 #include "game/level/game_pause.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
+#include "game/level/ingame_type.h"
+#include "game/level/ingame_type_check.h"
+#include "game/level/ingame_type_crystal.h"
+#include "game/level/ingame_type_time.h"
 #include "game/level/level_ui.h"
 #include "game/level/player_progress.h"
 #include "game/player/camera_manager.h"
@@ -61,23 +67,33 @@ render::ParticleSystem* Sparkle(Transform* parent, const glm::vec4& colour) {
     return p;
 }
 
-// Switches on the part being played and its mode and difficulty variant.
-void SelectVariant(GameObject* driver) {
-    GameObject* partsRoot = driver->FindChild("Parts");
-    if (!partsRoot) return;
-    Transform& parts = partsRoot->transform();
-    for (int i = 0; i < parts.childCount(); ++i) {
-        GameObject& part = parts.GetChild(i)->gameObject();
-        part.SetActive(i == GameInfo::Part());
-        GameObject* types = part.FindChild("Types");
-        if (!types) continue;
-        for (int t = 0; t < types->transform().childCount(); ++t) {
-            GameObject& type = types->transform().GetChild(t)->gameObject();
-            type.SetActive(t == GameInfo::Type());
-            for (int d = 0; d < type.transform().childCount(); ++d)
-                type.transform().GetChild(d)->gameObject().SetActive(d ==
-                                                                     GameInfo::Difficult() - 1);
+// The game modes and the endless track, on the objects named after their components.
+void AssembleModes(Scene& scene) {
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        for (GameObject* o : Named(root, "IngameType", true)) {
+            o->AddComponent<IngameType>();
+            for (GameObject* types : Named(o, "Types", true)) {
+                Transform& t = types->transform();
+                if (t.childCount() > 1) t.GetChild(1)->gameObject().AddComponent<IngameTypeTime>();
+                if (t.childCount() > 2) t.GetChild(2)->gameObject().AddComponent<IngameTypeCheck>();
+                if (t.childCount() > 3)
+                    t.GetChild(3)->gameObject().AddComponent<IngameTypeCrystal>();
+            }
         }
+        for (GameObject* o : Named(root, "IngameTypeCheckItem", true)) {
+            auto* gate = o->AddComponent<IngameTypeCheckItem>();
+            gate->coll = o->GetComponent<engine::physics::SphereCollider>();
+            gate->prt = Sparkle(&o->transform(), glm::vec4(1.0f, 0.55f, 0.2f, 1));
+            if (GameObject* approach = o->FindChild("IngameTypeCheckTrigger")) {
+                approach->AddComponent<IngameTypeCheckTrigger>()->item = gate;
+                gate->coll_trigger = approach->GetComponent<engine::physics::SphereCollider>();
+            }
+        }
+        for (GameObject* o : Named(root, "IngameTypeCheckArrow", true))
+            o->AddComponent<IngameTypeCheckArrow>();
+        for (GameObject* o : Named(root, "EndlessMode", true)) o->AddComponent<EndlessMode>();
+        for (GameObject* o : Named(root, "EndlessTeleport", true))
+            o->AddComponent<EndlessTeleport>();
     }
 }
 
@@ -214,14 +230,14 @@ void AssembleLevel(Scene& scene) {
     if (!driverObj) return;
 
     GameInfo::UpdateInfo();
-    SelectVariant(driverObj);
+    AssembleModes(scene);
     for (GameObject* o : Named(driverObj, "Checkpoint", true)) {
         auto* c = o->AddComponent<Checkpoint>();
         c->prt = Sparkle(&o->transform(), glm::vec4(0.55f, 1.0f, 0.6f, 1));
     }
     for (GameObject* o : Named(driverObj, "Finish", true)) {
-        o->AddComponent<Finish>();
-        Finish::prt = Sparkle(&o->transform(), glm::vec4(1.0f, 0.85f, 0.35f, 1));
+        o->AddComponent<Finish>()->effect =
+            Sparkle(&o->transform(), glm::vec4(1.0f, 0.85f, 0.35f, 1));
     }
     for (GameObject* o : Named(driverObj, "CheckProgress", true)) o->AddComponent<CheckProgress>();
 

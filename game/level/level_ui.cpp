@@ -24,6 +24,7 @@
 #include "game/level/game_info.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
+#include "game/level/ingame_type_crystal.h"
 #include "game/level/level_hud_art.h"
 #include "game/level/player_progress.h"
 #include "game/player/camera_manager.h"
@@ -114,6 +115,14 @@ LevelCanvas* BuildCanvas() {
     banner->anim = Animate(root, "banner", hud::BannerController());
     banner->modeIcons = root->FindChild("modes");
     banner->title = Find<eu::Text>(root, "title");
+
+    // The modes' panels: the crystal counter is the interface's own, the timer the mode's.
+    auto* crystals = root->FindChild("crystals")->AddComponent<IngameTypeCrystalUI>();
+    crystals->anim = Animate(root, "crystals", hud::ModePanelController());
+    crystals->text_count = Find<eu::Text>(root, "crystalText");
+    crystals->spr_done = root->FindChild("crystalDone");
+    canvas->timer = Animate(root, "timer", hud::ModePanelController());
+    canvas->timerText = Find<eu::Text>(root, "timeText");
 
     canvas->Bind();
     return canvas;

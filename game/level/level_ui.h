@@ -85,6 +85,8 @@ class LevelCanvas : public engine::core::Behaviour {
     engine::core::GameObject* distance = nullptr;
     engine::anim::Animator* progress = nullptr;
     engine::anim::Animator* pause = nullptr;
+    engine::anim::Animator* timer = nullptr;  // the timed mode's panel
+    engine::ui::Text* timerText = nullptr;
 
     void Bind();
     void UpdateBar();

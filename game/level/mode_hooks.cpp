@@ -5,9 +5,6 @@
 namespace game::level {
 namespace {
 engine::core::OnReset g_reset([] {
-    IngameType::Instance = nullptr;
-    IngameTypeCheck::Instance = nullptr;
-    EndlessTrack::Instance = nullptr;
     GameLifeBonus::Instance = nullptr;
     GameRestart::Instance = nullptr;
 });

@@ -2,11 +2,11 @@
 
 #include "engine/core/core.h"
 #include "game/core/number_format.h"
+#include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/level_ui.h"
-#include "game/level/mode_hooks.h"
 #include "game/player/player_flow.h"
 
 namespace game::level {
@@ -141,10 +141,10 @@ void PlayerProgress::PreparePath(std::vector<glm::vec3> path, std::vector<glm::v
 }
 
 void PlayerProgress::Prepare() {
-    if (GameInfo::IsCup() && EndlessTrack::Instance) {
+    if (GameInfo::IsCup() && EndlessMode::Instance) {
         isPrepare = true;
-        positions = EndlessTrack::Instance->GetProgressPath();
-        const glm::vec3 start = EndlessTrack::Instance->GetStartPath();
+        positions = EndlessMode::Instance->GetProgressPath();
+        const glm::vec3 start = EndlessMode::Instance->GetStartPath();
         isNewPos = true;
         if (positions.empty()) return;
         CalculatePosition(start);

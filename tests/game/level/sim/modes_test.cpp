@@ -1,0 +1,248 @@
+// The game modes on the real levels: the timed countdown, the gates and their misses, the
+// crystal target, and what each does to a run's end and its restart from a checkpoint.
+#include "engine/ui/text.h"
+#include "game/level/ingame_type.h"
+#include "game/level/ingame_type_check.h"
+#include "game/level/ingame_type_crystal.h"
+#include "game/level/ingame_type_time.h"
+#include "game/level/level_ui.h"
+#include "tests/game/level/sim/modes_fixture.h"
+
+namespace modes_test {
+namespace {
+
+using game::level::IngameType;
+using game::level::IngameTypeCheck;
+using game::level::IngameTypeCrystal;
+using game::level::IngameTypeTime;
+
+constexpr const char* kTimedLevel = "01011";  // lvl_01, map entry 1, part 1
+constexpr const char* kGateLevel = "02030";   // lvl_02, map entry 3, part 0
+constexpr const char* kCrystalLevel = "04080";
+
+class TimedMode : public ModeRun {};
+
+// The first tick comes with the start: the player sees 22, not 23, and the clock then runs in
+// game time to a failed run with status `time`.
+TEST_F(TimedMode, StartsAt23ShowsTwentyTwoAtOnceAndFailsAtZero) {
+    Load("lvl_01", kTimedLevel, 1, 1);
+    Park();
+    IngameTypeTime* timer = IngameTypeTime::Instance;
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->TimeLeft(), 22);
+    ASSERT_NE(timer->text_time, nullptr) << "the timer panel is not bound";
+    EXPECT_EQ(timer->text_time->text(), "22");
+    RunFor(10.5);
+    EXPECT_EQ(timer->TimeLeft(), 12);
+    EXPECT_FALSE(IngameFlow::isFinished);
+    RunFor(12);
+    EXPECT_TRUE(IngameFlow::isFinished);
+    EXPECT_EQ(timer->TimeLeft(), 0);
+    EXPECT_FALSE(timer->isRunning);
+    RunToEnd(5);
+    ASSERT_TRUE(outcome.shown);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(Status(outcome.status), "time");
+}
+
+TEST_F(TimedMode, PickupSecondsDependOnTheDifficulty) {
+    for (int d = 1; d <= 3; ++d) {
+        SCOPED_TRACE("difficulty " + std::to_string(d));
+        Load("lvl_01", kTimedLevel, 1, d);
+        Park();
+        IngameTypeTime* timer = IngameTypeTime::Instance;
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->TimeAddValue(), 9 - d);
+        const int before = timer->TimeLeft();
+        timer->TimeLeft(timer->TimeLeft() + timer->TimeAddValue());  // as a time pickup does
+        EXPECT_EQ(timer->TimeLeft(), before + 9 - d);
+    }
+}
+
+TEST_F(TimedMode, RestartFromACheckpointGivesTheSecondsLeftThereAndFive) {
+    Load("lvl_01", kTimedLevel, 1, 1);
+    Park();
+    IngameTypeTime* timer = IngameTypeTime::Instance;
+    RunFor(6);
+    const int atCheckpoint = timer->TimeLeft();
+    Saving::setData("startPos", "1");
+    IngameType::Instance->SetCheckpoint();
+    RunUntil([] { return IngameFlow::isFinished; }, 30);
+    ASSERT_TRUE(IngameFlow::isFinished);
+    IngameFlow::Instance->RestartAction();
+    // The restarted run ticks at once, as every run does.
+    EXPECT_EQ(timer->TimeLeft(), atCheckpoint + 5 - 1);
+    EXPECT_TRUE(timer->isRunning);
+}
+
+TEST_F(TimedMode, RestartFromTheStartBeginsAt23Again) {
+    Load("lvl_01", kTimedLevel, 1, 2);
+    Park();
+    RunFor(5);
+    IngameFlow::Instance->PlayerBreakAction();
+    IngameFlow::Instance->RestartStart();
+    EXPECT_EQ(IngameTypeTime::Instance->TimeLeft(), 22);
+}
+
+// With no time picked up, 23 seconds do not reach the finish of a level.
+TEST_F(TimedMode, ABotRunThatTakesNoTimePickupFailsWithTime) {
+    Load("lvl_01", kTimedLevel, 1, 1, true);
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+        root->VisitDepthFirst(true, [](const GameObject& o) {
+            if (o.name() == "ItemTime") const_cast<GameObject&>(o).SetActive(false);
+            return true;
+        });
+    RunToEnd();
+    ASSERT_TRUE(outcome.shown);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(Status(outcome.status), "time");
+}
+
+class GateMode : public ModeRun {
+  protected:
+    void LoadParked(bool grace = false) {
+        Load("lvl_02", kGateLevel, 2, 1);
+        Park();
+        ASSERT_NE(IngameTypeCheck::Instance, nullptr);
+        ASSERT_NE(IngameTypeCheck::Instance->CurrentGate(), nullptr);
+        PlayerFlow::Instance->saveMode = grace;
+    }
+    // What entering the current gate does.
+    static void PassGate() {
+        IngameTypeCheck::Instance->CurrentGate()->Activate(false);
+        IngameTypeCheck::Instance->NextCheckpoint();
+    }
+    static bool Failed() {
+        return IngameFlow::isFinished &&
+               GameResults::current_result == GameResults::ResultStatus::check;
+    }
+};
+
+TEST_F(GateMode, TheRunBeginsAtTheFirstGateWithTheArrowShown) {
+    LoadParked();
+    IngameTypeCheck* gates = IngameTypeCheck::Instance;
+    EXPECT_EQ(gates->currentCheckpoint, 0);
+    EXPECT_GT(gates->checkPoints.size(), 3u);
+    ASSERT_NE(gates->mesh_arrow, nullptr);
+    EXPECT_TRUE(gates->mesh_arrow->activeSelf());
+}
+
+// How long an approached gate waits: 3 s, 6 s in the grace period after a rewind, 11 s from a
+// rewind made while approaching.
+TEST_F(GateMode, AnApproachedGateNotPassedInTimeFailsTheRun) {
+    struct Case {
+        const char* name;
+        bool grace, rewind;
+        double fineUntil, failedBy;
+    };
+    const Case cases[] = {{"plain", false, false, 2.9, 3.1},
+                          {"grace period", true, false, 5.9, 6.1},
+                          {"rewound while approaching", false, true, 12.9, 13.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadParked(c.grace);
+        const double start = Time::time;
+        IngameTypeCheck::Instance->CurrentGate()->Approach();
+        if (c.rewind) {
+            RunFor(2);
+            IngameTypeCheck::Instance->RestorePlayer();
+        }
+        RunUntil([] { return IngameFlow::isFinished; }, c.fineUntil - (Time::time - start));
+        EXPECT_FALSE(IngameFlow::isFinished) << "failed after " << Time::time - start << " s";
+        RunFor(c.failedBy - (Time::time - start));
+        EXPECT_TRUE(Failed());
+    }
+}
+
+TEST_F(GateMode, PassingAGateTurnsOnTheNextAndTheLastOneTheFinish) {
+    LoadParked();
+    IngameTypeCheck* gates = IngameTypeCheck::Instance;
+    gates->CurrentGate()->Approach();
+    PassGate();
+    EXPECT_EQ(gates->currentCheckpoint, 1);
+    RunFor(4);
+    EXPECT_FALSE(IngameFlow::isFinished) << "the passed gate's clock kept running";
+    while (gates->CurrentGate()) PassGate();
+    EXPECT_FALSE(gates->mesh_arrow->activeSelf());
+    IngameFlow::Instance->PlayerFinish();
+    RunToEnd(5);
+    EXPECT_TRUE(outcome.success);
+}
+
+TEST_F(GateMode, TheFinishWithAGateLeftFailsWithCheck) {
+    LoadParked();
+    IngameTypeCheck* gates = IngameTypeCheck::Instance;
+    while (gates->currentCheckpoint + 1 < static_cast<int>(gates->checkPoints.size())) PassGate();
+    IngameFlow::Instance->PlayerFinish();
+    RunToEnd(5);
+    ASSERT_TRUE(outcome.shown);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(Status(outcome.status), "check");
+}
+
+TEST_F(GateMode, ARestartFromACheckpointGoesBackToTheGateReachedThere) {
+    LoadParked();
+    IngameTypeCheck* gates = IngameTypeCheck::Instance;
+    PassGate();
+    PassGate();
+    Saving::setData("startPos", "1");
+    IngameType::Instance->SetCheckpoint();
+    PassGate();
+    gates->CurrentGate()->Approach();
+    RunFor(3.5);
+    ASSERT_TRUE(Failed());
+    IngameFlow::Instance->RestartAction();
+    EXPECT_EQ(gates->currentCheckpoint, 2);
+    EXPECT_FALSE(IngameFlow::isFinished);
+    IngameFlow::Instance->RestartStart();
+    EXPECT_EQ(gates->currentCheckpoint, 0);
+}
+
+TEST(CrystalTarget, IsTheDifficultysShareRoundedDown) {
+    game::core::Saving::PrepareData();
+    struct Case {
+        int crystals, difficulty, target;
+    };
+    const Case cases[] = {{10, 3, 8}, {7, 1, 4}, {10, 1, 7}, {9, 2, 6}, {0, 2, 0}, {1, 3, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IngameTypeCrystal::Target(c.crystals, c.difficulty), c.target)
+            << c.crystals << " crystals at difficulty " << c.difficulty;
+}
+
+class CrystalMode : public ModeRun {};
+
+TEST_F(CrystalMode, TheFinishCountsOnlyWithTheTargetMet) {
+    for (bool enough : {false, true}) {
+        SCOPED_TRACE(enough ? "target met" : "one short");
+        Load("lvl_04", kCrystalLevel, 3, 3);
+        Park();
+        IngameTypeCrystal* mode = IngameTypeCrystal::Instance;
+        ASSERT_NE(mode, nullptr);
+        EXPECT_GT(mode->crystals, 5);
+        EXPECT_EQ(mode->targetCrystalCount, mode->crystals * 80 / 100);
+        for (int i = 0; i < mode->targetCrystalCount - (enough ? 0 : 1); ++i) mode->BreakCrystal();
+        EXPECT_EQ(mode->isDone, enough);
+        IngameFlow::Instance->PlayerFinish();
+        RunToEnd(5);
+        ASSERT_TRUE(outcome.shown);
+        EXPECT_EQ(outcome.success, enough);
+        EXPECT_EQ(Status(outcome.status), enough ? "unknown" : "crystal");
+    }
+}
+
+TEST_F(CrystalMode, TheCounterShowsCountAndTargetThenTheMarkAtTheTarget) {
+    Load("lvl_04", kCrystalLevel, 3, 1);
+    Park();
+    IngameTypeCrystal* mode = IngameTypeCrystal::Instance;
+    auto* ui = game::level::IngameTypeCrystalUI::Instance;
+    ASSERT_NE(ui, nullptr);
+    mode->BreakCrystal();
+    EXPECT_EQ(ui->text_count->text(), "1/" + std::to_string(mode->targetCrystalCount));
+    EXPECT_FALSE(ui->spr_done->activeSelf());
+    while (mode->currentCrystalCount < mode->targetCrystalCount) mode->BreakCrystal();
+    EXPECT_EQ(ui->text_count->text(), "");
+    EXPECT_TRUE(ui->spr_done->activeSelf());
+}
+
+}  // namespace
+}  // namespace modes_test

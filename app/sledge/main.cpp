@@ -41,7 +41,7 @@ struct CommandLine {
     std::string dataDir, config, scene = "startup_scene";
     std::string lvl, record, replay;
     int mode = 0, difficulty = 1;
-    bool autoplay = false, json = false;
+    bool autoplay = false, json = false, frameStats = false;
 };
 
 // The run as it stands, taken every frame: the engine is torn down before the report prints.
@@ -182,6 +182,10 @@ int main(int argc, char** argv) {
     cli.add_option("--width", cl.app.width, "Window width");
     cli.add_option("--height", cl.app.height, "Window height");
     cli.add_flag("--fullscreen", cl.app.fullscreen, "Start full screen (F11 toggles)");
+    cli.add_option("--max-fps", cl.app.maxFps, "Frame-rate cap of a window (0: unlimited)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--frame-stats", cl.frameStats,
+                 "Print frame times and peak memory as JSON at the end");
     CLI11_PARSE(cli, argc, argv);
     if (listScenes) {
         sledge_app::RegisterScenes();
@@ -197,5 +201,9 @@ int main(int argc, char** argv) {
                                              : engine::core::LogLevel::Info);
     const int code = App::Run(cl.app, [&] { return Startup(cl, run); });
     if (cl.json) PrintJson(run);
+    if (cl.frameStats) {
+        std::printf("%s\n", App::frameStats().Summary().Json().c_str());
+        std::fflush(stdout);
+    }
     return code;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/image_file.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/settings.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -31,6 +32,7 @@ struct State {
     std::vector<std::pair<int, std::function<void(const void*)>>> handlers;
     std::vector<std::pair<int, std::function<void()>>> hooks;
     int nextId = 0;
+    FrameStats frames;
 } g;
 
 // The sky of an empty scene: renderers draw over it.
@@ -70,7 +72,6 @@ bool OpenWindow(const AppOptions& o) {
         return false;
     }
     SDL_GL_MakeCurrent(g.window, g.context);
-    if (!g.virtualClock) SDL_GL_SetSwapInterval(1);
     SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
     Screen::fullScreen = o.fullscreen;
     Screen::hasDisplay = true;
@@ -116,6 +117,72 @@ void PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
+
+// Read after start-up, which loads the settings file. A virtual clock never waits for the
+// display.
+void ApplySwapInterval() {
+    if (!g.window) return;
+    const bool vsync = !g.virtualClock && Settings::GetInt("vsync", 1) != 0;
+    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync)
+        Info("No vertical sync here ({}); frames are paced by the cap alone", SDL_GetError());
+}
+
+int FrameCap(const AppOptions& o) {
+    if (o.maxFps >= 0) return o.maxFps;
+    if (Settings::Has("maxFps")) return static_cast<int>(Settings::GetInt("maxFps", 0));
+    return core::Time::targetFrameRate;
+}
+
+class Clock {
+  public:
+    Clock() : freq_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+    double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / freq_; }
+
+  private:
+    double freq_;
+};
+
+// Sleeps out what is left of the frame's share of a second under the cap.
+void Pace(const Clock& clock, double frameStart, int cap) {
+    if (cap <= 0) return;
+    const double left = 1.0 / cap - (clock.Now() - frameStart);
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+// At most two frames queued on the GL side. A window's swap throttles by itself, but an
+// offscreen surface's does not: the driver would queue frame after frame (and their buffers)
+// without bound, and the frame times would measure only the queuing.
+class FramesInFlight {
+  public:
+    void Push() {
+        fences_[next_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        next_ = (next_ + 1) % kFrames;
+        if (GLsync oldest = static_cast<GLsync>(fences_[next_])) {
+            glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, UINT64_MAX);
+            glDeleteSync(oldest);
+            fences_[next_] = nullptr;
+        }
+    }
+    void Clear() {
+        for (void*& f : fences_) {
+            if (f) glDeleteSync(static_cast<GLsync>(f));
+            f = nullptr;
+        }
+    }
+
+  private:
+    static constexpr int kFrames = 2;
+    void* fences_[kFrames] = {};
+    int next_ = 0;
+};
+
+void Capture(const std::string& path) {
+    glFinish();
+    if (WritePng(path, ReadFramebuffer(Screen::width, Screen::height)))
+        Info("Screenshot written to {}", path);
+    else
+        g.exitCode = 1;
+}
 }  // namespace
 
 bool App::headless() {
@@ -150,6 +217,10 @@ void App::SetFullscreen(bool on) {
         Screen::fullScreen = on;
         SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
     }
+}
+
+const FrameStats& App::frameStats() {
+    return g.frames;
 }
 
 bool App::OpenHiddenContext(int width, int height) {
@@ -195,17 +266,17 @@ int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
         return 1;
     }
 
+    ApplySwapInterval();
     g.running = true;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    g.frames.Clear();
+    const Clock clock;
+    FramesInFlight inFlight;
+    double last = clock.Now();
     while (g.running) {
+        const double start = clock.Now();
+        const double dt = g.virtualClock ? o.frameTime : start - last;
+        last = start;
         PumpEvents();
-        double dt = o.frameTime;
-        if (!g.virtualClock) {
-            const Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - last) / freq;
-            last = now;
-        }
         if (Screen::hasDisplay) {
             glViewport(0, 0, Screen::width, Screen::height);
             glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
@@ -217,22 +288,16 @@ int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
 
         const bool lastFrame = (o.frames >= 0 && core::Time::frameCount >= o.frames) ||
                                (o.seconds >= 0 && core::Time::unscaledTime >= o.seconds - 1e-9);
-        if (lastFrame && !o.screenshot.empty() && Screen::hasDisplay) {
-            glFinish();
-            if (WritePng(o.screenshot, ReadFramebuffer(Screen::width, Screen::height)))
-                Info("Screenshot written to {}", o.screenshot);
-            else
-                g.exitCode = 1;
+        if (lastFrame && !o.screenshot.empty() && Screen::hasDisplay) Capture(o.screenshot);
+        if (Screen::hasDisplay) {
+            SDL_GL_SwapWindow(g.window);
+            inFlight.Push();
         }
-        if (Screen::hasDisplay) SDL_GL_SwapWindow(g.window);
+        if (!g.virtualClock && !lastFrame) Pace(clock, start, FrameCap(o));
+        g.frames.Add(clock.Now() - start);
         if (lastFrame) break;
-        if (!g.virtualClock && core::Time::targetFrameRate > 0) {
-            const double budget = 1.0 / core::Time::targetFrameRate;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-            if (spent < budget)
-                std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
-        }
     }
+    inFlight.Clear();
     core::Engine::Reset();  // objects' OnDestroy run while the context still exists
     if (!o.headless) CloseWindow();
     g.handlers.clear();

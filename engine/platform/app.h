@@ -2,7 +2,10 @@
 // The application loop. Run opens the window and GL 3.3 context (unless headless), then calls
 // Engine::Frame once per frame until a quit: the window closes, App::Quit, or the frame or
 // time limit of the options. Headless runs and captures use a virtual clock (a fixed frame
-// time, no sleeping), so they are deterministic; a window uses the wall clock.
+// time, no sleeping), so they are deterministic; a window uses the wall clock, paced by the
+// frame-rate cap and the display's vertical sync. Every frame's wall time goes to frameStats.
+#include "engine/platform/frame_stats.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,6 +22,9 @@ struct AppOptions {
     int height = 720;
     bool fullscreen = false;
     std::string title = "sledge";
+    // Frame-rate cap of a window: -1 takes the "maxFps" setting, and without one the game's
+    // Time::targetFrameRate; 0 is unlimited. The "vsync" setting (default on) syncs the swap.
+    int maxFps = -1;
 };
 
 class App {
@@ -35,6 +41,8 @@ class App {
     // Runs after every frame, on the main thread (service polls: HTTP answers and the like).
     static int AddFrameHook(std::function<void()> hook);
     static void SetFullscreen(bool on);
+    // The frames of the last (or current) run; cleared when a run starts.
+    static const FrameStats& frameStats();
     // A hidden window's GL context with the game's attributes, for tests, benchmarks and tools
     // that draw without running the loop (honours SDL_VIDEODRIVER, offscreen unless set).
     static bool OpenHiddenContext(int width, int height);

@@ -20,6 +20,7 @@
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/level_ui.h"
+#include "game/level/mode_report.h"
 #include "game/level/player_progress.h"
 #include "game/track/track_stats.h"
 
@@ -53,16 +54,18 @@ struct RunOutcome {
     int lives = 0, crashes = 0;
     int checkpoint = 0;
     std::string track;  // what the track objects counted, as JSON fields
+    std::string mode;   // the mode's state, as JSON fields
 
     void Take() {
         using namespace game::level;
         if (!IngameFlow::Instance || ended) return;
         time = engine::core::Time::time - startTime;
-        if (PlayerProgress::Instance) distance = PlayerProgress::Instance->distance_prev;
+        if (PlayerProgress::Instance) distance = PlayerProgress::Instance->RunDistance();
         lives = game::economy::LivesManager::lives;
         crashes = IngameFlow::crashCount;
         checkpoint = game::core::IngameRecord::StartPos();
         track = game::track::TrackStats::JsonFields();
+        mode = game::level::ModeJsonFields();
     }
 };
 
@@ -70,9 +73,9 @@ void PrintJson(const RunOutcome& run) {
     using game::level::GameResults;
     std::printf(
         "{\"status\": \"%s\", \"success\": %s, \"time\": %.3f, \"distance\": %.1f, "
-        "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %d, %s}\n",
+        "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %d, %s, %s}\n",
         GameResults::StatusName(run.status), run.success ? "true" : "false", run.time, run.distance,
-        run.lives, run.crashes, run.checkpoint, run.track.c_str());
+        run.lives, run.crashes, run.checkpoint, run.track.c_str(), run.mode.c_str());
     std::fflush(stdout);
 }
 

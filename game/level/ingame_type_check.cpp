@@ -26,11 +26,15 @@ constexpr float kArrowHeight = 2.6f, kArrowLead = 1.0f;  // over the sledge, a l
 // ---- the mode ------------------------------------------------------------------------------
 
 void IngameTypeCheck::Awake() {
-    Instance = this;
     mesh_arrow = gameObject().FindChild("IngameTypeCheckArrow");
 }
 
-void IngameTypeCheck::OnDestroy() {
+// Only the played variant's mode is reachable: the parts and modes not chosen are off.
+void IngameTypeCheck::OnEnable() {
+    Instance = this;
+}
+
+void IngameTypeCheck::OnDisable() {
     if (Instance == this) Instance = nullptr;
 }
 
@@ -48,7 +52,6 @@ int IngameTypeCheck::Passed() const {
 
 void IngameTypeCheck::ShowArrow(bool on) {
     if (mesh_arrow) mesh_arrow->SetActive(on);
-    SetEnabled(on);
 }
 
 void IngameTypeCheck::Prepare() {
@@ -71,11 +74,12 @@ void IngameTypeCheck::Begin() {
     if (!gate) Finish::Activate(true);  // every gate was passed before the checkpoint
 }
 
-void IngameTypeCheck::LateUpdate() {
+void IngameTypeCheckArrow::LateUpdate() {
     const Transform* player = PlayerFlow::PlayerTransform;
-    IngameTypeCheckItem* gate = CurrentGate();
-    Transform* arrow = IngameTypeCheckArrow::thisTransform;
-    if (!player || !gate || !arrow) return;
+    IngameTypeCheckItem* gate =
+        IngameTypeCheck::Instance ? IngameTypeCheck::Instance->CurrentGate() : nullptr;
+    Transform* arrow = &transform();
+    if (!player || !gate) return;
     const glm::vec3 forward = player->rotation() * glm::vec3(0, 0, 1);
     const glm::vec3 at = player->position() + glm::vec3(0, kArrowHeight, 0) + forward * kArrowLead;
     glm::vec3 to = gate->transform().position() + glm::vec3(0, 1.5f, 0) - at;

@@ -43,8 +43,8 @@ class IngameTypeCheck : public engine::core::Behaviour {
     int Passed() const;
 
     void Awake() override;
-    void OnDestroy() override;
-    void LateUpdate() override;  // the arrow follows the sledge and points at the gate
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     void ShowArrow(bool on);
@@ -72,11 +72,13 @@ class IngameTypeCheckTrigger : public engine::core::Behaviour {
     void OnTriggerEnter(engine::physics::Collider& other) override;
 };
 
+// The arrow rides over the sledge and points at the gate to pass next while it is shown.
 class IngameTypeCheckArrow : public engine::core::Behaviour {
   public:
     static inline engine::core::Transform* thisTransform = nullptr;
     void Awake() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 };
 
 }  // namespace game::level

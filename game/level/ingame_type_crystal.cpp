@@ -44,11 +44,12 @@ int CountCrystals(const GameObject& mode) {
 }
 }  // namespace
 
-void IngameTypeCrystal::Awake() {
+// Only the played variant's mode is reachable: the parts and modes not chosen are off.
+void IngameTypeCrystal::OnEnable() {
     Instance = this;
 }
 
-void IngameTypeCrystal::OnDestroy() {
+void IngameTypeCrystal::OnDisable() {
     if (Instance == this) Instance = nullptr;
 }
 

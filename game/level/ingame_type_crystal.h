@@ -36,8 +36,8 @@ class IngameTypeCrystal : public engine::core::Behaviour {
     int CurrentCrystalCount() const { return currentCrystalCount; }
     int TargetCrystalCount() const { return targetCrystalCount; }
 
-    void Awake() override;
-    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class IngameTypeCrystalUI : public engine::core::Behaviour {

@@ -44,14 +44,18 @@ void PlayGeneric(int id) {
 }  // namespace
 
 void IngameTypeTime::Awake() {
-    Instance = this;
     if (LevelCanvas* hud = LevelUI::Canvas()) {
         anim = hud->timer;
         text_time = hud->timerText;
     }
 }
 
-void IngameTypeTime::OnDestroy() {
+// Only the played variant's mode is reachable: the parts and modes not chosen are off.
+void IngameTypeTime::OnEnable() {
+    Instance = this;
+}
+
+void IngameTypeTime::OnDisable() {
     if (Instance == this) Instance = nullptr;
 }
 

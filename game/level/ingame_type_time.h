@@ -39,7 +39,8 @@ class IngameTypeTime : public engine::core::Behaviour {
     void HideTimer();
 
     void Awake() override;
-    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     void LoadAddValue();

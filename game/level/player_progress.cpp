@@ -190,6 +190,11 @@ void PlayerProgress::Stop() {
     }
 }
 
+float PlayerProgress::RunDistance() const {
+    if (!GameInfo::IsCup()) return distance_prev;
+    return static_cast<float>(std::max(UpdateDist, TotalDist));
+}
+
 void PlayerProgress::Reset() {
     PrevDistIndex = TotalDist = UpdateDist = 0;
 }

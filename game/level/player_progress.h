@@ -52,6 +52,8 @@ class PlayerProgress : public engine::core::Behaviour {
     void Begin();
     void Stop();
     void Reset();
+    // How far this run has come: in cups the distance of every section ridden so far.
+    float RunDistance() const;
     // Prepares from given points (tests and the endless track).
     void PreparePath(std::vector<glm::vec3> path, std::vector<glm::vec3> markers,
                      const glm::vec3& finish);

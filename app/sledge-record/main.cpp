@@ -11,6 +11,8 @@
 #include "game/core/number_format.h"
 #include "game/core/saving.h"
 
+#include "build_info.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -196,6 +198,7 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Inspect and repair sledge player records"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("sledge-record ") + sledge_build::kVersionText);
     app.add_option("--store", o.store, "work on the store of this game data folder");
     app.add_option("--config", o.config, "build settings file (the save key)");
     bool quiet = false;
@@ -241,7 +244,7 @@ int main(int argc, char** argv) {
     number->add_option("VALUE", o.number)->required();
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) {  // --help, --version
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "sledge-record: " << e.what() << '\n';

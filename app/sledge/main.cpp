@@ -3,6 +3,7 @@
 // (--scene lvl_NN --lvl CODE --mode M --difficulty D), ridden by the built-in bot
 // (--autoplay), recorded and replayed, and its outcome printed as one JSON object (--json).
 #include "app/sledge/boot.h"
+#include "app/sledge/desktop.h"
 #include "app/sledge/scenes.h"
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
@@ -23,6 +24,8 @@
 #include "game/level/mode_report.h"
 #include "game/level/player_progress.h"
 #include "game/track/track_stats.h"
+
+#include "build_info.h"
 
 #include <CLI/CLI.hpp>
 
@@ -93,7 +96,6 @@ void AttachAutoPilot(const CommandLine& cl) {
 bool Startup(const CommandLine& cl, RunOutcome& run) {
     using namespace engine;
     core::Random::InitState(cl.seed);
-    if (!cl.dataDir.empty()) platform::Paths::SetDataDir(cl.dataDir);
     if (!cl.config.empty() && !platform::Settings::Load(cl.config)) return false;
     platform::KeyValueStore::Main().Open((platform::Paths::DataDir() / "store.db").string());
     App::AddFrameHook([] { platform::Http::Poll(); });
@@ -157,8 +159,9 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"sledge: downhill sledge racing"};
+    CLI::App cli{"sledge: downhill sledge racing", "sledge"};
     CommandLine cl;
+    cli.set_version_flag("--version", std::string("sledge ") + sledge_build::kVersionText);
     cli.add_flag("--headless", cl.app.headless, "Run without a window or rendering");
     cli.add_option("--frames", cl.app.frames, "Stop after N frames");
     cli.add_option("--seconds", cl.app.seconds, "Stop after S seconds of play");
@@ -190,6 +193,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--frame-stats", cl.frameStats,
                  "Print frame times and peak memory as JSON at the end");
     CLI11_PARSE(cli, argc, argv);
+    if (!cl.dataDir.empty()) engine::platform::Paths::SetDataDir(cl.dataDir);
     if (listScenes) {
         sledge_app::RegisterScenes();
         for (const auto& name : engine::core::SceneManager::SceneNames()) std::cout << name << "\n";
@@ -199,6 +203,7 @@ int main(int argc, char** argv) {
     if (cl.app.headless && cl.app.frames < 0 && cl.app.seconds < 0) cl.app.seconds = 300;
     // Headless runs make no sound: spare them the search for a sound card.
     if (cl.app.headless) setenv("ALSOFT_DRIVERS", "null", 0);
+    sledge_app::SetDesktopOptions(cl.app);
     RunOutcome run;
     engine::core::SetConsoleLogLevel(cl.json ? engine::core::LogLevel::Warning
                                              : engine::core::LogLevel::Info);

@@ -48,7 +48,10 @@ engine::render::Bounds DrawnBounds(GameObject& subject) {
     return all;
 }
 
-void Draw(GameObject& subject, const std::shared_ptr<engine::render::RenderTexture>& target) {
+}  // namespace
+
+std::shared_ptr<engine::render::RenderTexture> DrawPicture(GameObject& subject, int size) {
+    auto target = std::make_shared<engine::render::RenderTexture>(size, size);
     subject.VisitDepthFirst(true, [](const GameObject& o) {
         const_cast<GameObject&>(o).SetLayer(kPictureLayer);
         return true;
@@ -63,8 +66,8 @@ void Draw(GameObject& subject, const std::shared_ptr<engine::render::RenderTextu
     camera->targetTexture = target;
     camera->allowMSAA = true;
     eye->SetActive(false);  // draws only when asked
-    // The subject is turned to face -Z, towards the sun, and seen from the front left and a
-    // little above, far enough to fit it whole.
+    // The subject faces -Z, towards the sun, and is seen from the front left and a little
+    // above, far enough to fit it whole.
     const float radius = glm::length(bounds.size()) * 0.5f;
     const float distance = radius / std::sin(glm::radians(camera->fieldOfView * 0.5f));
     const glm::vec3 view = glm::normalize(glm::vec3(0.7f, 0.55f, -1.0f));
@@ -74,19 +77,17 @@ void Draw(GameObject& subject, const std::shared_ptr<engine::render::RenderTextu
     camera->farClipPlane = distance + radius * 2.0f;
     camera->Render();
     GameObject::DestroyImmediate(eye);
+    return target;
 }
-
-}  // namespace
 
 std::shared_ptr<engine::render::RenderTexture> Picture(PictureKind kind, int id, int colour) {
     auto& slot = Cache()[{kind, id, colour}];
     if (slot) return slot;
-    slot = std::make_shared<engine::render::RenderTexture>(kPictureSize, kPictureSize);
     GameObject* subject = BuildSubject(kind, id, colour);
     // Far below the world, so nothing of the scene stands in the way.
     subject->transform().SetPositionAndRotation({0, -1000, 0},
                                                 engine::core::EulerToQuat({0, 180, 0}));
-    Draw(*subject, slot);
+    slot = DrawPicture(*subject, kPictureSize);
     GameObject::DestroyImmediate(subject);
     return slot;
 }

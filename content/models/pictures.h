@@ -6,6 +6,9 @@
 // without one the texture stays clear.
 #include <memory>
 
+namespace engine::core {
+class GameObject;
+}
 namespace engine::render {
 class RenderTexture;
 }
@@ -18,5 +21,10 @@ constexpr int kPictureSize = 256;
 
 // The texture (for UI images) and, through ReadPixels, the image (for files).
 std::shared_ptr<engine::render::RenderTexture> Picture(PictureKind kind, int id, int colour = 0);
+
+// The same view of any model built by the caller (facing -Z, nothing else near it), into a new
+// size x size texture; the model is left on kPictureLayer.
+std::shared_ptr<engine::render::RenderTexture> DrawPicture(engine::core::GameObject& subject,
+                                                           int size);
 
 }  // namespace content::models

@@ -12,6 +12,8 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,6 +35,7 @@ struct State {
     std::vector<std::pair<int, std::function<void()>>> hooks;
     int nextId = 0;
     FrameStats frames;
+    bool screenshotWanted = false;  // F12 went down: save the frame once it is drawn
 } g;
 
 // The sky of an empty scene: renderers draw over it.
@@ -46,7 +49,21 @@ void SetGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+void SetWindowIcon(const std::string& file) {
+    Image icon;
+    if (file.empty() || !ReadPng(file, icon)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(g.window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
 bool OpenWindow(const AppOptions& o) {
+    if (!o.windowClass.empty()) {  // SDL reads these from the environment at start-up
+        setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.windowClass.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         Error(
             "No display available ({}). Run with SDL_VIDEODRIVER=offscreen to render without "
@@ -66,6 +83,7 @@ bool OpenWindow(const AppOptions& o) {
             SDL_GetError());
         return false;
     }
+    SetWindowIcon(o.iconFile);
     g.context = SDL_GL_CreateContext(g.window);
     if (!g.context) {
         Error("Cannot create an OpenGL 3.3 core context ({})", SDL_GetError());
@@ -105,12 +123,41 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
                 App::SetFullscreen(!Screen::fullScreen);
+            if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) g.screenshotWanted = true;
             break;
         default:
             break;
     }
     auto handlers = g.handlers;
     for (auto& [id, h] : handlers) h(&e);
+}
+
+// A new file named by the local date and time; a second shot in the same second gets "-2".
+std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    std::filesystem::path path = dir / (std::string(stamp) + ".png");
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = dir / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+    return path;
+}
+
+void SaveScreenshot(const AppOptions& o) {
+    g.screenshotWanted = false;
+    if (o.screenshotDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(o.screenshotDir, ec);
+    if (ec) {
+        Error("Cannot create the screenshot folder {}: {}", o.screenshotDir, ec.message());
+        return;
+    }
+    const std::string path = ScreenshotPath(o.screenshotDir).string();
+    if (!WritePng(path, ReadFramebuffer(Screen::width, Screen::height))) return;
+    Info("Screenshot saved to {}", path);
+    if (o.onScreenshot) o.onScreenshot(path);
 }
 
 void PumpEvents() {
@@ -247,6 +294,7 @@ int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
     g.headless = o.headless;
     g.virtualClock = o.headless || !o.screenshot.empty();
     g.exitCode = 0;
+    g.screenshotWanted = false;
     core::SceneManager::deterministicLoads = g.virtualClock;
     if (o.headless) {
         if (!o.screenshot.empty()) {
@@ -288,6 +336,7 @@ int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
 
         const bool lastFrame = (o.frames >= 0 && core::Time::frameCount >= o.frames) ||
                                (o.seconds >= 0 && core::Time::unscaledTime >= o.seconds - 1e-9);
+        if (g.screenshotWanted && Screen::hasDisplay) SaveScreenshot(o);
         if (lastFrame && !o.screenshot.empty() && Screen::hasDisplay) Capture(o.screenshot);
         if (Screen::hasDisplay) {
             SDL_GL_SwapWindow(g.window);

@@ -4,6 +4,7 @@
 // time limit of the options. Headless runs and captures use a virtual clock (a fixed frame
 // time, no sleeping), so they are deterministic; a window uses the wall clock, paced by the
 // frame-rate cap and the display's vertical sync. Every frame's wall time goes to frameStats.
+// In a window F11 toggles full screen and F12 saves the frame as a PNG into screenshotDir.
 #include "engine/platform/frame_stats.h"
 
 #include <cstdint>
@@ -21,10 +22,16 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    std::string title = "sledge";
+    std::string title;
     // Frame-rate cap of a window: -1 takes the "maxFps" setting, and without one the game's
     // Time::targetFrameRate; 0 is unlimited. The "vsync" setting (default on) syncs the swap.
     int maxFps = -1;
+    std::string iconFile;     // PNG for the window's icon
+    std::string windowClass;  // the desktop id, so the desktop matches windows and menu entry
+    // F12 writes <screenshotDir>/<local date and time>.png (empty: F12 does nothing), then
+    // tells onScreenshot where.
+    std::string screenshotDir;
+    std::function<void(const std::string& path)> onScreenshot;
 };
 
 class App {

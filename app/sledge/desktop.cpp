@@ -1,0 +1,25 @@
+#include "app/sledge/desktop.h"
+
+#include "engine/platform/app.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/user_dirs.h"
+#include "engine/ui/notice.h"
+#include "game/i18n/localization.h"
+
+namespace sledge_app {
+
+void SetDesktopOptions(engine::platform::AppOptions& options) {
+    using engine::platform::Paths;
+    options.title = "Sledge";
+    options.windowClass = SLEDGE_APP_ID;
+    options.iconFile = (Paths::GeneratedDir() / "icons/256x256.png").string();
+    const auto pictures = engine::platform::UserDir("PICTURES");
+    options.screenshotDir =
+        (pictures ? *pictures / "sledge" : Paths::DataDir() / "screenshots").string();
+    options.onScreenshot = [](const std::string& path) {
+        engine::ui::Notice::Show(game::i18n::Localization::GetString("screenshotSaved") + "\n" +
+                                 path);
+    };
+}
+
+}  // namespace sledge_app

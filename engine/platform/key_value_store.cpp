@@ -2,24 +2,179 @@
 
 #include "engine/core/log.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace engine::platform {
 
 using engine::core::log::Error;
+using engine::core::log::Warn;
+namespace fs = std::filesystem;
 
 struct KeyValueStore::Db {
     sqlite3* handle = nullptr;
 };
 
 namespace {
-bool Exec(sqlite3* db, const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-    Error("Store: '{}' failed: {}", sql, err ? err : "?");
-    sqlite3_free(err);
-    return false;
+
+bool IsDamage(int rc) {
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
 }
+
+// What a failed SQLite call means, in the words the log gives the player.
+std::string Reason(sqlite3* h, int rc) {
+    if (rc == SQLITE_IOERR_SHMSIZE) return "the disk is full";  // the shared index cannot grow
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_IOERR:
+            return std::string("an I/O error (") + sqlite3_errstr(rc) + ")";
+        case SQLITE_READONLY:
+            return "the file is read-only";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return "the database is damaged";
+        default:
+            return h ? sqlite3_errmsg(h) : sqlite3_errstr(rc);
+    }
+}
+
+int Exec(sqlite3* h, const char* sql) {
+    return sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+}
+
+// SQLite's own check of every page; a damaged one answers something other than "ok".
+int CheckPages(sqlite3* h) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (rc == SQLITE_ROW)
+            rc = answer && std::strcmp(answer, "ok") == 0 ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+using Values = std::map<std::string, std::variant<int64_t, std::string>>;
+
+// Every row with a key into values; rows without one are counted in skipped.
+int ReadRows(sqlite3* h, Values& values, int& skipped) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, "SELECT key, ival, sval FROM kv", -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        rc = SQLITE_OK;
+        if (!key) {
+            ++skipped;
+            continue;
+        }
+        const std::string name(key, sqlite3_column_bytes(st, 0));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        if (text)
+            values[name] = std::string(text, sqlite3_column_bytes(st, 2));
+        else
+            values[name] = static_cast<int64_t>(sqlite3_column_int64(st, 1));
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+struct Opened {
+    sqlite3* handle = nullptr;
+    int rc = SQLITE_OK;
+    std::string why;
+    int skipped = 0;
+};
+
+// Read-only, the WAL index may be kept in memory when its shared file cannot grow (a full disk).
+std::string ReadOnlyUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02x}", c);
+        else
+            uri += c;
+    }
+    return uri + "?mode=ro&readonly_shm=1";
+}
+
+Opened OpenDb(const std::string& path, bool readOnly, Values& values) {
+    Opened o;
+    values.clear();
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    o.rc =
+        sqlite3_open_v2((readOnly ? ReadOnlyUri(path) : path).c_str(), &o.handle, flags, nullptr);
+    if (o.rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(o.handle, 1);
+        sqlite3_busy_timeout(o.handle, 2000);
+        if (!readOnly) o.rc = Exec(o.handle, "PRAGMA journal_mode=WAL");
+        if (o.rc == SQLITE_OK) o.rc = Exec(o.handle, "PRAGMA synchronous=FULL");
+        if (o.rc == SQLITE_OK && !readOnly)
+            o.rc = Exec(o.handle,
+                        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, ival INTEGER, sval "
+                        "TEXT)");
+        if (o.rc == SQLITE_OK) o.rc = CheckPages(o.handle);
+        if (o.rc == SQLITE_OK) o.rc = ReadRows(o.handle, values, o.skipped);
+    }
+    if (o.rc != SQLITE_OK) {
+        o.why = Reason(o.handle, o.rc);
+        sqlite3_close(o.handle);
+        o.handle = nullptr;
+        values.clear();
+    }
+    return o;
+}
+
+// Moves the database and its journal files to one timestamped name; the new name, or empty.
+std::string MoveAside(const std::string& path) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string aside = path + ".damaged-" + stamp;
+    for (const char* suffix : {"-wal", "-shm", ""}) {
+        std::error_code error;
+        if (!fs::exists(path + suffix, error)) continue;
+        fs::rename(path + suffix, aside + suffix, error);
+        if (error) return {};
+    }
+    return aside;
+}
+
+std::string ErrnoReason(int error) {
+    return error == ENOSPC || error == EDQUOT ? "the disk is full" : std::strerror(error);
+}
+
+// Writes all of bytes to a new file and forces it to the disk; errno on failure, else 0.
+int WriteFileDurably(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int error = 0;
+    for (size_t done = 0; done < bytes.size() && !error;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (n == 0 || errno != EINTR)
+            error = n == 0 ? EIO : errno;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    return error;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
@@ -33,36 +188,38 @@ bool KeyValueStore::isOpen() const {
 
 bool KeyValueStore::Open(const std::string& path) {
     Close();
-    values_.clear();
     dirty_.clear();
     clearAll_ = false;
+    readOnly_ = false;
+    movedAside_.clear();
     path_ = path;
-    sqlite3* h = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        Error("Store: cannot open {}: {}", path, h ? sqlite3_errmsg(h) : "out of memory");
-        sqlite3_close(h);
-        return false;
+    Opened o = OpenDb(path, false, values_);
+    if (IsDamage(o.rc)) {
+        movedAside_ = MoveAside(path);
+        if (movedAside_.empty()) {
+            Error("Store: {} is damaged and could not be moved aside", path);
+            return false;
+        }
+        Error("Store: {} is damaged ({}); it was moved aside to {} and a new one started", path,
+              o.why, movedAside_);
+        o = OpenDb(path, false, values_);
     }
-    sqlite3_busy_timeout(h, 2000);
-    if (!Exec(h, "PRAGMA journal_mode=WAL") || !Exec(h, "PRAGMA synchronous=FULL") ||
-        !Exec(h, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, ival INTEGER, sval TEXT)")) {
-        sqlite3_close(h);
-        return false;
-    }
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT key, ival, sval FROM kv", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        if (sqlite3_column_type(st, 2) == SQLITE_NULL) {
-            values_[key] = static_cast<int64_t>(sqlite3_column_int64(st, 1));
-        } else {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            values_[key] = std::string(text, sqlite3_column_bytes(st, 2));
+    std::error_code error;
+    if (o.rc != SQLITE_OK && !IsDamage(o.rc) && fs::is_regular_file(path, error)) {
+        const std::string why = o.why;
+        o = OpenDb(path, true, values_);
+        if (o.rc == SQLITE_OK) {
+            readOnly_ = true;
+            Warn("Store: {} cannot be written ({}); it is open read-only and nothing is saved",
+                 path, why);
         }
     }
-    sqlite3_finalize(st);
-    db_ = new Db{h};
+    if (o.rc != SQLITE_OK) {
+        Error("Store: cannot open {}: {}", path, o.why);
+        return false;
+    }
+    if (o.skipped > 0) Warn("Store: {} rows without a key in {} were skipped", o.skipped, path);
+    db_ = new Db{o.handle};
     return true;
 }
 
@@ -113,18 +270,22 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::Save() {
-    if (!db_) return dirty_.empty() && !clearAll_;
     if (dirty_.empty() && !clearAll_) return true;
+    if (!db_ || readOnly_) {
+        Error("Store: not saved: {}", db_ ? path_ + " is open read-only" : "no database is open");
+        return false;
+    }
     sqlite3* h = db_->handle;
-    if (!Exec(h, "BEGIN IMMEDIATE")) return false;
-    bool ok = !clearAll_ || Exec(h, "DELETE FROM kv");
+    int rc = Exec(h, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && clearAll_) rc = Exec(h, "DELETE FROM kv");
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
-    ok = ok && sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO kv (key, ival, sval) VALUES (?, ?, ?)",
-                                  -1, &put, nullptr) == SQLITE_OK;
-    ok =
-        ok && sqlite3_prepare_v2(h, "DELETE FROM kv WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
-    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO kv (key, ival, sval) VALUES (?, ?, ?)",
+                                -1, &put, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(h, "DELETE FROM kv WHERE key = ?", -1, &del, nullptr);
+    for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
         auto v = values_.find(*it);
         sqlite3_stmt* st = v == values_.end() ? del : put;
         sqlite3_reset(st);
@@ -139,18 +300,59 @@ bool KeyValueStore::Save() {
                 sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             }
         }
-        ok = sqlite3_step(st) == SQLITE_DONE;
-        if (!ok) Error("Store: writing '{}' failed: {}", *it, sqlite3_errmsg(h));
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     sqlite3_finalize(put);
     sqlite3_finalize(del);
-    if (ok && Exec(h, "COMMIT")) {
+    if (rc == SQLITE_OK) rc = Exec(h, "COMMIT");
+    if (rc == SQLITE_OK) {
         dirty_.clear();
         clearAll_ = false;
         return true;
     }
-    Exec(h, "ROLLBACK");
+    const std::string why = Reason(h, rc);
+    if (!sqlite3_get_autocommit(h)) Exec(h, "ROLLBACK");  // a failed COMMIT may have ended it
+    Error("Store: saving to {} failed: {}; the previous state is kept", path_, why);
     return false;
+}
+
+bool KeyValueStore::SaveBackup(std::string_view text) {
+    if (path_.empty()) {
+        Error("Store: no backup written: no database is open");
+        return false;
+    }
+    const std::string file = path_ + ".backup";
+    const std::string temp = file + ".tmp";
+    int error = WriteFileDurably(temp, text);
+    if (!error && std::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+    if (!error) {
+        // The rename itself reaches the disk only with the folder.
+        const int dir = ::open(fs::path(file).parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    ::unlink(temp.c_str());
+    Error("Store: the backup {} was not written: {}; the previous one is kept", file,
+          ErrnoReason(error));
+    return false;
+}
+
+std::optional<std::string> KeyValueStore::LoadBackup() const {
+    const std::string file = path_ + ".backup";
+    std::error_code error;
+    if (path_.empty() || !fs::exists(file, error)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        Error("Store: the backup {} cannot be read", file);
+        return std::nullopt;
+    }
+    return text.str();
 }
 
 KeyValueStore& KeyValueStore::Main() {

@@ -2,12 +2,15 @@
 // The persistent key-value store: integers and texts by key, held in memory and written to
 // one SQLite database only by Save, which commits every change since the last Save in one
 // transaction (WAL, synchronous=FULL). A crash loses unsaved changes and never half a save.
-// Main() is the game's store, opened by the application in its data folder.
+// Beside the database lies the second store, one text in a file of its own (the database's
+// path plus ".backup"), replaced whole by write-temp, fsync, rename: damage to the database
+// cannot take it too. Main() is the game's store, opened by the application in its data folder.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine::platform {
@@ -19,12 +22,17 @@ class KeyValueStore {
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Opens (creating if needed) the database file and loads it into memory. Returns false and
-    // logs why when the file cannot be opened; the store then works in memory only.
+    // Opens (creating if needed) the database file and loads it into memory. A damaged
+    // database is moved aside (its name plus ".damaged-YYYYMMDD-HHMMSS") and a new one started;
+    // one that cannot be written (a full disk, a read-only file) is opened read-only. Returns
+    // false and logs why when no database could be opened; the store then works in memory only.
     bool Open(const std::string& path);
     void Close();  // without saving
     bool isOpen() const;
+    bool readOnly() const { return readOnly_; }
     const std::string& path() const { return path_; }
+    // Where the last Open moved a damaged database; empty when it did not.
+    const std::string& movedAside() const { return movedAside_; }
 
     bool HasKey(const std::string& key) const;
     int64_t GetInt(const std::string& key, int64_t fallback = 0) const;
@@ -35,8 +43,14 @@ class KeyValueStore {
     void DeleteAll();
 
     // Commits every change since the last Save; true when it reached the disk (or there was
-    // nothing to write). On failure the changes stay pending for the next Save.
+    // nothing to write). On failure one line says why, the file keeps its previous state and
+    // the changes stay pending for the next Save.
     bool Save();
+
+    // The second store: true when text reached the disk; the file keeps its previous text
+    // otherwise (logged). LoadBackup answers nothing when there is no such file.
+    bool SaveBackup(std::string_view text);
+    std::optional<std::string> LoadBackup() const;
 
     static KeyValueStore& Main();
 
@@ -45,7 +59,9 @@ class KeyValueStore {
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;  // keys set or deleted since the last Save
     bool clearAll_ = false;
+    bool readOnly_ = false;
     std::string path_;
+    std::string movedAside_;
     struct Db;
     Db* db_ = nullptr;
 };

@@ -1,19 +1,28 @@
 #include "engine/platform/key_value_store.h"
 
-#include <gtest/gtest.h>
+#include "engine/core/log.h"
+#include "tests/engine/platform/full_disk.h"
 
-#include <csignal>
-#include <filesystem>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
 
+using engine::core::LogCapture;
 using engine::platform::KeyValueStore;
+using engine_platform_test::FullDisk;
 namespace fs = std::filesystem;
 
 namespace {
 
 class StoreFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("kv_" + std::to_string(getpid()) + "_" +
@@ -23,9 +32,30 @@ protected:
         path = (dir / "store.db").string();
     }
     void TearDown() override { fs::remove_all(dir); }
+    // Runs SQL on the file directly, as another program (or damage) would.
+    void Sql(const std::string& sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(h);
+    }
     fs::path dir;
     std::string path;
 };
+
+void Overwrite(const std::string& path, long at, const std::string& bytes) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::vector<fs::path> MovedAside(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos)
+            out.push_back(e.path());
+    return out;
+}
 
 TEST_F(StoreFile, SavedValuesSurviveAReopenWithTheirTypes) {
     {
@@ -87,10 +117,125 @@ TEST_F(StoreFile, UnopenableFileIsReportedAndTheStoreStillWorksInMemory) {
     EXPECT_FALSE(s.Save());
 }
 
+TEST_F(StoreFile, RowsWithoutAKeyAreSkippedWithAWarning) {
+    Sql("CREATE TABLE kv (key TEXT PRIMARY KEY, ival INTEGER, sval TEXT);"
+        "INSERT INTO kv VALUES (NULL, 1, NULL), (NULL, NULL, 'x'), ('a', 7, NULL),"
+        "('t', NULL, 'text'), ('n', NULL, NULL);");
+    LogCapture log;
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_EQ(s.GetInt("a"), 7);
+    EXPECT_EQ(s.GetString("t"), "text");
+    EXPECT_EQ(s.GetInt("n", -1), 0);
+    EXPECT_TRUE(log.Contains("2 rows without a key"));
+}
+
+// Damage in the file's pages, or a file that is no database at all: the file is moved aside
+// with a timestamp, said so in the log, and the store starts empty on a new file.
+TEST_F(StoreFile, ADamagedDatabaseIsMovedAsideAndANewOneStarted) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"table page",
+         [](const std::string& p) { Overwrite(p, 4096 + 8, std::string(600, '\x5a')); }},
+        {"header", [](const std::string& p) { Overwrite(p, 0, "not a database at all!"); }},
+        {"random bytes",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary | std::ios::trunc) << std::string(5000, '\x13');
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            KeyValueStore s;
+            ASSERT_TRUE(s.Open(path));
+            for (int k = 0; k < 50; ++k) s.SetString("k" + std::to_string(k), std::string(40, 'v'));
+            ASSERT_TRUE(s.Save());
+        }
+        c.damage(path);
+        LogCapture log;
+        KeyValueStore s;
+        ASSERT_TRUE(s.Open(path)) << c.name;
+        EXPECT_FALSE(s.HasKey("k0")) << c.name;
+        ASSERT_EQ(MovedAside(dir).size(), 1u) << c.name;
+        EXPECT_EQ(s.movedAside(), MovedAside(dir)[0].string());
+        EXPECT_TRUE(log.Contains("is damaged")) << c.name;
+        s.SetInt("after", 1);
+        EXPECT_TRUE(s.Save()) << c.name;
+    }
+}
+
+TEST_F(StoreFile, AFullDiskKeepsThePreviousStateAndTheNextSaveSucceeds) {
+    FullDisk disk;
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(path));
+    s.SetString("record", "old");
+    ASSERT_TRUE(s.Save());
+
+    FullDisk::SetFull(true);
+    s.SetString("record", std::string(20000, 'n'));
+    LogCapture log;
+    EXPECT_FALSE(s.Save());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.Contains("the disk is full"));
+    EXPECT_FALSE(log.Contains("rollback"));
+    {
+        KeyValueStore other;
+        ASSERT_TRUE(other.Open(path));
+        EXPECT_EQ(other.GetString("record"), "old");
+    }
+    FullDisk::SetFull(false);
+    EXPECT_TRUE(s.Save());
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.GetString("record"), std::string(20000, 'n'));
+}
+
+TEST_F(StoreFile, AFullDiskAtStartOpensTheStoreReadOnly) {
+    FullDisk disk;
+    {
+        KeyValueStore s;
+        ASSERT_TRUE(s.Open(path));
+        s.SetString("record", "kept");
+        ASSERT_TRUE(s.Save());
+    }
+    FullDisk::SetFull(true);
+    LogCapture log;
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_EQ(s.GetString("record"), "kept");
+    EXPECT_TRUE(s.readOnly());
+    EXPECT_TRUE(log.Contains("the disk is full"));
+    s.SetString("record", "new");
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(log.Contains("read-only"));
+}
+
+TEST_F(StoreFile, TheBackupFileIsReplacedWholeOrNotAtAll) {
+    KeyValueStore s;
+    EXPECT_FALSE(s.LoadBackup());
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_FALSE(s.LoadBackup());
+    ASSERT_TRUE(s.SaveBackup("first"));
+    EXPECT_EQ(s.LoadBackup(), "first");
+    fs::create_directories(path + ".backup.tmp");  // the temporary file cannot be made
+    LogCapture log;
+    EXPECT_FALSE(s.SaveBackup("second"));
+    EXPECT_TRUE(log.Contains("was not written"));
+    EXPECT_EQ(s.LoadBackup(), "first");
+    fs::remove_all(path + ".backup.tmp");
+    ASSERT_TRUE(s.SaveBackup(""));
+    EXPECT_EQ(s.LoadBackup(), "");
+}
+
 // A child process saves generation after generation of 200 keys, each generation in one Save;
 // it is killed at a random moment. The file must hold one whole generation, never a mix.
 TEST_F(StoreFile, SigkillDuringSaveLeavesExactlyTheOldOrTheNewState) {
-    for (int round = 0; round < 6; ++round) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         pid_t child = fork();
@@ -100,19 +245,29 @@ TEST_F(StoreFile, SigkillDuringSaveLeavesExactlyTheOldOrTheNewState) {
             if (!s.Open(path)) _exit(3);
             for (int gen = 1;; ++gen) {
                 for (int k = 0; k < 200; ++k)
-                    s.SetString("k" + std::to_string(k), std::string(64, 'a' + gen % 26) +
-                                                             std::to_string(gen));
+                    s.SetString("k" + std::to_string(k),
+                                std::string(64, 'a' + gen % 26) + std::to_string(gen));
                 s.SetInt("gen", gen);
                 s.Save();
             }
         }
-        usleep(30000 + round * 17000);
+        usleep(2000 + random() % 40000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
 
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+        char** rows = nullptr;
+        int nrow = 0, ncol = 0;
+        ASSERT_EQ(sqlite3_get_table(h, "PRAGMA integrity_check", &rows, &nrow, &ncol, nullptr),
+                  SQLITE_OK);
+        EXPECT_STREQ(rows[1], "ok") << "round " << round;
+        sqlite3_free_table(rows);
+        sqlite3_close(h);
         KeyValueStore s;
         ASSERT_TRUE(s.Open(path));
+        EXPECT_TRUE(s.movedAside().empty());
         const int64_t gen = s.GetInt("gen", 0);
         if (gen == 0) {
             EXPECT_FALSE(s.HasKey("k0"));  // killed before the first commit

@@ -1,6 +1,7 @@
 // sledge-record: inspect and repair player records with the game's own record code. Plain
 // records (sections joined by '|') travel through standard input and output; --store DIR works
-// on a game data folder's store instead. Exit 0 on success, 2 with one line on bad input.
+// on a game data folder's store instead. Exit 0 on success, 2 with one line on bad input, 1
+// with one line when the work could not be done (the store could not be written).
 #include "engine/core/log.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/settings.h"
@@ -28,6 +29,9 @@ using game::core::NumberFormat;
 using game::core::Saving;
 
 struct BadInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct NotDone : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -69,7 +73,8 @@ void LoadRecord(const Options& o) {
 
 // Writes the record back when working on a store; prints it either way.
 void Finish(const Options& o) {
-    if (!o.store.empty()) Saving::saveData(false);
+    if (!o.store.empty() && !Saving::saveData(false))
+        throw NotDone("the record was not saved in " + o.store);
     std::cout << Saving::PlayerRecordText() << '\n';
 }
 
@@ -162,7 +167,7 @@ void Encode(const Options& o) {
     }
     OpenStore(o);
     if (!o.key.empty()) engine::platform::Settings::Set(Saving::kSaveKeySetting, o.key);
-    Saving::saveData(false);
+    if (!Saving::saveData(false)) throw NotDone("the record was not saved in " + o.store);
 }
 
 void Get(const Options& o) {
@@ -258,6 +263,9 @@ int main(int argc, char** argv) {
     } catch (const BadInput& e) {
         std::cerr << "sledge-record: " << e.what() << '\n';
         return 2;
+    } catch (const NotDone& e) {
+        std::cerr << "sledge-record: " << e.what() << '\n';
+        return 1;
     }
     return 0;
 }

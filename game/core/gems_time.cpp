@@ -32,6 +32,7 @@ void GemsTime::UpdateGemTime() {
 }
 
 int GemsTime::GetGemsPrice(int total_seconds) {
+    if (total_seconds <= 0) return 1;  // as a wait of 0 s; also keeps total_seconds - 1 in range
     return (total_seconds - 1) / g_gemTime + 1;
 }
 

@@ -7,7 +7,7 @@ struct GemsTime {
     // Reloads gemTime from the balance table. A value that is not a positive number is refused
     // (logged) and the previous rate kept, so a price never divides by zero.
     static void UpdateGemTime();
-    static int GetGemsPrice(int total_seconds);
+    static int GetGemsPrice(int total_seconds);  // a wait of 0 s or less costs one gem
     static int gemTime();
 };
 

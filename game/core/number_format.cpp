@@ -1,8 +1,8 @@
 #include "game/core/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace game::core {
 
@@ -18,14 +18,16 @@ std::string NumberFormat::UpdateNumber(int value) {
 }
 
 std::string NumberFormat::GetDouble(int value) {
-    return value > 9 ? std::to_string(value) : "0" + std::to_string(value);
+    return value >= 0 && value <= 9 ? "0" + std::to_string(value) : std::to_string(value);
 }
 
 std::string NumberFormat::GetUpgradeValue(float value) {
     // A float times 100 is exact in double (24 + 7 bits), so the rounding sees the float's true
     // value and ties go away from zero.
-    const long long hundredths = std::llround(double(value) * 100.0);
-    const long long whole = std::llabs(hundredths);
+    const double bounded =
+        std::isfinite(value) ? std::clamp<double>(value, -kUpgradeLimit, kUpgradeLimit) : 0.0;
+    const long long hundredths = std::llround(bounded * 100.0);
+    const unsigned long long whole = hundredths < 0 ? 0ull - hundredths : hundredths;
     std::string text = hundredths < 0 ? "-" : "";
     text += std::to_string(whole / 100) + '.';
     text += char('0' + whole % 100 / 10);
@@ -40,7 +42,7 @@ float NumberFormat::ParseFloat(std::string_view text) {
     const char* begin = text.data();
     if (!text.empty() && text.front() == '+') ++begin;
     auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
-    return error == std::errc() ? value : 0.0f;
+    return error == std::errc() && std::isfinite(value) ? value : 0.0f;
 }
 
 }  // namespace game::core

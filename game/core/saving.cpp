@@ -9,7 +9,11 @@
 #include "game/core/int_parse.h"
 #include "game/core/number_format.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace game::core {
@@ -149,8 +153,25 @@ std::optional<Sections> Split(std::string_view text) {
     return sections;
 }
 
+// FNV-1a, 64 bits, as 16 hex digits: any change of one byte changes it.
+std::string Checksum(std::string_view persisted) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : persisted) h = (h ^ c) * 1099511628211ull;
+    return fmt::format("{:016x}", h);
+}
+
+std::optional<std::string> StoredChecksum(const KeyValueStore& store) {
+    if (!store.HasKey(Saving::kChecksumKey)) return std::nullopt;  // written before checksums
+    return store.GetString(Saving::kChecksumKey);
+}
+
 // The persisted form back to sections; why names the damage when there is one.
-std::optional<Sections> Unpack(std::string_view persisted, std::string& why) {
+std::optional<Sections> Unpack(std::string_view persisted, const std::optional<std::string>& sum,
+                               std::string& why) {
+    if (sum && *sum != Checksum(persisted)) {
+        why = "its checksum does not match";
+        return std::nullopt;
+    }
     auto text = D64X::Decrypt(persisted, Saving::SaveKey());
     if (!text) {
         why = "not Base64";
@@ -161,8 +182,33 @@ std::optional<Sections> Unpack(std::string_view persisted, std::string& why) {
     return sections;
 }
 
+// The backup file: the persisted record and its checksum, a line each.
+std::optional<Sections> UnpackBackup(std::string_view file, std::string& why) {
+    const size_t end = file.find('\n');
+    const size_t sumEnd = end == file.npos ? end : file.find('\n', end + 1);
+    if (sumEnd == file.npos) {
+        why = "not a record and its checksum";
+        return std::nullopt;
+    }
+    return Unpack(file.substr(0, end), std::string(file.substr(end + 1, sumEnd - end - 1)), why);
+}
+
 void Scramble(Sections& into, const Sections& plain) {
     for (size_t i = 0; i < plain.size(); ++i) into[i] = D64X::Encode(plain[i]);
+}
+
+void Use(const Sections& sections) {
+    Scramble(S().playerData, sections);
+    S().playerLoaded = true;
+}
+
+void KeepDamaged(KeyValueStore& store, const std::string& persisted, const std::string& why) {
+    store.SetString(Saving::kDamagedKey, persisted);
+    if (store.Save())
+        Error("Saving: the stored player record is damaged ({}); it is kept as \"{}\"", why,
+              Saving::kDamagedKey);
+    else
+        Error("Saving: the stored player record is damaged ({}) and could not be kept aside", why);
 }
 
 std::string Get(const std::string& scrambled, std::string_view key, std::string_view where) {
@@ -284,31 +330,32 @@ void Saving::prepareIngameData() {
 
 void Saving::preparePlayerData() {
     KeyValueStore& store = Store();
-    if (!store.HasKey(kStoreKey)) {
-        LoadPlayerRecord(DefaultPlayerRecord());
-        return;
-    }
-    const std::string stored = store.GetString(kStoreKey);
-    std::string why;
-    if (auto sections = Unpack(stored, why)) {
-        Scramble(S().playerData, *sections);
-        S().playerLoaded = true;
-        return;
-    }
-    Error("Saving: the stored player record is damaged ({}); it is kept as \"{}\"", why,
-          kDamagedKey);
-    store.SetString(kDamagedKey, stored);
-    store.Save();
-    if (store.HasKey(kBackupKey)) {
-        if (auto sections = Unpack(store.GetString(kBackupKey), why)) {
-            engine::core::log::Warn("Saving: using the backup of the last save");
-            Scramble(S().playerData, *sections);
-            S().playerLoaded = true;
+    const bool stored = store.HasKey(kStoreKey);
+    if (stored) {
+        const std::string persisted = store.GetString(kStoreKey);
+        std::string why;
+        if (auto sections = Unpack(persisted, StoredChecksum(store), why)) {
+            Use(*sections);
             return;
         }
-        Error("Saving: the backup player record is damaged too ({})", why);
+        KeepDamaged(store, persisted, why);
     }
-    engine::core::log::Warn("Saving: starting from the default player record");
+    auto backup = store.LoadBackup();
+    const bool legacy = !backup && store.HasKey(kBackupKey);
+    if (!stored && !backup && !legacy) {
+        LoadPlayerRecord(DefaultPlayerRecord());  // a new player
+        return;
+    }
+    if (!stored) Error("Saving: the store holds no player record; looking for the backup");
+    std::string why = "missing";
+    if (auto sections = backup ? UnpackBackup(*backup, why)
+                               : Unpack(store.GetString(kBackupKey), std::nullopt, why)) {
+        engine::core::log::Warn("Saving: using the backup of the last save");
+        Use(*sections);
+        return;
+    }
+    Error("Saving: the backup player record is damaged too ({}); starting from the default record",
+          why);
     LoadPlayerRecord(DefaultPlayerRecord());
 }
 
@@ -352,21 +399,22 @@ bool Saving::hasData(Player section, std::string_view key) {
     return FindPair(D64X::Decode(Slot(section)), key) != std::string_view::npos;
 }
 
-void Saving::saveData(bool cloudSave) {
+bool Saving::saveData(bool cloudSave) {
     if (!S().playerLoaded) {
         Error("Saving: no player record is loaded; nothing saved");
-        return;
+        return false;
     }
     const std::string persisted = D64X::Encrypt(PlayerRecordText(), SaveKey());
+    const std::string sum = Checksum(persisted);
     KeyValueStore& store = Store();
     store.SetString(kStoreKey, persisted);
-    store.SetString(kBackupKey, persisted);
-    if (!store.Save()) {
-        Error("Saving: the player record could not be written");
-        return;
-    }
+    store.SetString(kChecksumKey, sum);
+    store.DeleteKey(kBackupKey);      // the backup lives in its own file now
+    if (!store.Save()) return false;  // the store said why; the previous record stays
+    store.SaveBackup(persisted + '\n' + sum + '\n');
     engine::core::log::Info("GAME HAS BEEN SAVED");
     if (cloudSave && S().cloud && S().cloud->IsSignedIn()) S().cloud->OpenForWrite();
+    return true;
 }
 
 void Saving::UpdateDetails(int id, std::string_view init_value) {
@@ -376,7 +424,13 @@ void Saving::UpdateDetails(int id, std::string_view init_value) {
     }
     const std::string key = "eq" + std::to_string(id);
     setData(Player::equipValues, key, init_value);
-    const int level = intParse::ParseFast(getData(Player::equipLvls, key));
+    const int stored = intParse::ParseFast(getData(Player::equipLvls, key));
+    const int level = std::clamp(stored, 0, kMaxDetailLevel);
+    if (level != stored) {
+        Error("Saving: detail {} stood at level {}; levels are 0 to {}, so it is now {}", id,
+              stored, kMaxDetailLevel, level);
+        setData(Player::equipLvls, key, std::to_string(level));
+    }
     if (level == 0) return;
 
     const bool twoParts = id <= 4;
@@ -388,7 +442,7 @@ void Saving::UpdateDetails(int id, std::string_view init_value) {
                             level, 1.0f);
 
     std::string value;
-    if (level == 20) {
+    if (level == kMaxDetailLevel) {
         value = getData(Static::equipFinalVal, key);
     } else if (twoParts) {
         const float c = Advance(NumberFormat::ParseFloat(second), NumberFormat::ParseFloat(change2),

@@ -7,9 +7,12 @@
 //
 // Rules kept beyond the plain format: a lookup of a key the section lacks logs an error (a read
 // answers ""; a write changes nothing); a value holding ';', '=' or '|' is refused, since it
-// would break the record on the next load. A stored record that is not Base64 or does not
-// split into 15 sections is kept aside under "playerDataDamaged" and the backup written by
-// every saveData ("playerDataBackup"), else the default record, is used.
+// would break the record on the next load. Every saveData stores the record with its checksum
+// ("playerDataSum", which older builds ignore) and then the same pair in the store's backup
+// file. A stored record whose checksum does not match, that is not Base64 or that does not
+// split into 15 sections is kept aside under "playerDataDamaged"; a damaged or missing one is
+// replaced by the backup (or, from older builds, "playerDataBackup"), and only when that is
+// damaged too, or there is none at all (a new player), by the default record.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +74,8 @@ class Saving {
     static constexpr const char* kStoreKey = "playerData";
     static constexpr const char* kBackupKey = "playerDataBackup";
     static constexpr const char* kDamagedKey = "playerDataDamaged";
+    static constexpr const char* kChecksumKey = "playerDataSum";
+    static constexpr int kMaxDetailLevel = 20;  // equipment levels run 0 to this
     static constexpr const char* kSaveKeySetting = "saveKey";
 
     // In this order: prepareIngameData, preparePlayerData, prepareStaticData, migrations.
@@ -88,8 +93,10 @@ class Saving {
     static void addData(Player section, std::string_view pair);
     static bool hasData(Player section, std::string_view key);
 
-    static void saveData(bool cloudSave);
-    // Sets detail id's value to init_value and recomputes it for the detail's upgrade level.
+    // True when the record reached the disk; otherwise the previous one stays (logged).
+    static bool saveData(bool cloudSave);
+    // Sets detail id's value to init_value and recomputes it for the detail's upgrade level; a
+    // stored level outside 0 to kMaxDetailLevel is brought into that range (logged).
     static void UpdateDetails(int id, std::string_view init_value);
     // Runs the data-version chain up to version 14 in one pass, in memory.
     static void RunMigrations();

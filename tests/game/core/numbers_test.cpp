@@ -4,6 +4,8 @@
 #include "game/core/saving.h"
 #include "tests/support/engine_test.h"
 
+#include <limits>
+
 using namespace game::core;
 
 TEST(ParseFast, ReadsPlainDigits) {
@@ -47,7 +49,29 @@ TEST(NumberFormat, GetUpgradeValueDropsTrailingZeros) {
     for (auto [value, text] : cases) EXPECT_EQ(NumberFormat::GetUpgradeValue(value), text) << value;
 }
 
+// Every float has a text: not-a-number and the infinities read as 0, huge ones as the limit.
+TEST(NumberFormat, GetUpgradeValueIsDefinedForEveryInput) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, const char*> cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "0"},
+        {inf, "0"},
+        {-inf, "0"},
+        {std::numeric_limits<float>::max(), "1000000000000000"},
+        {-std::numeric_limits<float>::max(), "-1000000000000000"},
+        {1e30f, "1000000000000000"},
+        {std::numeric_limits<float>::denorm_min(), "0"}};
+    for (auto [value, text] : cases) EXPECT_EQ(NumberFormat::GetUpgradeValue(value), text) << value;
+}
+
+TEST(NumberFormat, NegativeNumbersArePlain) {
+    EXPECT_EQ(NumberFormat::GetDouble(-5), "-5");
+    EXPECT_EQ(NumberFormat::GetDouble(-2147483647 - 1), "-2147483648");
+    EXPECT_EQ(NumberFormat::UpdateNumber(-2147483647 - 1), "-2147483648");
+}
+
 TEST(NumberFormat, ParseFloatUsesThePointWhateverTheLocale) {
+    for (const char* notFinite : {"nan", "inf", "-infinity", "1e400", "-1e39"})
+        EXPECT_EQ(NumberFormat::ParseFloat(notFinite), 0.0f) << notFinite;
     EXPECT_FLOAT_EQ(NumberFormat::ParseFloat("57.2"), 57.2f);
     EXPECT_FLOAT_EQ(NumberFormat::ParseFloat("3"), 3.0f);
     EXPECT_FLOAT_EQ(NumberFormat::ParseFloat("-0.5"), -0.5f);
@@ -60,8 +84,16 @@ TEST_F(GemsTimeTest, OneGemPerStartedBlockOfWaiting) {
     Saving::prepareStaticData();
     GemsTime::UpdateGemTime();
     EXPECT_EQ(GemsTime::gemTime(), 900);
-    const std::pair<int, int> cases[] = {{0, 1},    {1, 1},    {900, 1},   {901, 2},
-                                         {1800, 2}, {1801, 3}, {10800, 12}};
+    const std::pair<int, int> cases[] = {{0, 1},
+                                         {1, 1},
+                                         {900, 1},
+                                         {901, 2},
+                                         {1800, 2},
+                                         {1801, 3},
+                                         {10800, 12},
+                                         {-5, 1},
+                                         {-2147483647 - 1, 1},
+                                         {2147483647, 2386093}};
     for (auto [seconds, gems] : cases) EXPECT_EQ(GemsTime::GetGemsPrice(seconds), gems) << seconds;
 }
 

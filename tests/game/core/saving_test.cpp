@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <vector>
 
 using engine::core::LogCapture;
@@ -183,7 +184,10 @@ TEST_F(SavingTest, SaveDataPersistsTheEncryptedRecordAndABackup) {
     Saving::saveData(false);
     const std::string stored = store->GetString(Saving::kStoreKey);
     EXPECT_EQ(D64X::Decrypt(stored, Saving::SaveKey()), Saving::PlayerRecordText());
-    EXPECT_EQ(store->GetString(Saving::kBackupKey), stored);
+    const std::string sum = store->GetString(Saving::kChecksumKey);
+    EXPECT_EQ(sum.size(), 16u);
+    EXPECT_EQ(store->LoadBackup(), stored + "\n" + sum + "\n");
+    EXPECT_FALSE(store->HasKey(Saving::kBackupKey));
 
     Restart();
     EXPECT_EQ(Saving::getData(P::player, "gems"), "31");
@@ -245,6 +249,96 @@ TEST_F(SavingTest, DamagedRecordIsKeptAsideAndTheBackupUsed) {
     EXPECT_EQ(Saving::getData(P::player, "gifts"), "4321");
 }
 
+// The record's key gone, or spelled in another case (keys are case-sensitive in the store):
+// the backup is used, said so, and the next save writes the player's record, not a default.
+TEST_F(SavingTest, AMissingRecordFallsBackToTheBackup) {
+    Saving::PrepareData();
+    Saving::setData(P::player, "gifts", "4321");
+    Saving::saveData(false);
+    const std::string persisted = store->GetString(Saving::kStoreKey);
+    for (bool renamed : {false, true}) {
+        store->DeleteKey(Saving::kStoreKey);
+        if (renamed) store->SetString("PlayerData", persisted);
+        ASSERT_TRUE(store->Save());
+        LogCapture log;
+        Restart();
+        EXPECT_TRUE(log.Contains("holds no player record")) << renamed;
+        EXPECT_TRUE(log.Contains("using the backup")) << renamed;
+        EXPECT_EQ(Saving::getData(P::player, "gifts"), "4321") << renamed;
+        Saving::saveData(false);
+        Restart();
+        EXPECT_EQ(Saving::getData(P::player, "gifts"), "4321") << renamed;
+    }
+}
+
+// Changes that keep the 15 sections (one of them would drop livesBUY) are caught by the
+// checksum beside the record, and the previous good record is used.
+TEST_F(SavingTest, OneCharacterChangesOfTheStoredRecordAreDetected) {
+    Saving::PrepareData();
+    Saving::setData(P::player, "gifts", "4321");
+    Saving::saveData(false);
+    const std::string good = store->GetString(Saving::kStoreKey);
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (size_t at = 0; at < good.size(); at += 11) {
+        std::string damaged = good;
+        damaged[at] = alphabet[(alphabet.find(good[at]) + 1 + at % 63) % alphabet.size()];
+        store->SetString(Saving::kStoreKey, damaged);
+        ASSERT_TRUE(store->Save());
+        LogCapture log;
+        Restart();
+        EXPECT_TRUE(log.Contains("checksum does not match")) << at;
+        EXPECT_EQ(Saving::getData(P::player, "gifts"), "4321") << at;
+        EXPECT_EQ(Saving::getData(P::player, "livesBUY"), "3") << at;
+    }
+}
+
+TEST_F(SavingTest, RecordsFromBuildsWithoutAChecksumStillLoad) {
+    Saving::PrepareData();
+    Saving::setData(P::player, "gifts", "77");
+    const std::string persisted = D64X::Encrypt(Saving::PlayerRecordText(), Saving::SaveKey());
+    store->SetString(Saving::kStoreKey, persisted);
+    store->SetString(Saving::kBackupKey, persisted);
+    ASSERT_TRUE(store->Save());
+    LogCapture log;
+    Restart();
+    EXPECT_EQ(Saving::getData(P::player, "gifts"), "77");
+    EXPECT_FALSE(log.Contains("damaged"));
+    store->SetString(Saving::kStoreKey, "@@@@");  // and their backup key is still a fallback
+    ASSERT_TRUE(store->Save());
+    Restart();
+    EXPECT_EQ(Saving::getData(P::player, "gifts"), "77");
+}
+
+// A damaged page of the database takes the record with it; the backup file does not share it.
+TEST_F(SavingTest, ADamagedDatabaseIsMovedAsideAndTheGameStartsOnTheBackup) {
+    Saving::PrepareData();
+    Saving::setData(P::player, "gifts", "4321");
+    Saving::saveData(false);
+    store.reset();
+    {
+        std::fstream f(dir / "store.db", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 8);
+        f << std::string(800, '\x5a');
+    }
+    LogCapture log;
+    Restart();
+    EXPECT_TRUE(log.Contains("is damaged"));
+    EXPECT_TRUE(log.Contains("using the backup"));
+    EXPECT_FALSE(store->movedAside().empty());
+    EXPECT_EQ(Saving::getData(P::player, "gifts"), "4321");
+}
+
+TEST_F(SavingTest, ADamagedRecordThatCannotBeKeptAsideIsSaidSo) {
+    engine::platform::KeyValueStore memoryOnly;  // never opened: nothing can be saved
+    memoryOnly.SetString(Saving::kStoreKey, "@@@@");
+    Saving::UseStore(&memoryOnly);
+    LogCapture log;
+    Saving::preparePlayerData();
+    EXPECT_TRUE(log.Contains("could not be kept aside"));
+    EXPECT_FALSE(log.Contains("it is kept as"));
+    Saving::UseStore(store.get());
+}
+
 TEST_F(SavingTest, DamagedRecordWithoutBackupFallsBackToTheDefault) {
     store->SetString(Saving::kStoreKey, "@@@@");
     ASSERT_TRUE(store->Save());
@@ -275,6 +369,22 @@ TEST_F(SavingTest, RecordAtVersion4ReachesVersion14InOnePass) {
               "eq0=3.25,17.33;eq1=1.25,20;eq2=2,15;eq3=1,20;eq4=50,20;eq5=0.5;eq6=10;eq7=50;"
               "eq8=57.2;eq9=0.5;");
     EXPECT_FALSE(store->HasKey(Saving::kBackupKey));  // migrations persist with the next save
+}
+
+// An absurd stored level would run the upgrade series two billion times.
+TEST_F(SavingTest, TheMigrationClampsEquipmentLevels) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2000000000", "20"}, {"4294967295", "0"}, {"21", "20"}, {"-1", "0"}};
+    for (auto [stored, clamped] : cases) {
+        Saving::PrepareData();
+        Saving::setData(P::equipLvls, "eq6", stored);
+        Saving::setData(P::settings, "dataVer", "6");
+        LogCapture log;
+        Saving::RunMigrations();
+        EXPECT_EQ(Saving::getData(P::equipLvls, "eq6"), clamped) << stored;
+        EXPECT_TRUE(log.Contains("levels are 0 to 20")) << stored;
+        EXPECT_EQ(Saving::getData(P::settings, "dataVer"), "14");
+    }
 }
 
 TEST_F(SavingTest, VersionsOutsideTheChainAreLeftAlone) {

@@ -5,6 +5,8 @@
 #include "app/sledge/boot.h"
 #include "app/sledge/desktop.h"
 #include "app/sledge/scenes.h"
+#include "content/levels/level_definition.h"
+#include "content/levels/level_scenes.h"
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -29,8 +31,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -93,11 +97,42 @@ void AttachAutoPilot(const CommandLine& cl) {
     });
 }
 
+bool IsLevelScene(const std::string& scene) {
+    const auto& names = content::levels::LevelSceneNames();
+    return std::find(names.begin(), names.end(), scene) != names.end();
+}
+
+// A level code started with a level scene names that scene's number (lvl_NN) and one of its
+// parts; another would leave the ride waiting for a part that is not there.
+bool LevelCodeFits(const CommandLine& cl) {
+    if (cl.lvl.empty() || cl.lvl == "n" || !IsLevelScene(cl.scene)) return true;
+    const std::string number = cl.scene.substr(4);
+    if (number.size() == 2 && cl.lvl.compare(0, 2, number) != 0) {
+        engine::core::log::Error("--lvl {} names scene lvl_{}, not {}", cl.lvl, cl.lvl.substr(0, 2),
+                                 cl.scene);
+        return false;
+    }
+    const auto loaded = content::levels::LoadLevelDefinition(
+        engine::platform::Paths::Content("levels/" + cl.scene + ".json").string());
+    const size_t part = size_t(cl.lvl[4] - '0');
+    if (loaded.level && part >= loaded.level->parts.size()) {
+        engine::core::log::Error("--lvl {} asks for part {}; {} has {}", cl.lvl, part, cl.scene,
+                                 loaded.level->parts.size());
+        return false;
+    }
+    return true;
+}
+
 bool Startup(const CommandLine& cl, RunOutcome& run) {
     using namespace engine;
     core::Random::InitState(cl.seed);
     if (!cl.config.empty() && !platform::Settings::Load(cl.config)) return false;
-    platform::KeyValueStore::Main().Open((platform::Paths::DataDir() / "store.db").string());
+    if (!platform::KeyValueStore::Main().Open((platform::Paths::DataDir() / "store.db").string()))
+        return false;  // the store said why
+    if (!cl.record.empty() && !std::ofstream(cl.record, std::ios::app)) {
+        core::log::Error("Cannot write the recording to {}", cl.record);
+        return false;
+    }
     App::AddFrameHook([] { platform::Http::Poll(); });
     Saving::PrepareData();  // before anything reads the record
     game::i18n::Localization::Initialize();
@@ -109,6 +144,7 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
         core::log::Error("Unknown scene '{}' (--list-scenes lists them)", cl.scene);
         return false;
     }
+    if (!LevelCodeFits(cl)) return false;
     if (!cl.lvl.empty()) {
         game::core::IngameRecord::SetLevel(cl.lvl);
         game::core::IngameRecord::SetModeAndDifficulty(cl.mode, cl.difficulty);
@@ -153,7 +189,8 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
     // start-up decision; otherwise the start-up scene decides.
     if (cl.scene != "startup_scene") sledge_app::BuildManagers(false);
     core::SceneManager::LoadScene(cl.scene);
-    return true;
+    // The scene's builder said why it is empty.
+    return !IsLevelScene(cl.scene) || game::level::IngameFlow::Instance;
 }
 
 }  // namespace
@@ -163,8 +200,11 @@ int main(int argc, char** argv) {
     CommandLine cl;
     cli.set_version_flag("--version", std::string("sledge ") + sledge_build::kVersionText);
     cli.add_flag("--headless", cl.app.headless, "Run without a window or rendering");
-    cli.add_option("--frames", cl.app.frames, "Stop after N frames");
-    cli.add_option("--seconds", cl.app.seconds, "Stop after S seconds of play");
+    const CLI::Validator notNegative(
+        [](std::string& v) { return v.starts_with('-') ? "must be 0 or more" : std::string(); },
+        "N");
+    cli.add_option("--frames", cl.app.frames, "Stop after N frames")->check(notNegative);
+    cli.add_option("--seconds", cl.app.seconds, "Stop after S seconds of play")->check(notNegative);
     cli.add_option("--seed", cl.seed, "Seed of the random source");
     cli.add_option("--data-dir", cl.dataDir, "Folder of the player's data");
     cli.add_option("--config", cl.config, "Settings file (JSON)");
@@ -208,7 +248,7 @@ int main(int argc, char** argv) {
     engine::core::SetConsoleLogLevel(cl.json ? engine::core::LogLevel::Warning
                                              : engine::core::LogLevel::Info);
     const int code = App::Run(cl.app, [&] { return Startup(cl, run); });
-    if (cl.json) PrintJson(run);
+    if (cl.json && code == 0) PrintJson(run);  // a run that did not happen has no outcome
     if (cl.frameStats) {
         std::printf("%s\n", App::frameStats().Summary().Json().c_str());
         std::fflush(stdout);

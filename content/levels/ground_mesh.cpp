@@ -246,6 +246,15 @@ const char* GroundTagName(GroundTag tag) {
     return "Untagged";
 }
 
+size_t GroundTriangleBound(const TrackPath& path) {
+    const auto& sm = path.samples();
+    const size_t quads = Columns(0).size() - 1;
+    size_t walls = 0;
+    for (size_t i = 1; i < sm.size(); ++i) walls += sm[i].gap != sm[i - 1].gap;
+    // Two for each quad of every row and of every wall, two for the skirt on either side.
+    return (sm.size() - 1) * (2 * quads + 4) + walls * 2 * quads;
+}
+
 GroundMeshes BuildGround(const TrackPath& path, uint32_t seed) {
     return Builder(path, seed).Build();
 }

@@ -40,6 +40,8 @@ constexpr float kSideWidth = 24.0f;
 constexpr float kPitDepth = 3.0f;
 
 GroundMeshes BuildGround(const TrackPath& path, uint32_t seed);
+// At least as many triangles as any mesh BuildGround makes for the path, without making them.
+size_t GroundTriangleBound(const TrackPath& path);
 // Height of the ground above the centre plane at lateral offset x of a non-gap row.
 float GroundHeightAt(float halfWidth, float x);
 

@@ -1,6 +1,8 @@
 #include "content/levels/level_definition.h"
 
+#include "content/levels/ground_mesh.h"
 #include "content/levels/json_lines.h"
+#include "content/levels/track_path.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,12 +51,15 @@ class Fields {
         return j_.at(key);
     }
     float Number(const std::string& key, float lo, float hi) const {
-        const json& v = Raw(key);
-        if (!v.is_number()) Fail(PathOf(key), "must be a number");
-        float f = v.get<float>();
-        if (!(f >= lo && f <= hi))
-            Fail(PathOf(key), "must lie in [" + Str(lo) + ", " + Str(hi) + "], got " + Str(f));
-        return f;
+        return InRange(Raw(key), PathOf(key), lo, hi);
+    }
+    // Read as a double and checked before it becomes a float, which could not hold it.
+    static float InRange(const json& v, const std::string& path, float lo, float hi) {
+        if (!v.is_number()) Fail(path, "must be a number");
+        const double d = v.get<double>();
+        if (!(d >= lo && d <= hi))
+            Fail(path, "must lie in [" + Str(lo) + ", " + Str(hi) + "], got " + Str(d));
+        return static_cast<float>(d);
     }
     float Number(const std::string& key, float lo, float hi, float fallback) const {
         return Has(key) ? Number(key, lo, hi) : fallback;
@@ -63,11 +68,12 @@ class Fields {
         if (!Has(key)) return fallback;
         const json& v = Raw(key);
         if (!v.is_number_integer()) Fail(PathOf(key), "must be a whole number");
-        int i = v.get<int>();
-        if (i < lo || i > hi)
+        const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(hi)
+                                                 : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+        if (!fits)
             Fail(PathOf(key),
                  "must lie in [" + std::to_string(lo) + ", " + std::to_string(hi) + "]");
-        return i;
+        return static_cast<int>(v.get<int64_t>());
     }
     std::string Text(const std::string& key) const {
         const json& v = Raw(key);
@@ -96,7 +102,7 @@ class Fields {
         return v;
     }
 
-    static std::string Str(float f) {
+    static std::string Str(double f) {
         std::ostringstream s;
         s << f;
         return s.str();
@@ -194,6 +200,15 @@ class Reader {
             part.track.push_back(seg);
         }
         if (span.length < 100) Fail(f.PathOf("track"), "is shorter than 100 m");
+        totalLength_ += span.length;
+        if (totalLength_ > kMaxTrackLength)
+            Fail(f.PathOf("track"), "brings the level's track to " + Fields::Str(totalLength_) +
+                                        " m; the limit is " + Fields::Str(kMaxTrackLength) + " m");
+        const size_t triangles = GroundTriangleBound(TrackPath(part.track, level_.width, {}));
+        if (triangles > kMaxGroundTriangles)
+            Fail(f.PathOf("track"), "makes a ground of up to " + std::to_string(triangles) +
+                                        " triangles; the limit is " +
+                                        std::to_string(kMaxGroundTriangles));
 
         part.start = Distance(f, "start", span);
         if (f.Has("checkpoints")) {
@@ -201,8 +216,7 @@ class Reader {
             float prev = part.start;
             for (size_t i = 0; i < cps.size(); ++i) {
                 std::string p = Index(f.PathOf("checkpoints"), i);
-                if (!cps[i].is_number()) Fail(p, "must be a number");
-                float s = cps[i].get<float>();
+                const float s = Fields::InRange(cps[i], p, 0, span.length);
                 if (s <= prev + 10) Fail(p, "must lie at least 10 m after the marker before it");
                 if (span.InGap(s)) Fail(p, "lies over the gap of a jump");
                 part.checkpoints.push_back(s);
@@ -345,7 +359,16 @@ class Reader {
 
     LevelDefinition& level_;
     std::vector<PartSpan> spans_;
+    double totalLength_ = 0;
 };
+
+// Deeper nesting than any level needs is refused while parsing, before it costs stack or memory.
+bool NotTooDeep(int depth, json::parse_event_t, json&) {
+    if (depth > kMaxNesting)
+        throw json::other_error::create(
+            501, "nested deeper than " + std::to_string(kMaxNesting) + " levels", nullptr);
+    return true;
+}
 
 }  // namespace
 
@@ -353,11 +376,14 @@ LoadResult ParseLevelDefinition(const std::string& text, const std::string& file
     LoadResult result;
     json root;
     try {
-        root = json::parse(text);
+        root = json::parse(text, NotTooDeep);
     } catch (const json::parse_error& e) {
         size_t upto = std::min<size_t>(e.byte, text.size());
         int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + upto, '\n'));
         result.error = file + ":" + std::to_string(line) + ": not valid JSON (" + e.what() + ")";
+        return result;
+    } catch (const json::exception& e) {  // a number beyond a double, nesting too deep
+        result.error = file + ":1: not a level (" + e.what() + ")";
         return result;
     }
     LevelDefinition level;

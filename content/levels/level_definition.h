@@ -91,6 +91,13 @@ constexpr float kMaxWidth = 16;
 constexpr float kMinRadius = 40;
 constexpr float kRunOut = 30;  // track needed beyond the finish or the last path point
 
+// What a level file may ask for at most, ten times the longest level made so far: the builder,
+// the memory and the physics (Bullet numbers a mesh's triangles in 21 bits) take any level
+// within these. Every metre of track is some 20 ground triangles.
+constexpr float kMaxTrackLength = 30000;         // metres of track, all parts together
+constexpr size_t kMaxGroundTriangles = 200'000;  // one part's ground
+constexpr int kMaxNesting = 32;                  // arrays and objects inside one another
+
 struct LoadResult {
     std::optional<LevelDefinition> level;
     std::string error;  // "file:line: field: what is wrong"

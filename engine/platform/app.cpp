@@ -309,13 +309,19 @@ int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
         CloseWindow();
         return 1;
     }
-    if (startup && !startup()) {
+    // A Quit during start-up (a file that cannot be read, say) ends the run before its first
+    // frame, with its exit code.
+    g.running = true;
+    const bool started = !startup || startup();
+    if (!started || !g.running) {
+        core::Engine::Reset();
         if (!o.headless) CloseWindow();
-        return 1;
+        g.handlers.clear();
+        g.hooks.clear();
+        return started ? g.exitCode : 1;
     }
 
     ApplySwapInterval();
-    g.running = true;
     g.frames.Clear();
     const Clock clock;
     FramesInFlight inFlight;

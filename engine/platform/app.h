@@ -36,7 +36,8 @@ struct AppOptions {
 
 class App {
   public:
-    // startup runs once the platform is up (store, context); returning false ends with 1.
+    // startup runs once the platform is up (store, context); returning false ends with 1, and
+    // a Quit during it ends the run before the first frame with the Quit's code.
     static int Run(const AppOptions& options, const std::function<bool()>& startup);
     static void Quit(int exitCode = 0);
     static bool headless();

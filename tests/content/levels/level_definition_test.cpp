@@ -1,8 +1,10 @@
 // Level files: every file in the tree loads; broken files fail with the file, the line and
 // the field named, never with a crash.
 #include "content/levels/level_definition.h"
+#include "content/levels/ground_mesh.h"
 #include "content/levels/level_scenes.h"
 #include "content/levels/map_table.h"
+#include "content/levels/track_path.h"
 #include "engine/platform/paths.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,69 @@ TEST(LevelDefinition, BrokenFilesNameFileLineAndField) {
         EXPECT_FALSE(r.level) << c.to;
         EXPECT_NE(r.error.find(std::string("bad.json:") + c.expected), std::string::npos)
             << "got: " << r.error;
+    }
+}
+
+// A part of `count` straight segments of `length` metres, with its start and finish.
+std::string PartText(int count, int length) {
+    std::string track;
+    for (int i = 0; i < count; ++i)
+        track += std::string(i ? "," : "") + R"({"type": "straight", "length": )" +
+                 std::to_string(length) + "}";
+    return R"({"track": [)" + track + R"(], "start": 20, "finish": 100})";
+}
+
+std::string Level(const std::string& parts) {
+    return R"({"name": "lvl_test", "palette": "noon", "width": 12, "parts": [)" + parts + "]}";
+}
+
+// Numbers no float holds, nesting no level needs, and tracks longer than the builder and the
+// physics take are refused with the limit named.
+TEST(LevelDefinition, InputsBeyondTheLimitsAreRefusedNotCrashedOn) {
+    const std::pair<std::string, const char*> cases[] = {
+        {Replace(kGood, R"("width": 12)", R"("width": 1e400)"), "not a level (["},
+        {Replace(kGood, R"("width": 12)", R"("width": -1e400)"), "not a level (["},
+        {Replace(kGood, R"("radius": 60)", R"("radius": 1e300)"), "radius: must lie in [40"},
+        {Replace(kGood, R"("width": 12)", R"("width": 12, "seed": 18446744073709551615)"),
+         "seed: must lie in [0"},
+        {Replace(kGood, R"("width": 12)", R"("width": 12, "seed": -9223372036854775807)"),
+         "seed: must lie in [0"},
+        {Replace(kGood, R"([60, 120])", R"([60, 1e300])"), "checkpoints[1]: must lie in"},
+        {std::string(100000, '['), "nested deeper than 32"},
+        {Replace(kGood, R"("objects": [)", R"("objects": )" + std::string(40, '[')),
+         "nested deeper than 32"},
+        {Level(PartText(100, 2000)),
+         "parts[0].track: brings the level's track to 200000 m; the "
+         "limit is 30000 m"},
+        {Level(PartText(4, 2000) + "," + PartText(4, 2000) + "," + PartText(4, 2000) + "," +
+               PartText(4, 2000)),
+         "parts[3].track: brings the level's track to 32000 m"},
+        {Level(PartText(6, 2000)),
+         "parts[0].track: makes a ground of up to 240000 triangles; the "
+         "limit is 200000"},
+    };
+    for (const auto& [text, expected] : cases) {
+        LoadResult r = ParseLevelDefinition(text, "bad.json");
+        EXPECT_FALSE(r.level) << expected;
+        EXPECT_NE(r.error.find(expected), std::string::npos) << "got: " << r.error;
+    }
+    EXPECT_TRUE(ParseLevelDefinition(Level(PartText(4, 2000)), "long.json").level);
+}
+
+// The loader bounds the ground by counting rather than building it; the count must hold.
+TEST(LevelDefinition, TheGroundTriangleBoundHoldsForEveryShippedPart) {
+    for (const std::string& name : LevelSceneNames()) {
+        LoadResult r = LoadLevelDefinition(LevelPath(name));
+        ASSERT_TRUE(r.level) << r.error;
+        for (const Part& part : r.level->parts) {
+            const TrackPath path(part.track, r.level->width, {});
+            const size_t bound = GroundTriangleBound(path);
+            const GroundMeshes ground = BuildGround(path, r.level->seed);
+            const size_t rendered = ground.render.positions.size() / 3;
+            EXPECT_LE(rendered, bound) << name;
+            EXPECT_GE(rendered, bound * 9 / 10) << name;  // and is not loose
+            for (const TriangleMesh& m : ground.colliders) EXPECT_LE(m.indices.size() / 3, bound);
+        }
     }
 }
 

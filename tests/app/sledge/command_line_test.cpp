@@ -1,0 +1,86 @@
+// The game started from the command line: a run that cannot happen as asked ends at once with
+// one clear line and a non-zero exit code, and prints no outcome.
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+
+using testing_support::FreshFolder;
+using testing_support::RunProcess;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CommandLine : public ::testing::Test {
+  protected:
+    void SetUp() override { dir = FreshFolder("sledge-command-line"); }
+    void TearDown() override { fs::remove_all(dir); }
+    // A headless level run; an option in more replaces the one given here.
+    std::vector<std::string> Level(std::vector<std::string> more, const char* binary = SLEDGE_BIN) {
+        std::vector<std::string> args = {binary, "--headless", "--json"};
+        const std::pair<const char*, std::string> base[] = {
+            {"--data-dir", (dir / "data").string()}, {"--scene", "lvl_01"}, {"--lvl", "01000"}};
+        for (const auto& [option, value] : base)
+            if (std::find(more.begin(), more.end(), option) == more.end())
+                args.insert(args.end(), {option, value});
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    fs::path dir;
+};
+
+TEST_F(CommandLine, ARunThatCannotHappenAsAskedFailsAtOnce) {
+    std::ofstream(dir / "noise.rep", std::ios::binary) << std::string("\x01\x7fnoise\n", 8);
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {{"--replay", "/nonexistent.rep"}, 2, "cannot read it"},
+        {{"--replay", (dir / "noise.rep").string()}, 2, "unexpected"},
+        {{"--autoplay", "--record", "/nonexistent/dir/run.rep"}, 1, "Cannot write the recording"},
+        {{"--lvl", "99999"}, 1, "names scene lvl_99"},
+        {{"--lvl", "01009"}, 1, "asks for part 9"},
+        {{"--frames", "-5"}, 105, "must be 0 or more"},
+        {{"--data-dir", "/proc/no/such/folder"}, 1, "cannot open"},
+    };
+    for (const Case& c : cases) {
+        const auto result = RunProcess(Level(c.args));
+        EXPECT_EQ(result.code, c.code) << c.args[1] << ": " << result.err;
+        EXPECT_NE(result.err.find(c.line), std::string::npos) << c.args[1] << ": " << result.err;
+        EXPECT_EQ(result.out.find('{'), std::string::npos) << c.args[1] << ": " << result.out;
+    }
+}
+
+// The game run from a copy of its folder whose first level file is broken.
+TEST_F(CommandLine, ALevelThatIsNotBuiltFails) {
+    const fs::path game = dir / "game";
+    fs::create_directories(game);
+    std::error_code linked;
+    fs::create_hard_link(SLEDGE_BIN, game / "sledge", linked);
+    if (linked) fs::copy_file(SLEDGE_BIN, game / "sledge");
+    fs::copy(SLEDGE_CONTENT_DIR, game / "content", fs::copy_options::recursive);
+    std::ofstream(game / "content/levels/lvl_01.json", std::ios::trunc) << "{\"name\": 1e400}";
+    const auto result = RunProcess(Level({"--frames", "10"}, (game / "sledge").c_str()));
+    EXPECT_EQ(result.code, 1) << result.err;
+    EXPECT_NE(result.err.find("not built"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandLine, AFullDiskAtStartStillPlaysOnTheStoreReadOnly) {
+    ASSERT_EQ(RunProcess(Level({"--frames", "5"})).code, 0);
+    const auto result = RunProcess(Level({"--frames", "5"}), "", [] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.err.find("read-only"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("\"status\""), std::string::npos);
+}
+
+}  // namespace

@@ -57,9 +57,15 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 
 // Meshes carry internal-edge data; the convex side is always body 0 of a mesh manifold, so the
 // triangle is side 1. This bends normals at seams back to the surface normal.
+bool IsTrigger(const btCollisionObjectWrapper* w) {
+    return w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+}
+
+// A trigger reports overlap only, and the edge correction moves normals, never distances: it
+// would be wasted on a trigger's points.
 bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
                     const btCollisionObjectWrapper* w1, int part1, int index1) {
-    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    if (!IsTrigger(w0) && !IsTrigger(w1)) btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
     return true;
 }
 
@@ -145,6 +151,16 @@ struct PairFilter : btOverlapFilterCallback {
         return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
     }
 };
+
+// Whether a query with this layer mask looks into an object at all. A lone collider on a layer
+// outside the mask is skipped before its shape is searched (a ray masked to obstacles need not
+// walk the ground's triangles); a body's children can sit on other layers, so they are sorted
+// out per child afterwards.
+bool Wanted(const btBroadphaseProxy* proxy, unsigned mask, bool withTriggers) {
+    const Side s = SideOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (s.trigger && !withTriggers) return false;
+    return !s.single || (mask & (1u << s.single->collider->gameObject().layer()));
+}
 
 float Volume(const ColliderSlot& s) {
     btVector3 mn, mx;
@@ -861,8 +877,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         bool withTriggers = false;
         Collider* collider = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return withTriggers ||
-                   !SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject)).trigger;
+            return Wanted(proxy, mask, withTriggers);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -898,8 +913,7 @@ void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int laye
         bool withTriggers = false;
         std::map<uint64_t, Collider*> found;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return withTriggers ||
-                   !SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject)).trigger;
+            return Wanted(proxy, mask, withTriggers);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                                  int i0, const btCollisionObjectWrapper* w1, int, int i1) override {

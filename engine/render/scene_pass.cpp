@@ -105,6 +105,10 @@ void DrawMesh(const Mesh& mesh, const Material& mat, const glm::mat4& model, con
     ++stats.drawCalls;
 }
 
+float DistanceToBox(const glm::vec3& p, const Bounds& b) {
+    return glm::distance(p, glm::clamp(p, b.min, b.max));
+}
+
 struct Instance {
     glm::vec4 centerSize;
     glm::vec4 color;
@@ -178,37 +182,28 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     }
     ++stats.cameras;
 
-    glDepthMask(GL_TRUE);
-    switch (cam.clearFlags) {
-        case ClearFlags::Sky:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(cam);
-            break;
-        case ClearFlags::SolidColor:
-            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
-                         cam.backgroundColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case ClearFlags::DepthOnly:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case ClearFlags::Nothing:
-            break;
-    }
+    Clear(cam);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // our faces are clockwise seen from the front
     glCullFace(GL_BACK);
 
-    // Opaque first, grouped by material to save state changes; then the see-through ones.
-    std::vector<MeshRenderer*> opaque, transparent;
-    for (MeshRenderer* r : view.renderers)
-        (r->material->transparent() ? transparent : opaque).push_back(r);
-    std::sort(opaque.begin(), opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
-        return a->material.get() < b->material.get();
-    });
-    for (MeshRenderer* r : opaque)
+    // Opaque near to far, so the depth test rejects hidden pixels before they are shaded; then
+    // the sky behind them, only where nothing was drawn; then the see-through ones.
+    const glm::vec3 eye = cam.transform().position();
+    std::vector<std::pair<float, MeshRenderer*>> opaque;
+    std::vector<MeshRenderer*> transparent;
+    for (MeshRenderer* r : view.renderers) {
+        if (r->material->transparent())
+            transparent.push_back(r);
+        else
+            opaque.emplace_back(DistanceToBox(eye, r->worldBounds()), r);
+    }
+    std::sort(opaque.begin(), opaque.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, r] : opaque)
         DrawMesh(*r->mesh, *r->material, r->transform().localToWorldMatrix(), cam, stamp, stats);
+    if (cam.clearFlags == ClearFlags::Sky) DrawSky(cam);
 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
@@ -235,7 +230,6 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
         const ParticleSystem* particles;
     };
     std::vector<Sorted> late;
-    const glm::vec3 eye = cam.transform().position();
     for (MeshRenderer* r : transparent)
         late.push_back({glm::distance(eye, r->worldBounds().center()), r, nullptr});
     const Frustum frustum(cam.viewProjectionMatrix());
@@ -263,9 +257,26 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     glViewport(0, 0, platform::Screen::width, platform::Screen::height);
 }
 
+void ScenePass::Clear(const Camera& cam) {
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+        case ClearFlags::Sky:  // drawn after the opaque objects
+        case ClearFlags::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::SolidColor:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                         cam.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Nothing:
+            break;
+    }
+}
+
+// At the far plane, tested against the depth of what is drawn: it fills only the pixels left.
 void ScenePass::DrawSky(const Camera& cam) {
     const RenderSettings& s = RenderSettings::Active();
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -1,7 +1,7 @@
 #pragma once
-// Draws one camera's view (internal to engine/render): clear or sky, opaque renderers sorted by
-// shader, blob shadows, then transparent renderers and particle systems far to near, then the
-// post effects. Also draws the UI list. Owns the GL objects that these passes reuse.
+// Draws one camera's view (internal to engine/render): clear, opaque renderers near to far, the
+// sky behind them, blob shadows, then transparent renderers and particle systems far to near,
+// then the post effects. Also draws the UI list. Owns the GL objects that these passes reuse.
 #include "engine/render/post_effects.h"
 
 #include <memory>
@@ -32,6 +32,7 @@ class ScenePass {
     void DrawUi(const UiDrawList& list, int width, int height, RenderStats& stats);
 
   private:
+    void Clear(const Camera& camera);
     void DrawSky(const Camera& camera);
     void DrawParticles(const ParticleSystem& ps, const Camera& camera, RenderStats& stats);
 

@@ -8,22 +8,44 @@ namespace engine::render::shaders {
 
 namespace {
 
+// The scene's shaders light per vertex: the art is flat-shaded (a face's vertices share its
+// normal), so per-vertex light is the same picture, and on a software rasterizer every
+// instruction saved per pixel counts. Fog stays per pixel: the distance is not linear across a
+// triangle, and the ground's triangles are metres wide.
+constexpr const char* kFogVertex = R"(
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec3 vFromEye;
+out vec4 vColor;
+out vec2 vUv;
+)";
+
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
+#ifdef LIT
 uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+out vec3 vLight;
+vec3 Ambient(vec3 n) {
+    return n.y > 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
+                     : mix(uAmbientEquator, uAmbientGround, -n.y);
+}
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+#ifdef LIT
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vLight = Ambient(n) + uSunColor * max(dot(n, uToSun), 0.0);
+#endif
+    vFromEye = world.xyz - uCameraPos;
     vColor = aColor;
     vUv = aUv;
     gl_Position = uViewProj * world;
@@ -32,8 +54,10 @@ void main() {
 
 // Shared by the scene's fragment shaders: fog, texture and soft disc.
 constexpr const char* kSurfaceCommon = R"(
+in vec3 vFromEye;
+in vec4 vColor;
+in vec2 vUv;
 uniform vec4 uColor;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 #ifdef TEXTURED
@@ -51,10 +75,10 @@ vec4 Albedo(vec4 vertexColor, vec2 uv) {
 #endif
     return c;
 }
-vec3 Fog(vec3 c, vec3 worldPos) {
+vec3 Fog(vec3 c) {
 #ifndef NO_FOG
-    float d = length(worldPos - uCameraPos);
-    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float f = clamp((uFogRange.y - length(vFromEye)) / max(uFogRange.y - uFogRange.x, 0.001),
+                    0.0, 1.0);
     c = mix(uFogColor, c, f);
 #endif
     return c;
@@ -62,41 +86,24 @@ vec3 Fog(vec3 c, vec3 worldPos) {
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientEquator;
-uniform vec3 uAmbientGround;
+in vec3 vLight;
 #ifdef EMISSION
 uniform vec3 uEmission;
 #endif
-vec3 Ambient(vec3 n) {
-    return n.y > 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
-                     : mix(uAmbientEquator, uAmbientGround, -n.y);
-}
 void main() {
-    vec3 n = normalize(vNormal);
     vec4 albedo = Albedo(vColor, vUv);
-    vec3 c = albedo.rgb * (Ambient(n) + uSunColor * max(dot(n, uToSun), 0.0));
+    vec3 c = albedo.rgb * vLight;
 #ifdef EMISSION
     c += uEmission;
 #endif
-    fragColor = vec4(Fog(c, vWorldPos), albedo.a);
+    fragColor = vec4(Fog(c), albedo.a);
 }
 )";
 
 constexpr const char* kUnlitFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
 void main() {
     vec4 albedo = Albedo(vColor, vUv);
-    fragColor = vec4(Fog(albedo.rgb, vWorldPos), albedo.a);
+    fragColor = vec4(Fog(albedo.rgb), albedo.a);
 }
 )";
 
@@ -105,32 +112,26 @@ layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCenterSize;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
-uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
-out vec3 vWorldPos;
-out vec4 vColor;
-out vec2 vUv;
 void main() {
     vec3 center = (uModel * vec4(aCenterSize.xyz, 1.0)).xyz;
-    vWorldPos = center + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
+    vec3 world = center + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
+    vFromEye = world - uCameraPos;
     vColor = aColor;
     vUv = aCorner + 0.5;
-    gl_Position = uViewProj * vec4(vWorldPos, 1.0);
+    gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 constexpr const char* kParticleFragment = R"(
-in vec3 vWorldPos;
-in vec4 vColor;
-in vec2 vUv;
 void main() {
     vec4 albedo = Albedo(vColor, vUv);
 #ifndef TEXTURED
     float r = length(vUv * 2.0 - 1.0);
     albedo.a *= 1.0 - smoothstep(0.3, 1.0, r);
 #endif
-    fragColor = vec4(Fog(albedo.rgb, vWorldPos), albedo.a);
+    fragColor = vec4(Fog(albedo.rgb), albedo.a);
 }
 )";
 
@@ -228,6 +229,9 @@ void main() {
 }
 )";
 
+std::string Fogged(const char* body) {
+    return std::string(kFogVertex) + body;
+}
 std::string Surface(const char* body) {
     return std::string(kSurfaceCommon) + body;
 }
@@ -236,9 +240,9 @@ std::string Surface(const char* body) {
 
 const Source* Find(const std::string& name) {
     static const std::map<std::string, Source> sources = {
-        {"lit", {kMeshVertex, Surface(kLitFragment)}},
-        {"unlit", {kMeshVertex, Surface(kUnlitFragment)}},
-        {"particles", {kParticleVertex, Surface(kParticleFragment)}},
+        {"lit", {"#define LIT\n" + Fogged(kMeshVertex), Surface(kLitFragment)}},
+        {"unlit", {Fogged(kMeshVertex), Surface(kUnlitFragment)}},
+        {"particles", {Fogged(kParticleVertex), Surface(kParticleFragment)}},
         {"ui", {kUiVertex, kUiFragment}},
         {"sky", {kFullScreenVertex, kSkyFragment}},
         {"bright", {kFullScreenVertex, kBrightFragment}},

@@ -201,7 +201,7 @@ void Migrate(const Options& o) {
 int main(int argc, char** argv) {
     engine::core::SetConsoleLogLevel(engine::core::LogLevel::Warning);
     Options o;
-    CLI::App app{"Inspect and repair sledge player records"};
+    CLI::App app{"Inspect and repair sledge player records", "sledge-record"};
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("sledge-record ") + sledge_build::kVersionText);
     app.add_option("--store", o.store, "work on the store of this game data folder");

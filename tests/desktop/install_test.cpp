@@ -100,9 +100,12 @@ TEST_F(InstalledGame, WhatWasInstalledPassesTheDesktopsValidators) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         EXPECT_TRUE(fs::exists(share / "icons/hicolor" / folder / "apps" / (id + ".png"))) << size;
     }
-    const Result manual = Shell("MANWIDTH=80 man -l " + Quoted(share / "man/man6/sledge.6"));
-    EXPECT_EQ(manual.code, 0) << manual.output;
-    EXPECT_NE(manual.output.find("--autoplay"), std::string::npos) << manual.output;
+    for (const char* program : {"sledge", "sledge-record"}) {
+        const Result manual = Shell("MANWIDTH=80 man -l " +
+                                    Quoted(share / "man/man6" / (std::string(program) + ".6")));
+        EXPECT_EQ(manual.code, 0) << manual.output;
+        EXPECT_NE(manual.output.find("--version"), std::string::npos) << manual.output;
+    }
 }
 
 TEST_F(InstalledGame, HeadlessAndWindowedRunsLeaveNothingInTheCurrentFolder) {

@@ -2,6 +2,7 @@
 // records (sections joined by '|') travel through standard input and output; --store DIR works
 // on a game data folder's store instead. Exit 0 on success, 2 with one line on bad input, 1
 // with one line when the work could not be done (the store could not be written).
+#include "app/sledge-record/equip_commands.h"
 #include "engine/core/log.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/settings.h"
@@ -18,6 +19,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -42,6 +44,7 @@ struct Options {
     std::string section, name, value;
     std::string numberKind, number;
     std::string detail, level, init;
+    std::string slot;
 };
 
 engine::platform::KeyValueStore g_store;
@@ -196,6 +199,22 @@ void Migrate(const Options& o) {
     Finish(o);
 }
 
+// The garage's rules on the record: refused, nothing is written.
+void EquipmentChange(const Options& o, const std::function<std::string()>& change) {
+    LoadRecord(o);
+    Saving::prepareStaticData();
+    if (const std::string refused = change(); !refused.empty()) throw BadInput(refused);
+    Finish(o);
+}
+
+void Equip(const Options& o) {
+    EquipmentChange(o, [&o] { return sledge_record::EquipCommand(o.slot, o.detail); });
+}
+
+void Upgrade(const Options& o) {
+    EquipmentChange(o, [&o] { return sledge_record::UpgradeCommand(o.detail); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,6 +261,12 @@ int main(int argc, char** argv) {
     details->add_option("ID", o.detail)->required();
     details->add_option("LEVEL", o.level)->required();
     details->add_option("INIT", o.init)->required();
+    auto equip = command("equip", "put DETAIL (or n for none) into equipment SLOT", Equip);
+    equip->add_option("SLOT", o.slot)->required();
+    equip->add_option("DETAIL", o.detail)->required();
+    command("upgrade", "upgrade DETAIL with its pieces and gifts", Upgrade)
+        ->add_option("DETAIL", o.detail)
+        ->required();
     auto number = command("number", "the number helpers", Number);
     number->add_option("KIND", o.numberKind)
         ->required()

@@ -15,6 +15,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
+#include "game/abilities/player_abil.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
 #include "game/economy/lives_manager.h"
@@ -60,8 +61,15 @@ struct RunOutcome {
     float distance = 0;
     int lives = 0, crashes = 0;
     int checkpoint = 0;
-    std::string track;  // what the track objects counted, as JSON fields
-    std::string mode;   // the mode's state, as JSON fields
+    std::string track;                // what the track objects counted, as JSON fields
+    std::string mode;                 // the mode's state, as JSON fields
+    int abilities = 0, ability = -1;  // times fired, the carried triggered detail
+
+    void TakeAbilities() {
+        using game::abilities::PlayerAbil;
+        abilities = PlayerAbil::firedCount;
+        ability = PlayerAbil::Instance ? PlayerAbil::Instance->abilID : -1;
+    }
 
     void Take() {
         using namespace game::level;
@@ -73,6 +81,7 @@ struct RunOutcome {
         checkpoint = game::core::IngameRecord::StartPos();
         track = game::track::TrackStats::JsonFields();
         mode = game::level::ModeJsonFields();
+        TakeAbilities();
     }
 };
 
@@ -80,9 +89,11 @@ void PrintJson(const RunOutcome& run) {
     using game::level::GameResults;
     std::printf(
         "{\"status\": \"%s\", \"success\": %s, \"time\": %.3f, \"distance\": %.1f, "
-        "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %d, %s, %s}\n",
+        "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %d, %s, %s, \"abilities\": %d, "
+        "\"ability\": %s}\n",
         GameResults::StatusName(run.status), run.success ? "true" : "false", run.time, run.distance,
-        run.lives, run.crashes, run.checkpoint, run.track.c_str(), run.mode.c_str());
+        run.lives, run.crashes, run.checkpoint, run.track.c_str(), run.mode.c_str(), run.abilities,
+        run.ability < 0 ? "null" : std::to_string(run.ability).c_str());
     std::fflush(stdout);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/settings.h"
 #include "game/core/balance_table.h"
 #include "game/core/d64x.h"
+#include "game/core/equip_series.h"
 #include "game/core/int_parse.h"
 #include "game/core/number_format.h"
 
@@ -246,16 +247,10 @@ float R(float x) {
     return NumberFormat::ParseFloat(NumberFormat::GetUpgradeValue(x));
 }
 
-// Applies `levels` steps of the series of total change `total` to base, each step rounded.
+// Applies `levels` steps of the series of total change `total` to base, each sum rounded.
 float Advance(float base, float total, float mul, int levels, float sign) {
-    float rest = total;
-    float f = 1.0f;
-    for (int k = 1; k <= levels; ++k) {
-        const float g = rest / (mul * f);
-        rest -= g;
-        f -= 0.045f;
-        base = R(base + sign * R(g));
-    }
+    for (int level = 0; level < levels; ++level)
+        base = R(base + sign * EquipSeries::Step(total, mul, level));
     return base;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/input/touch_zone.h"
 #include "engine/physics/physics.h"
+#include "game/abilities/player_abil.h"
 #include "game/level/player_progress.h"
 #include "game/player/control_manager.h"
 #include "game/player/player_flow.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kLeftFinger = 900, kRightFinger = 901;
 constexpr float kLookAhead = 12;   // metres along the path
 constexpr float kDeadBand = 1.5f;  // degrees of heading error tolerated
+constexpr float kFireClear = 100;  // metres of straight track wanted before firing
 // Solid things worth dodging: obstacles and scenery, not the ground.
 constexpr int kObstacleMask = (1 << 11) | (1 << 21) | (1 << 22) | (1 << 20);
 
@@ -45,6 +47,25 @@ bool Clear(const glm::vec3& from, const glm::vec3& to) {
                 return false;
     return true;
 }
+
+// The point `ahead` metres further along the path from segment seg at fraction segT.
+glm::vec3 AlongPath(const std::vector<glm::vec3>& path, size_t seg, float segT, float ahead) {
+    float left = ahead + glm::distance(path[seg], path[seg + 1]) * segT;
+    for (size_t i = seg; i + 1 < path.size(); ++i) {
+        const float len = glm::distance(path[i], path[i + 1]);
+        if (left <= len) return glm::mix(path[i], path[i + 1], len > 0 ? left / len : 0);
+        left -= len;
+    }
+    return path.back();
+}
+
+// The carried ability would fire now: its bar is full and armed, and touches are read.
+bool AbilityReady() {
+    const auto* bar = game::abilities::PlayerAbil::Instance;
+    const auto* controls = player::ControlManager::Instance;
+    return bar && bar->IsArmed() && controls && controls->touchReading() &&
+           !PlayerFlow::isPlayerBreak;
+}
 }  // namespace
 
 AutoPilot::Press AutoPilot::Decide() {
@@ -64,16 +85,7 @@ AutoPilot::Press AutoPilot::Decide() {
         const float d = glm::distance(path[i] + ab * u, t->position());
         if (d < best) best = d, seg = i, segT = u;
     }
-    glm::vec3 target = path.back();
-    float left = kLookAhead + glm::distance(path[seg], path[seg + 1]) * segT;
-    for (size_t i = seg; i + 1 < path.size(); ++i) {
-        const float len = glm::distance(path[i], path[i + 1]);
-        if (left <= len) {
-            target = glm::mix(path[i], path[i + 1], len > 0 ? left / len : 0);
-            break;
-        }
-        left -= len;
-    }
+    glm::vec3 target = AlongPath(path, seg, segT, kLookAhead);
     const size_t nearest = seg;
     // The mode's goal, when there is one ahead, is aimed at instead of the path.
     const std::optional<glm::vec3> goal = ModeGoal(*t);
@@ -90,6 +102,11 @@ AutoPilot::Press AutoPilot::Decide() {
         if (Clear(t->position(), nearLane) && Clear(nearLane, lane) &&
             Clear(lane, lane + along * kLookAhead * 0.5f)) {
             heading = HeadingTo(*t, lane);
+            // Fired only on course with the track straight well ahead: a jump or a push into
+            // a turn would carry the sledge off the track.
+            if (offset == 0 && std::abs(heading) < kDeadBand && AbilityReady() &&
+                std::abs(HeadingTo(*t, AlongPath(path, seg, segT, kFireClear))) < kDeadBand * 3)
+                return Press::Both;
             break;
         }
     }
@@ -117,10 +134,12 @@ void AutoPilot::Apply(Press p) {
         return;
     }
     if (p == pressed_) return;
-    if (pressed_ == Press::Left) touch("left", kLeftFinger, TouchPhase::Ended);
-    if (pressed_ == Press::Right) touch("right", kRightFinger, TouchPhase::Ended);
-    if (p == Press::Left) touch("left", kLeftFinger, TouchPhase::Began);
-    if (p == Press::Right) touch("right", kRightFinger, TouchPhase::Began);
+    const auto left = [](Press q) { return q == Press::Left || q == Press::Both; };
+    const auto right = [](Press q) { return q == Press::Right || q == Press::Both; };
+    if (left(pressed_)) touch("left", kLeftFinger, TouchPhase::Ended);
+    if (right(pressed_)) touch("right", kRightFinger, TouchPhase::Ended);
+    if (left(p)) touch("left", kLeftFinger, TouchPhase::Began);
+    if (right(p)) touch("right", kRightFinger, TouchPhase::Began);
     pressed_ = p;
 }
 
@@ -149,8 +168,8 @@ bool AutoPilot::LoadReplay(const std::string& path) {
     }
     recording.clear();
     for (char c : line) {
-        if (c != '0' && c != 'L' && c != 'R') {
-            log::Error("Replay {}: unexpected '{}' (expected 0, L or R per frame)", path, c);
+        if (c != '0' && c != 'L' && c != 'R' && c != 'B') {
+            log::Error("Replay {}: unexpected '{}' (expected 0, L, R or B per frame)", path, c);
             recording.clear();
             return false;
         }

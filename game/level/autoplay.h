@@ -1,7 +1,8 @@
 #pragma once
 // AutoPilot rides a level the way a player does: it presses the "left" and "right" touch zones
 // (through the same input as a finger), steering towards the path a few metres ahead and away
-// from obstacles its ray casts see. It can record the zone presses of a run, one entry per
+// from obstacles its ray casts see; with a full power bar and a free lane ahead it touches both
+// zones and fires the carried ability. It can record the zone presses of a run, one entry per
 // frame, and replay them; with the virtual clock a replay rides the run again exactly.
 #include "engine/core/component.h"
 
@@ -15,7 +16,7 @@ namespace game::level {
 
 class AutoPilot : public engine::core::Behaviour {
   public:
-    enum class Press : char { None = '0', Left = 'L', Right = 'R' };
+    enum class Press : char { None = '0', Left = 'L', Right = 'R', Both = 'B' };
 
     std::vector<Press> recording;  // per frame, from the run's first frame
     bool replaying = false;

@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/abilities/ability_hooks.h"
+#include "game/abilities/player_abil.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/record_values.h"
 #include "game/economy/lives_manager.h"
@@ -245,6 +245,7 @@ void IngameFlow::BeginUISecond() {
     if (IngameType::Instance) IngameType::Instance->ShowInterface();
     if (economy::LivesUI::Instance) economy::LivesUI::Instance->UpdateLives();
     if (PlayerProgress::Instance) PlayerProgress::Instance->Begin();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->ShowAbil();
 }
 
 void IngameFlow::HideUI() {
@@ -253,6 +254,7 @@ void IngameFlow::HideUI() {
     LevelUI::HideRunInterface();
     if (IngameType::Instance) IngameType::Instance->HideInterface();
     if (economy::LivesUI::Instance) economy::LivesUI::Instance->Hide();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->HideUI();
 }
 
 void IngameFlow::ResetLastCheckpoint() {
@@ -291,7 +293,7 @@ void IngameFlow::PlayerBreakAction() {
     if (PlayerFlow::Instance) PlayerFlow::Instance->PlayerBreak();
     if (IngameType::Instance) IngameType::Instance->Break();
     HideUI();
-    if (PlayerAbil::Instance) PlayerAbil::Instance->Hide();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->HideAbil();
     Invoke("ShowResults", 1.5, [this] { ShowResults(); });
 }
 
@@ -303,7 +305,7 @@ void IngameFlow::PlayerFinish() {
     if (ControlManager::Instance) ControlManager::Instance->TouchSystem(false);
     CameraCutAtPlayer("Break");
     if (PlayerFlow::Instance) PlayerFlow::Instance->PlayerFinish();
-    if (PlayerAbil::Instance) PlayerAbil::Instance->Hide();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->HideAbil();
     showAddLife = true;
     HideUI();
     Invoke("ShowResults", 1.5, [this] { ShowResults(); });
@@ -334,7 +336,7 @@ void IngameFlow::RestartStart() {
     ResetStartPosition();
     GameInfo::UpdateInfo();
     if (IngameType::Instance) IngameType::Instance->PrepareType();
-    if (PlayerAbil::Instance) PlayerAbil::Instance->ResetToStart();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->RestartStart();
     if (GameInfo::IsCup()) {
         if (EndlessMode::Instance) EndlessMode::Instance->Reset();
         if (PlayerProgress::Instance) {
@@ -349,7 +351,7 @@ void IngameFlow::RestartAction() {
     LevelUI::ResetRunGifts();
     if (PlayerFlow::Instance) PlayerFlow::Instance->Restart();
     if (IngameType::Instance) IngameType::Instance->UpdateToLastPoint();
-    if (PlayerAbil::Instance) PlayerAbil::Instance->UpdateToLastPoint();
+    if (PlayerAbil::Instance) PlayerAbil::Instance->RestoreCheckpoint();
     StartPosition();
     LevelUI::HideLoadScreen();
     Time::timeScale = 1;

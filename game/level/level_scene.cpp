@@ -21,6 +21,7 @@
 #include "game/level/ingame_type_check.h"
 #include "game/level/ingame_type_crystal.h"
 #include "game/level/ingame_type_time.h"
+#include "game/level/level_ability_host.h"
 #include "game/level/level_ui.h"
 #include "game/level/player_progress.h"
 #include "game/player/camera_manager.h"
@@ -250,6 +251,7 @@ void AssembleLevel(Scene& scene) {
     logic->AddComponent<GameResults>();
     logic->AddComponent<PlayerProgress>();
     logic->AddComponent<GamePause>();
+    logic->AddComponent<LevelAbilityHost>();
     GameObject* controls = GameObject::Create("ControlManager");
     controls->AddComponent<player::ControlManager>();
     AddTouchZones(controls);

@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/particle_system.h"
+#include "game/player/detail_prefab.h"
 #include "game/player/player_flow.h"
 #include "game/player/player_skin.h"
 #include "game/player/player_speed.h"
@@ -20,17 +21,7 @@ namespace game::player {
 using namespace engine::core;
 using engine::render::ParticleSystem;
 
-namespace {
-
-struct EffectLook {
-    glm::vec3 position;
-    glm::vec4 colour;
-    float rate, lifetime, speed, size, gravity, angle;
-    bool looping;
-    int burst;
-};
-
-ParticleSystem* Effect(Transform* parent, const char* name, const EffectLook& look) {
+ParticleSystem* BuildEffect(Transform* parent, const char* name, const EffectLook& look) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform().SetLocalPosition(look.position);
     auto* p = o->AddComponent<ParticleSystem>();
@@ -52,6 +43,17 @@ ParticleSystem* Effect(Transform* parent, const char* name, const EffectLook& lo
     p->sizeOverLifetime = {{0.0f, 0.6f}, {0.3f, 1.0f}, {1.0f, 1.4f}};
     return p;
 }
+
+engine::audio::AudioSource* BuildLoop(Transform* parent, const char* clip) {
+    GameObject* o = GameObject::Create(clip, parent);
+    auto* s = o->AddComponent<engine::audio::AudioSource>();
+    s->SetClip(content::audio::SoundCatalogue::Clip(clip));
+    s->SetLoop(true);
+    s->SetVolume(0);  // the run raises each loop while its surface lasts
+    return s;
+}
+
+namespace {
 
 std::shared_ptr<const engine::anim::AnimController> RiderController() {
     using namespace engine::anim;
@@ -79,58 +81,51 @@ void AddEffects(PlayerFlow& flow, Transform* root) {
         wood(0.7f, 0.6f, 0.5f, 0.8f), gold(1.0f, 0.85f, 0.3f, 1.0f), green(0.5f, 1.0f, 0.6f, 1.0f),
         blue(0.4f, 0.7f, 1.0f, 1.0f);
     PlayerRig& r = flow.rig;
-    r.particle_snow = Effect(root, "particle_snow",
-                             {{0, 0.05f, -0.8f}, snow, 40, 0.6f, 2.5f, 0.25f, 0.6f, 35, true, 0});
+    r.particle_snow = BuildEffect(
+        root, "particle_snow", {{0, 0.05f, -0.8f}, snow, 40, 0.6f, 2.5f, 0.25f, 0.6f, 35, true, 0});
     r.particle_snow_heavy =
-        Effect(root, "particle_snow_heavy",
-               {{0, 0.05f, -0.4f}, snow, 90, 0.7f, 4.0f, 0.35f, 0.8f, 60, true, 0});
-    r.particle_down = Effect(root, "particle_down",
-                             {{0, 0.05f, 0}, snow, 0, 0.8f, 3.0f, 0.5f, 0.5f, 80, false, 30});
-    r.particle_ice = Effect(root, "particle_ice",
-                            {{0, 0.05f, -0.8f}, ice, 30, 0.4f, 2.0f, 0.12f, 0.4f, 30, true, 0});
+        BuildEffect(root, "particle_snow_heavy",
+                    {{0, 0.05f, -0.4f}, snow, 90, 0.7f, 4.0f, 0.35f, 0.8f, 60, true, 0});
+    r.particle_down = BuildEffect(root, "particle_down",
+                                  {{0, 0.05f, 0}, snow, 0, 0.8f, 3.0f, 0.5f, 0.5f, 80, false, 30});
+    r.particle_ice = BuildEffect(
+        root, "particle_ice", {{0, 0.05f, -0.8f}, ice, 30, 0.4f, 2.0f, 0.12f, 0.4f, 30, true, 0});
     r.particle_surface =
-        Effect(root, "particle_surface",
-               {{0, 0.05f, -0.8f}, wood, 20, 0.4f, 1.5f, 0.12f, 0.5f, 30, true, 0});
-    r.particle_fly =
-        Effect(root, "particle_fly",
-               {{0, 0.3f, -0.6f}, glm::vec4(1, 1, 1, 0.5f), 25, 0.5f, 1.0f, 0.15f, 0, 10, true, 0});
-    r.particle_checkpoint = Effect(root, "particle_checkpoint",
-                                   {{0, 0.8f, 0}, green, 0, 1.0f, 4, 0.25f, -0.2f, 90, false, 40});
-    r.particle_finish = Effect(root, "particle_finish",
-                               {{0, 1.0f, 0}, gold, 0, 1.5f, 5, 0.3f, 0.3f, 90, false, 80});
-    r.particle_gift =
-        Effect(root, "particle_gift", {{0, 0.8f, 0}, gold, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
-    r.particle_time =
-        Effect(root, "particle_time", {{0, 0.8f, 0}, blue, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
-    r.particle_speed = Effect(
+        BuildEffect(root, "particle_surface",
+                    {{0, 0.05f, -0.8f}, wood, 20, 0.4f, 1.5f, 0.12f, 0.5f, 30, true, 0});
+    r.particle_fly = BuildEffect(
+        root, "particle_fly",
+        {{0, 0.3f, -0.6f}, glm::vec4(1, 1, 1, 0.5f), 25, 0.5f, 1.0f, 0.15f, 0, 10, true, 0});
+    r.particle_checkpoint =
+        BuildEffect(root, "particle_checkpoint",
+                    {{0, 0.8f, 0}, green, 0, 1.0f, 4, 0.25f, -0.2f, 90, false, 40});
+    r.particle_finish = BuildEffect(root, "particle_finish",
+                                    {{0, 1.0f, 0}, gold, 0, 1.5f, 5, 0.3f, 0.3f, 90, false, 80});
+    r.particle_gift = BuildEffect(root, "particle_gift",
+                                  {{0, 0.8f, 0}, gold, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
+    r.particle_time = BuildEffect(root, "particle_time",
+                                  {{0, 0.8f, 0}, blue, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
+    r.particle_speed = BuildEffect(
         root, "particle_speed",
         {{0, 0.5f, -0.5f}, glm::vec4(1, 0.6f, 0.2f, 1), 0, 0.6f, 3, 0.25f, 0, 40, false, 30});
-    r.particle_check =
-        Effect(root, "particle_check", {{0, 0.8f, 0}, green, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
-    r.particle_protect_impact = Effect(root, "particle_protect_impact",
-                                       {{0, 0.5f, 0.8f}, blue, 0, 0.5f, 5, 0.3f, 0, 70, false, 25});
-    r.trail_protect = Effect(
+    r.particle_check = BuildEffect(root, "particle_check",
+                                   {{0, 0.8f, 0}, green, 0, 0.6f, 3, 0.2f, 0, 90, false, 20});
+    r.particle_protect_impact =
+        BuildEffect(root, "particle_protect_impact",
+                    {{0, 0.5f, 0.8f}, blue, 0, 0.5f, 5, 0.3f, 0, 70, false, 25});
+    r.trail_protect = BuildEffect(
         root, "trail_protect",
         {{0, 0.3f, -0.7f}, glm::vec4(0.6f, 0.85f, 1, 0.7f), 60, 0.5f, 0.2f, 0.3f, 0, 5, true, 0});
 }
 
-engine::audio::AudioSource* Loop(Transform* parent, const char* clip) {
-    GameObject* o = GameObject::Create(clip, parent);
-    auto* s = o->AddComponent<engine::audio::AudioSource>();
-    s->SetClip(content::audio::SoundCatalogue::Clip(clip));
-    s->SetLoop(true);
-    s->SetVolume(0);  // the run raises each loop while its surface lasts
-    return s;
-}
-
 void AddSounds(PlayerFlow& flow, Transform* root) {
     PlayerRig& r = flow.rig;
-    r.snd_snow = Loop(root, "snd_snow");
-    r.snd_turn = Loop(root, "snd_turn");
-    r.snd_surface = Loop(root, "snd_surface");
-    r.snd_ice = Loop(root, "snd_ice");
-    r.snd_fly = Loop(root, "snd_fly");
-    r.snd_protectSpeed = Loop(root, "snd_protectSpeed");
+    r.snd_snow = BuildLoop(root, "snd_snow");
+    r.snd_turn = BuildLoop(root, "snd_turn");
+    r.snd_surface = BuildLoop(root, "snd_surface");
+    r.snd_ice = BuildLoop(root, "snd_ice");
+    r.snd_fly = BuildLoop(root, "snd_fly");
+    r.snd_protectSpeed = BuildLoop(root, "snd_protectSpeed");
     GameObject* one = GameObject::Create("snd", root);
     r.snd = one->AddComponent<engine::audio::AudioSource>();
     r.sndClips = content::audio::SoundCatalogue::List("sndClips");
@@ -199,10 +194,10 @@ GameObject* BuildPlayer(Transform* parent) {
     AddEffects(*flow, &root->transform());
     AddSounds(*flow, &root->transform());
     auto* boost = root->AddComponent<PlayerSpeed>();
-    boost->prt = Effect(
+    boost->prt = BuildEffect(
         &root->transform(), "boost",
         {{0, 0.2f, -0.8f}, glm::vec4(1, 0.7f, 0.25f, 0.9f), 80, 0.4f, 2, 0.3f, 0, 15, true, 0});
-    boost->snd = Loop(&root->transform(), "snd_boost");
+    boost->snd = BuildLoop(&root->transform(), "snd_boost");
     auto* shadow = root->AddComponent<engine::render::BlobShadow>();
     shadow->groundProbe = [](const glm::vec3& from) -> std::optional<engine::render::GroundHit> {
         engine::physics::RaycastHit hit;
@@ -211,6 +206,7 @@ GameObject* BuildPlayer(Transform* parent) {
             return std::nullopt;
         return engine::render::GroundHit{hit.point, hit.normal};
     };
+    BuildDetails(root, *skin);
     return root;
 }
 

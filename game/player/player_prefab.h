@@ -4,13 +4,35 @@
 // the components of the run. BreakSensor forwards the sensor's contacts to the run.
 #include "engine/core/component.h"
 
+#include <glm/glm.hpp>
+
 namespace engine::physics {
 class Collider;
+}
+namespace engine::render {
+class ParticleSystem;
+}
+namespace engine::audio {
+class AudioSource;
 }
 
 namespace game::player {
 
 engine::core::GameObject* BuildPlayer(engine::core::Transform* parent);
+
+// One effect of the player's rig: particles from a cone at a local position, not playing
+// until asked; a burst above 0 throws that many at once.
+struct EffectLook {
+    glm::vec3 position;
+    glm::vec4 colour;
+    float rate, lifetime, speed, size, gravity, angle;
+    bool looping;
+    int burst;
+};
+engine::render::ParticleSystem* BuildEffect(engine::core::Transform* parent, const char* name,
+                                            const EffectLook& look);
+// A looping sound of the synthesized clip, silent until the rig raises it.
+engine::audio::AudioSource* BuildLoop(engine::core::Transform* parent, const char* clip);
 
 class BreakSensor : public engine::core::Behaviour {
   public:

@@ -112,6 +112,8 @@ void PlayerSkinUpdate::OnDestroy() {
 
 void PlayerSkinUpdate::UpdateSledge(int sledgeID, int sledgeSkin) {
     if (!sledgeTransform) return;
+    // The gadgets go with the old sledge; the details' other objects stay listed.
+    for (int d = 0; d < 10; ++d) std::erase(equip_objects[d], gadgets_[d]);
     if (sledge) GameObject::DestroyImmediate(sledge);
     sledgeID_ = sledgeID;
     {
@@ -121,10 +123,8 @@ void PlayerSkinUpdate::UpdateSledge(int sledgeID, int sledgeSkin) {
     animSledge = sledge ? sledge->GetComponentInChildren<engine::anim::Animator>(true) : nullptr;
     // Each detail's gadget is built on the sledge, switched off until the detail is carried.
     for (int d = 0; d < 10; ++d) {
-        equip_objects[d].clear();
-        if (GameObject* gadget =
-                sledge ? sledge->FindChild(content::models::DetailMountName(d)) : nullptr)
-            equip_objects[d].push_back(gadget);
+        gadgets_[d] = sledge ? sledge->FindChild(content::models::DetailMountName(d)) : nullptr;
+        if (gadgets_[d]) equip_objects[d].push_back(gadgets_[d]);
     }
     EquipItems();
     if (blinkOn_) SetBlink(true);

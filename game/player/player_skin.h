@@ -62,6 +62,7 @@ class PlayerSkinUpdate : public engine::core::Behaviour {
     void BlinkTick();
     void SetBlink(bool on);
     int sledgeID_ = 0;
+    std::array<engine::core::GameObject*, 10> gadgets_{};  // each detail's gadget on the sledge
     bool blinkOn_ = false;
     std::map<engine::render::MeshRenderer*, std::shared_ptr<engine::render::Material>>
         normalMaterials_;

@@ -5,7 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/abilities/ability_hooks.h"
+#include "game/abilities/triggered_abilities.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
 #include "game/level/game_info.h"

@@ -5,7 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/abilities/ability_hooks.h"
+#include "game/abilities/player_abil.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
 #include "game/economy/coins_manager.h"

@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
-#include "game/abilities/ability_hooks.h"
+#include "game/abilities/equipped_effects.h"
 #include "game/player/fx.h"
 #include "game/player/player_flow.h"
 

@@ -195,6 +195,23 @@ void Abilities(Catalogue& c) {
               AddTone(b, 0, {300, 900, 0.4f, 0.01f, 0.3f, 0.3f, Wave::Triangle, 0.05f, 20});
               AddBell(b, 0.25f, 1760, 0.3f, 0.06f, 2.0f);
           }));
+
+    // The loops of the abilities that last: the thrust's roar, the shield's hum, the climb
+    // assist's push.
+    c.Add("", "snd_thrust", ClipKind::Loop, Loop(2.0f, 0.7f, [](Buffer& b) {
+              Bed(b, 1400, 120, 0.6f, 1.5f);
+              AddTone(b, 0, {70, 70, 0.25f, 0, kForever, Length(b), Wave::Saw, 0.01f, 4});
+          }));
+    c.Add("", "snd_shield", ClipKind::Loop, Loop(2.0f, 0.6f, [](Buffer& b) {
+              for (int h : {1, 2, 3})
+                  AddTone(b, 0, {220.0f * h, 220.0f * h, 0.35f / h, 0, kForever, Length(b)});
+              for (size_t k = 0; k < b.size(); ++k)  // a slow shimmer, two beats per loop
+                  b.s[k] *= 0.75f + 0.25f * std::sin(2 * kPi * b.Seconds(long(k)));
+          }));
+    c.Add("", "snd_climb", ClipKind::Loop, Loop(2.0f, 0.6f, [](Buffer& b) {
+              Bed(b, 700, 90, 0.5f);
+              AddTone(b, 0, {110, 110, 0.2f, 0, kForever, Length(b), Wave::Square, 0.01f, 2});
+          }));
 }
 
 void Purchases(Catalogue& c) {

@@ -2,7 +2,7 @@
 // blast shatters them and never hurts, the shatter pool runs out at nine, and blockers leave
 // every mode but the plain one.
 #include "engine/render/particle_system.h"
-#include "game/abilities/ability_hooks.h"
+#include "game/abilities/triggered_abilities.h"
 #include "game/track/break_script.h"
 #include "game/track/items.h"
 #include "game/track/obj_break_manager.h"

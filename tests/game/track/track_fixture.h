@@ -8,7 +8,7 @@
 #include "content/levels/props.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/abilities/ability_hooks.h"
+#include "game/abilities/triggered_abilities.h"
 #include "game/economy/lives_manager.h"
 #include "game/level/game_results.h"
 #include "game/level/restore_manager.h"

@@ -1,0 +1,50 @@
+#include "game/level/level_ability_host.h"
+
+#include "engine/core/core.h"
+#include "game/level/level_ui.h"
+#include "game/player/camera_manager.h"
+#include "game/player/control_manager.h"
+#include "game/player/player_flow.h"
+
+namespace game::level {
+
+using player::CameraManager;
+using player::ControlManager;
+using player::PlayerFlow;
+
+void LevelAbilityHost::Awake() {
+    abilities::AbilityHost::Instance = this;
+}
+
+void LevelAbilityHost::OnDestroy() {
+    if (abilities::AbilityHost::Instance == this) abilities::AbilityHost::Instance = nullptr;
+}
+
+bool LevelAbilityHost::BothZonesPressed() const {
+    return ControlManager::isLeftPressed && ControlManager::isRightPressed;
+}
+
+bool LevelAbilityHost::IsRunOver() const {
+    return PlayerFlow::isPlayerBreak;
+}
+
+const engine::core::Transform* LevelAbilityHost::Sledge() const {
+    return PlayerFlow::PlayerTransform;
+}
+
+void LevelAbilityHost::ShowBlast() {
+    if (auto* cam = CameraManager::Instance) {
+        cam->ShowMessage(player::CameraMessage::explosion);
+        cam->SlowMo();
+    }
+}
+
+void LevelAbilityHost::SlowMo(float seconds, float scale) {
+    if (auto* cam = CameraManager::Instance) cam->SlowMoActivate(seconds, scale);
+}
+
+void LevelAbilityHost::ShowAbilityHint() {
+    if (ControlUI::Instance) ControlUI::Instance->ShowAbil();
+}
+
+}  // namespace game::level

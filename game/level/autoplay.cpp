@@ -5,6 +5,7 @@
 #include "engine/input/touch_zone.h"
 #include "engine/physics/physics.h"
 #include "game/abilities/player_abil.h"
+#include "game/level/game_info.h"
 #include "game/level/player_progress.h"
 #include "game/player/control_manager.h"
 #include "game/player/player_flow.h"
@@ -32,6 +33,19 @@ float HeadingTo(const Transform& t, const glm::vec3& target) {
     return glm::degrees(std::atan2(local.x, local.z));
 }
 
+// A breakable is a volume the sledge runs into, not a solid. At a cup's speeds the rays see
+// breakables too: a hit there throws the sledge off the track. In a travel level a swerve
+// costs more than the hit.
+constexpr int kBreakableLayer = 11;
+
+bool Blocked(const glm::vec3& from, const glm::vec3& dir, float len) {
+    using engine::physics::Physics;
+    engine::physics::RaycastHit hit;
+    if (Physics::Raycast(from, dir, len, kObstacleMask, hit)) return true;
+    return GameInfo::IsCup() && Physics::Raycast(from, dir, len, 1 << kBreakableLayer, hit,
+                                                 engine::physics::QueryTriggerInteraction::Collide);
+}
+
 // Whether a sledge-wide corridor from the sledge to the target is free of obstacles.
 bool Clear(const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 d = to - from;
@@ -39,12 +53,9 @@ bool Clear(const glm::vec3& from, const glm::vec3& to) {
     if (len < 1e-3f) return true;
     const glm::vec3 dir = d / len;
     const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir)) * 0.9f;
-    engine::physics::RaycastHit hit;
     for (float s : {-1.0f, 0.0f, 1.0f})
         for (float h : {0.3f, 0.8f})
-            if (engine::physics::Physics::Raycast(from + side * s + glm::vec3(0, h, 0), dir, len,
-                                                  kObstacleMask, hit))
-                return false;
+            if (Blocked(from + side * s + glm::vec3(0, h, 0), dir, len)) return false;
     return true;
 }
 

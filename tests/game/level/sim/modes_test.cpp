@@ -1,16 +1,20 @@
 // The game modes on the real levels: the timed countdown, the gates and their misses, the
-// crystal target, and what each does to a run's end and its restart from a checkpoint.
+// crystal target, and what each does to a run's end and its restart from a checkpoint; the
+// endless track's jumps between its sections.
 #include "engine/ui/text.h"
+#include "game/level/endless_mode.h"
 #include "game/level/ingame_type.h"
 #include "game/level/ingame_type_check.h"
 #include "game/level/ingame_type_crystal.h"
 #include "game/level/ingame_type_time.h"
 #include "game/level/level_ui.h"
+#include "game/level/player_progress.h"
 #include "tests/game/level/sim/modes_fixture.h"
 
 namespace modes_test {
 namespace {
 
+using game::level::EndlessMode;
 using game::level::IngameType;
 using game::level::IngameTypeCheck;
 using game::level::IngameTypeCrystal;
@@ -242,6 +246,79 @@ TEST_F(CrystalMode, TheCounterShowsCountAndTargetThenTheMarkAtTheTarget) {
     while (mode->currentCrystalCount < mode->targetCrystalCount) mode->BreakCrystal();
     EXPECT_EQ(ui->text_count->text(), "");
     EXPECT_TRUE(ui->spr_done->activeSelf());
+}
+
+class EndlessRun : public ModeRun {
+  protected:
+    void LoadCup(uint64_t seed = 1) {
+        Load("lvl_endless_01", "n", 0, 1);
+        Random::InitState(seed);
+        Park();
+        ASSERT_NE(EndlessMode::Instance, nullptr);
+    }
+    static int ShownGroups() {
+        int n = 0;
+        for (const GameObject* g : EndlessMode::Instance->hidden_parts) n += g->activeSelf();
+        return n;
+    }
+};
+
+TEST_F(EndlessRun, TheTrackHasEightSectionsWithPathsAndFiveHiddenGroups) {
+    LoadCup();
+    EndlessMode* track = EndlessMode::Instance;
+    ASSERT_EQ(track->startPath.size(), 8u);
+    ASSERT_EQ(track->hidden_parts.size(), 5u);
+    for (const auto& section : track->progressPath) EXPECT_GT(section.path_id.size(), 10u);
+    EXPECT_EQ(ShownGroups(), 0);
+    EXPECT_EQ(EndlessMode::pathID, 0);
+}
+
+// A jump never lands in the section left or in one of the two before it.
+TEST_F(EndlessRun, AJumpNeverLandsInTheCurrentSectionOrTheTwoBefore) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        LoadCup(seed);
+        std::vector<int> visited{EndlessMode::pathID};
+        for (int jump = 0; jump < 12; ++jump) {
+            EndlessMode::Instance->Teleport();
+            const int now = EndlessMode::pathID;
+            for (size_t back = 1; back <= 3 && back <= visited.size(); ++back)
+                EXPECT_NE(now, visited[visited.size() - back]) << "jump " << jump + 1;
+            visited.push_back(now);
+        }
+        EXPECT_NE(visited[1], 0) << "the first jump landed in section 0";
+    }
+}
+
+TEST_F(EndlessRun, EverySecondJumpShowsAGroupUpToFiveAndARestartHidesThem) {
+    LoadCup();
+    EndlessMode* track = EndlessMode::Instance;
+    for (int jump = 1; jump <= 12; ++jump) {
+        track->Teleport();
+        EXPECT_EQ(ShownGroups(), std::min(jump / 2, 5)) << "after jump " << jump;
+    }
+    IngameFlow::Instance->PlayerBreakAction();
+    IngameFlow::Instance->RestartStart();
+    EXPECT_EQ(ShownGroups(), 0);
+    EXPECT_EQ(EndlessMode::pathID, 0);
+    EXPECT_EQ(track->teleportCount, 0);
+    const glm::vec3 start = track->startPath[0]->position();
+    EXPECT_LT(glm::distance(PlayerFlow::PlayerTransform->position(), start), 1.0f);
+}
+
+// The sledge lands at the new section's start and the distance goes on from what it was.
+TEST_F(EndlessRun, AJumpMovesTheSledgeAndTheDistanceCarriesOn) {
+    LoadCup();
+    PlayerFlow::Instance->body()->SetIsKinematic(false);
+    RunFor(12);
+    auto* progress = game::level::PlayerProgress::Instance;
+    const float before = progress->RunDistance();
+    ASSERT_GT(before, 20);
+    EndlessMode::Instance->Teleport();
+    const glm::vec3 start = EndlessMode::Instance->startPath[EndlessMode::pathID]->position();
+    EXPECT_LT(glm::distance(PlayerFlow::PlayerTransform->position(), start), 1.0f);
+    RunFor(3);
+    EXPECT_GT(progress->RunDistance(), before + 10);
 }
 
 }  // namespace

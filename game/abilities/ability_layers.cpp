@@ -1,6 +1,7 @@
 #include "game/abilities/ability_layers.h"
 
 #include "content/levels/level_builder.h"
+#include "content/levels/level_object.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -32,7 +33,10 @@ void SetAbilityLayers() {
 
 bool Blastable(const engine::physics::Collider& other) {
     const int layer = other.gameObject().layer();
-    return layer == lv::kLayerBreakable || layer == lv::kLayerMoving || layer == lv::kLayerTrap;
+    if (layer == lv::kLayerBreakable || layer == lv::kLayerMoving || layer == lv::kLayerTrap)
+        return true;
+    const auto* object = other.gameObject().GetComponent<lv::LevelObject>();
+    return object && object->kind == lv::ObjectKind::Crystal;
 }
 
 }  // namespace game::abilities

@@ -28,7 +28,6 @@ using game::abilities::PlayerAbil4;
 using game::abilities::PlayerActiv1;
 using game::abilities::PlayerActiv2;
 using game::abilities::PlayerActiv3;
-using game::abilities::PlayerActiv4;
 using game::core::intParse;
 using game::core::NumberFormat;
 using game::core::Saving;
@@ -151,7 +150,7 @@ void PlayerFlow::startMove() {
     speed = speed_normal;
     rotate_step = rotate_speed = 0;
 
-    const float multi = PlayerActiv4::Instance ? PlayerActiv4::Instance->MultiPower() : 1.0f;
+    const float multi = game::abilities::MultiPower();
     auto equipValue = [](const char* key) {
         return NumberFormat::ParseFloat(Saving::getData(Saving::Player::equipValues, key));
     };

@@ -57,7 +57,8 @@ void BM_Save10kBText(benchmark::State& state) {
     std::string text(10 * 1024, 'x');
     int n = 0;
     for (auto _ : state) {
-        text[n++ % text.size()] = 'a' + n % 26;
+        text[n % text.size()] = static_cast<char>('a' + n % 26);
+        ++n;
         store.SetString("playerData", text);
         store.Save();
     }

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-
 namespace {
 
 void Frame() {

@@ -57,9 +57,10 @@ struct LevelLayout {
     std::array<LaidGroup, 3> trapGroups;
 };
 
-constexpr float kPathSpacing = 20;  // metres between path points: the measure tolerates a rider up to
-                                    // about this far off the centre line (wide tracks and banks)
-constexpr float kPartGap = 80;      // free ground between parts laid side by side
+// Metres between path points: the measure tolerates a rider up to about this far off the centre
+// line (wide tracks and banks).
+constexpr float kPathSpacing = 20;
+constexpr float kPartGap = 80;  // free ground between parts laid side by side
 
 LevelLayout LayOut(const LevelDefinition& level);
 

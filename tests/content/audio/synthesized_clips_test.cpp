@@ -122,7 +122,9 @@ TEST(SynthesizedClips, EveryClipSoundsWithinRangeAndFitsItsUse) {
         EXPECT_LE(d.Peak(), 1.0f);
         EXPECT_GT(d.Peak(), 0.3f);
         EXPECT_GT(Rms(d.s, 0, d.s.size()), 0.01f);
-        if (positional.count(name)) EXPECT_EQ(d.channels, 1) << "only mono clips are placed";
+        if (positional.count(name)) {
+            EXPECT_EQ(d.channels, 1) << "only mono clips are placed";
+        }
         const float seconds = float(d.s.size() / size_t(d.channels)) / float(d.rate);
         const std::string kind = clip["kind"];
         if (kind == "music") {
@@ -135,7 +137,9 @@ TEST(SynthesizedClips, EveryClipSoundsWithinRangeAndFitsItsUse) {
         }
         for (int c = 0; kind != "effect" && c < d.channels; ++c) {
             EXPECT_TRUE(JoinsWithoutJump(Channel(d, c)));
-            if (kind == "loop") EXPECT_TRUE(SteadyAtEdges(Channel(d, c), d.rate));
+            if (kind == "loop") {
+                EXPECT_TRUE(SteadyAtEdges(Channel(d, c), d.rate));
+            }
         }
     }
 }

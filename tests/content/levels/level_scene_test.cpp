@@ -155,8 +155,9 @@ TEST_F(LevelScene, PlacedObjectsCarryTheirVolumesLayersAndData) {
         GameObject* o = objs[0];
         EXPECT_EQ(o->layer(), c.layer);
         EXPECT_NE(o->GetComponent<LevelObject>(), nullptr);
-        if (auto* col = o->GetComponent<engine::physics::Collider>())
+        if (auto* col = o->GetComponent<engine::physics::Collider>()) {
             EXPECT_EQ(col->isTrigger(), c.trigger);
+        }
         if (c.child) {
             GameObject* t = o->FindChild(c.child);
             ASSERT_NE(t, nullptr);

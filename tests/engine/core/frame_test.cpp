@@ -20,10 +20,10 @@ TEST_F(Frames, FixedStepsPerFrameFollowTheScaledFrameTime) {
         int steps;
     };
     const Case cases[] = {
-        {0.1, 0.033f, 1.0f, 0.3333f, 3},    // 0.099 fits, 0.132 does not
-        {1.0, 0.033f, 1.0f, 0.1f, 3},       // maximumDeltaTime caps the frame
-        {0.1, 0.033f, 0.0f, 0.3333f, 0},    // frozen
-        {0.1, 0.02f, 0.5f, 0.3333f, 2},     // slow motion halves the game time
+        {0.1, 0.033f, 1.0f, 0.3333f, 3},  // 0.099 fits, 0.132 does not
+        {1.0, 0.033f, 1.0f, 0.1f, 3},     // maximumDeltaTime caps the frame
+        {0.1, 0.033f, 0.0f, 0.3333f, 0},  // frozen
+        {0.1, 0.02f, 0.5f, 0.3333f, 2},   // slow motion halves the game time
         {1.0 / 60, 1.0f / 60, 1.0f, 0.3333f, 1},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,7 @@ namespace {
 
 // Writes every hook it receives into the journal as "Hook:name".
 class Recorder : public Behaviour {
-public:
+  public:
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); }
@@ -18,7 +18,7 @@ public:
     void OnDisable() override { Log("OnDisable"); }
     void OnDestroy() override { Log("OnDestroy"); }
 
-private:
+  private:
     void Log(const char* hook) { Journal().push_back(std::string(hook) + ":" + name()); }
 };
 
@@ -50,8 +50,8 @@ TEST_F(Lifecycle, ConstructionScopeHoldsHooksUntilTheTreeIsBuilt) {
         return r;
     });
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(Take(), (Lines{"built", "Awake:root", "OnEnable:root", "Awake:child",
-                             "OnEnable:child"}));
+    EXPECT_EQ(Take(),
+              (Lines{"built", "Awake:root", "OnEnable:root", "Awake:child", "OnEnable:child"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectAwakesOnlyWhenFirstActivated) {

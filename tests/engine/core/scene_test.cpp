@@ -8,17 +8,15 @@ using testing_support::EngineTest;
 namespace {
 
 class Scenes : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SceneManager::Register("first", {nullptr, [](Scene&, std::any&) {
-                                              GameObject::Create("first_object");
-                                          }});
         SceneManager::Register(
-            "second", {[]() -> std::any { return std::string("prepared on a worker"); },
-                       [](Scene&, std::any& p) {
-                           GameObject::Create(std::any_cast<std::string>(p));
-                       }});
+            "first", {nullptr, [](Scene&, std::any&) { GameObject::Create("first_object"); }});
+        SceneManager::Register(
+            "second",
+            {[]() -> std::any { return std::string("prepared on a worker"); },
+             [](Scene&, std::any& p) { GameObject::Create(std::any_cast<std::string>(p)); }});
     }
 };
 

@@ -7,7 +7,7 @@ using testing_support::Journal;
 namespace {
 
 class Host : public Behaviour {
-public:
+  public:
     Routine Ticker() {
         for (int i = 0;; ++i) {
             Journal().push_back("tick" + std::to_string(i));
@@ -28,7 +28,7 @@ public:
 };
 
 class Scheduling : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Time::fixedDeltaTime = 0.1f;

@@ -20,7 +20,7 @@ std::vector<TouchPhase> Phases() {
 
 // As in the game: the per-frame update runs whether or not anything reads input.
 class InputTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Input::Install();

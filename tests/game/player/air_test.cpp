@@ -106,7 +106,9 @@ TEST_F(Air, CrossingTheSeamOfTwoGroundPiecesNeverStartsAFlight) {
     while (Pos().z < 35 && SinceStart() < 20) {
         Step();
         most = std::max(most, Flow()->colision_index);
-        if (Pos().z > 15) ASSERT_FALSE(Flow()->isFly) << "took off at z " << Pos().z;
+        if (Pos().z > 15) {
+            ASSERT_FALSE(Flow()->isFly) << "took off at z " << Pos().z;
+        }
     }
     ASSERT_GE(Pos().z, 35.0f);
     EXPECT_EQ(most, 2) << "the sledge never touched both pieces";

@@ -10,7 +10,6 @@
 
 namespace render_test {
 
-
 void RenderTest::SetUp() {
     static const bool ok = engine::platform::App::OpenHiddenContext(1280, 720);
     ASSERT_TRUE(ok);

@@ -50,7 +50,9 @@ TEST_F(EquipmentTest, TheSpringGrowsByShrinkingSteps) {
         Give(0, 0, level, 0);
         const Equipment::Growth g = Equipment::NextGrowth(0);
         EXPECT_FLOAT_EQ(g.value1, grow1[level]) << "level " << level;
-        if (level < 3) EXPECT_FLOAT_EQ(g.value2, fall2[level]) << "level " << level;
+        if (level < 3) {
+            EXPECT_FLOAT_EQ(g.value2, fall2[level]) << "level " << level;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/abilities/equipped_effects.h"
 #include "game/abilities/triggered_abilities.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/need.h"
 #include "game/core/number_format.h"
 #include "game/core/saving.h"
 
@@ -51,7 +52,7 @@ int TriggeredInSlot0() {
 // ---- the abilities' shared part -------------------------------------------------------------
 
 void PlayEquipSound(int id) {
-    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayEquipSound(id);
+    if (auto* sounds = core::Need<audio::AudioManager>()) sounds->PlayEquipSound(id);
 }
 
 void TriggeredAbility::UpdateValues() {

@@ -6,6 +6,7 @@
 #include "game/abilities/triggered_abilities.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/need.h"
 
 namespace game::abilities {
 
@@ -53,7 +54,7 @@ void PlayerAbil1::Activate() {
     SetEnabled(true);
     if (prt) prt->Play();
     if (snd && !snd->isPlaying()) snd->Play();
-    if (auto* sounds = audio::AudioManager::Instance)
+    if (auto* sounds = core::Need<audio::AudioManager>())
         sounds->PlayItemSound(Random::Range(
             audio::ItemSound::kSpeed, audio::ItemSound::kSpeed + audio::ItemSound::kVariants));
     if (Bar()) Bar()->InvokeDownPower(0.18f);

@@ -4,6 +4,7 @@
 #include "engine/core/core.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/need.h"
 #include "game/economy/lives_manager.h"
 #include "game/flow/ui_manager.h"
 
@@ -84,8 +85,7 @@ void LivesLobbyAds::OnDestroy() {
 }
 
 void LivesLobbyAds::Show() {
-    if (audio::AudioManager::Instance)
-        audio::AudioManager::Instance->PlayUI(audio::UISound::kSelect);
+    if (auto* sounds = core::Need<audio::AudioManager>()) sounds->PlayUI(audio::UISound::kSelect);
     flow::UIManager::ShowUI(flow::UIManager::id::inGameLobbyAds);
     if (!anim_lives) return;
     anim_lives->SetEnabled(true);
@@ -93,7 +93,7 @@ void LivesLobbyAds::Show() {
 }
 
 void LivesLobbyAds::Close() {
-    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(audio::UISound::kBack);
+    if (auto* sounds = core::Need<audio::AudioManager>()) sounds->PlayUI(audio::UISound::kBack);
     flow::UIManager::HideUI(flow::UIManager::id::inGameLobbyAds);
 }
 

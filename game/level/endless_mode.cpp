@@ -2,6 +2,7 @@
 
 #include "engine/core/core.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/need.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/player_progress.h"
 #include "game/level/restore_manager.h"
@@ -83,11 +84,11 @@ void EndlessMode::Teleport() {
     if (progress) progress->Stop();
     if (PlayerFlow::Instance && pathID < static_cast<int>(startPath.size()))
         PlayerFlow::Instance->TeleportPlayer(*startPath[pathID]);
-    if (player::CameraManager::Instance) player::CameraManager::Instance->SetTeleport();
+    if (auto* cam = core::Need<player::CameraManager>()) cam->SetTeleport();
     if (progress) progress->Prepare();
     RestoreManager::Restore();
     Invoke("ResumeDistance", kResumeDelay, [] {
-        if (PlayerProgress::Instance) PlayerProgress::Instance->Begin();
+        if (auto* progress = core::Need<PlayerProgress>()) progress->Begin();
     });
     if (teleportCount % 2 == 0 && teleportCount / 2 <= static_cast<int>(hidden_parts.size()))
         hidden_parts[teleportCount / 2 - 1]->SetActive(true);

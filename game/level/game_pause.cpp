@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/need.h"
 #include "game/core/record_values.h"
 #include "game/flow/ui_animation.h"
 #include "game/flow/ui_manager.h"
@@ -27,7 +28,7 @@ namespace {
 OnReset g_reset([] { GamePause::Instance = nullptr; });
 
 void PlayUISound(int id) {
-    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(id);
+    if (auto* sounds = core::Need<audio::AudioManager>()) sounds->PlayUI(id);
 }
 
 GameObject* Screen() {
@@ -46,7 +47,7 @@ void Label(GameObject* screen, const char* name, const char* key) {
 void GamePause::Awake() {
     Instance = this;
     ControlManager::onPause = [] {
-        if (GamePause::Instance) GamePause::Instance->Show();
+        if (auto* pause = core::Need<GamePause>()) pause->Show();
     };
 }
 
@@ -81,14 +82,14 @@ void GamePause::Show() {
     paused_ = true;
     PlayUISound(audio::UISound::kSelect);
     Time::timeScale = 0;
-    if (player::CameraManager::Instance) player::CameraManager::Instance->SetEnabled(false);
-    if (player::PlayerFlow::Instance) player::PlayerFlow::Instance->pauseSound(true);
+    if (auto* cam = core::Need<player::CameraManager>()) cam->SetEnabled(false);
+    if (auto* p = core::Need<player::PlayerFlow>()) p->pauseSound(true);
     UIManager::ShowUI(UIManager::inGamePause);
-    if (IngameFlow::Instance) IngameFlow::Instance->HideUI();
+    if (auto* flow = core::Need<IngameFlow>()) flow->HideUI();
     engine::audio::AudioListener::SetPause(true);
-    if (ControlManager::Instance) {
-        ControlManager::Instance->TouchSystem(false);
-        ControlManager::Instance->EventSystem(true);
+    if (auto* control = core::Need<ControlManager>()) {
+        control->TouchSystem(false);
+        control->EventSystem(true);
     }
 }
 
@@ -97,19 +98,19 @@ void GamePause::Unpause() {
     resumedFrame_ = Time::frameCount;
     PlayUISound(audio::UISound::kSelect);
     Time::timeScale = 1;
-    if (player::CameraManager::Instance) player::CameraManager::Instance->SetEnabled(true);
+    if (auto* cam = core::Need<player::CameraManager>()) cam->SetEnabled(true);
     engine::audio::AudioListener::SetPause(false);
-    if (player::PlayerFlow::Instance) player::PlayerFlow::Instance->pauseSound(false);
+    if (auto* p = core::Need<player::PlayerFlow>()) p->pauseSound(false);
     UIManager::HideUI(UIManager::inGamePause);
 }
 
 void GamePause::Resume() {
     if (!paused_) return;
     Unpause();
-    if (IngameFlow::Instance) IngameFlow::Instance->ShowRunInterface();
-    if (ControlManager::Instance) {
-        ControlManager::Instance->TouchSystem(true);
-        ControlManager::Instance->EventSystem(false);
+    if (auto* flow = core::Need<IngameFlow>()) flow->ShowRunInterface();
+    if (auto* control = core::Need<ControlManager>()) {
+        control->TouchSystem(true);
+        control->EventSystem(false);
     }
 }
 
@@ -118,7 +119,7 @@ void GamePause::Restart() {
     Unpause();
     core::IngameRecord::SetRestart(false);
     GameResults::SetResult(false, GameResults::ResultStatus::cancel);
-    if (IngameFlow::Instance) IngameFlow::Instance->PlayerBreakAction();
+    if (auto* flow = core::Need<IngameFlow>()) flow->PlayerBreakAction();
 }
 
 void GamePause::Update() {

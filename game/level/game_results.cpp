@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/core/need.h"
 #include "game/core/record_values.h"
 #include "game/level/ingame_flow.h"
 
@@ -65,7 +66,7 @@ void GameResults::Show() {
 
 void GameResults::Restart() {
     core::IngameRecord::SetRestart(true);
-    if (IngameFlow::Instance) IngameFlow::Instance->Restart();
+    if (auto* flow = core::Need<IngameFlow>()) flow->Restart();
 }
 
 }  // namespace game::level

@@ -5,6 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/abilities/player_abil.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/need.h"
 #include "game/core/record_values.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
@@ -49,7 +50,7 @@ OnReset g_reset([] {
 });
 
 void CameraCutAtPlayer(const char* cut) {
-    if (auto* cam = CameraManager::Instance) {
+    if (auto* cam = core::Need<CameraManager>()) {
         cam->activateCutScene(cut);
         if (PlayerFlow::PlayerTransform && CameraManager::ThisTransform)
             CameraManager::ThisTransform->SetPositionAndRotation(
@@ -69,6 +70,10 @@ void Checkpoint::Awake() {
     if (!sphereCollider) sphereCollider = GetComponent<engine::physics::SphereCollider>();
 }
 
+void Checkpoint::OnDestroy() {
+    std::erase(IngameFlow::startPositions, this);
+}
+
 void Checkpoint::RestartCheckpoint() {
     if (!sphereCollider) return;
     sphereCollider->SetEnabled(true);
@@ -81,16 +86,16 @@ void Checkpoint::OnTriggerEnter(engine::physics::Collider& other) {
     sphereCollider->SetEnabled(false);
     player::fx::SetSimulationSpeed(prt, 10);
     player::fx::StopEmitting(prt);
-    if (auto* flow = IngameFlow::Instance) {
+    if (auto* flow = core::Need<IngameFlow>()) {
         flow->ResetLastCheckpoint();
         isLast = true;
         flow->SetCheckpoint();
     }
     log::Info("Checkpoint {} passed at {:.1f} s (frame {})", IngameRecord::StartPos(), Time::time,
               Time::frameCount);
-    if (PlayerFlow::Instance) PlayerFlow::Instance->PlayParticleCheckpoint();
-    if (CameraManager::Instance)
-        CameraManager::Instance->ShowMessage(player::CameraMessage::checkpoint);
+    if (auto* p = core::Need<PlayerFlow>()) p->PlayParticleCheckpoint();
+    if (auto* cam = core::Need<CameraManager>())
+        cam->ShowMessage(player::CameraMessage::checkpoint);
     player::fx::PlayItemSound(audio::ItemSound::kCheckpoint);
 }
 
@@ -105,7 +110,9 @@ void Finish::Start() {
 }
 
 void Finish::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    prt = nullptr;
 }
 
 void Finish::Activate(bool on) {
@@ -117,11 +124,11 @@ void Finish::Activate(bool on) {
 
 void Finish::OnTriggerEnter(engine::physics::Collider& other) {
     if (!IsPlayer(other) || IngameFlow::isFinished) return;
-    if (IngameFlow::Instance) IngameFlow::Instance->PlayerFinish();
+    if (auto* flow = core::Need<IngameFlow>()) flow->PlayerFinish();
     player::fx::PlayItemSound(audio::ItemSound::kCheckpoint);
     player::fx::SetSimulationSpeed(prt, 10);
     player::fx::StopEmitting(prt);
-    if (PlayerFlow::Instance) PlayerFlow::Instance->PlayParticleFinish();
+    if (auto* p = core::Need<PlayerFlow>()) p->PlayParticleFinish();
 }
 
 // ---- the level driver --------------------------------------------------------------------
@@ -132,6 +139,7 @@ void IngameFlow::Awake() {
 }
 
 void IngameFlow::OnDestroy() {
+    startPositions.clear();
     if (Instance == this) Instance = nullptr;
     if (PlayerFlow::owner == this) PlayerFlow::owner = nullptr;
 }
@@ -139,12 +147,12 @@ void IngameFlow::OnDestroy() {
 void IngameFlow::Start() {
     economy::LivesManager::Prepare();  // the cached counts, for a run that starts without a refill
     if (spawnPlayer) spawnPlayer(&transform());
-    if (auto* skin = PlayerSkinUpdate::Instance) skin->EquipItems();
-    if (auto* p = PlayerFlow::Instance) {
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) skin->EquipItems();
+    if (auto* p = core::Need<PlayerFlow>()) {
         p->UpdatePlayerSkin();
         p->UpdateControlType();
     }
-    if (CameraManager::Instance) CameraManager::Instance->UpdateControlType();
+    if (auto* cam = core::Need<CameraManager>()) cam->UpdateControlType();
     if (IngameType::Instance) IngameType::Instance->Prepare();
     Invoke("Prepare", 0.1, [this] { Prepare(); });
 }
@@ -158,7 +166,7 @@ void IngameFlow::Prepare() {
     isTraining = false;
     startPositions = gameObject().GetComponentsInChildren<Checkpoint>();
     ResetStartPosition();
-    if (PlayerProgress::Instance) PlayerProgress::Instance->Prepare();
+    if (auto* progress = core::Need<PlayerProgress>()) progress->Prepare();
     const bool intro = PlayerRecord::IntroStage() == 0 && gameObject().scene() &&
                        gameObject().scene()->name() == "lvl_training";
     if (intro && IntroFlow::Instance) {
@@ -178,7 +186,7 @@ void IngameFlow::PlaceAt(int marker) {
             ->transform();
     if (CameraManager::ThisTransform)
         CameraManager::ThisTransform->SetPositionAndRotation(m.position(), m.rotation());
-    if (auto* p = PlayerFlow::Instance) {
+    if (auto* p = core::Need<PlayerFlow>()) {
         const glm::vec3 pos = m.position() + glm::vec3(0, 0.1f, 0);
         if (auto* rb = p->body()) {
             rb->SetPosition(pos);
@@ -186,14 +194,15 @@ void IngameFlow::PlaceAt(int marker) {
         }
         p->transform().SetPositionAndRotation(pos, m.rotation());
     }
-    if (PlayerProgress::Instance) PlayerProgress::Instance->isNewPos = true;  // see RestorePlayer
+    if (auto* progress = core::Need<PlayerProgress>())
+        progress->isNewPos = true;  // see RestorePlayer
 }
 
 void IngameFlow::StartPosition() {
     HideUI();
     position = IngameRecord::StartPos();
     PlaceAt(position);
-    if (auto* skin = PlayerSkinUpdate::Instance) skin->UnhideSledge();
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) skin->UnhideSledge();
     RestoreManager::Restore();
     economy::LivesManager::RestoreLives();
     Begin();
@@ -201,23 +210,23 @@ void IngameFlow::StartPosition() {
 
 void IngameFlow::Begin() {
     isFinished = false;
-    if (ControlManager::Instance) ControlManager::Instance->EventSystem(false);
+    if (auto* control = core::Need<ControlManager>()) control->EventSystem(false);
     position = IngameRecord::StartPos();
     LevelUI::ShowGiftsCounter();
-    if (auto* skin = PlayerSkinUpdate::Instance)
+    if (auto* skin = core::Need<PlayerSkinUpdate>())
         skin->SetGamePlayerPos(PlayerFlow::Instance ? PlayerFlow::Instance->SledgeID() : 0);
-    if (auto* cam = CameraManager::Instance) {
+    if (auto* cam = core::Need<CameraManager>()) {
         cam->activateCutScene("Start");
         Invoke("CameraGameView", 0.25, [] {
-            if (CameraManager::Instance) CameraManager::Instance->deactivateCutScene();
+            if (auto* cam = core::Need<CameraManager>()) cam->deactivateCutScene();
         });
     }
-    if (auto* p = PlayerFlow::Instance) {
+    if (auto* p = core::Need<PlayerFlow>()) {
         p->RevertBackCollisionDetection();
         p->SetClearPath();
         p->startMove();
     }
-    if (player::Snapshot::Instance) player::Snapshot::Instance->TakeScreenshotStart();
+    if (auto* snapshot = core::Need<player::Snapshot>()) snapshot->TakeScreenshotStart();
     if (!isTraining) {
         if (IngameType::Instance) IngameType::Instance->Begin();
         if (PlayerAbil::Instance) PlayerAbil::Instance->Begin();
@@ -233,27 +242,27 @@ void IngameFlow::BeginUI() {
             return;
         }
         // No hints overlay to ask with: ride with the buttons, the desktop's natural scheme.
-        if (ControlManager::Instance) ControlManager::Instance->SetControl(1);
+        if (auto* control = core::Need<ControlManager>()) control->SetControl(1);
     }
     LevelUI::ShowControls();
-    if (ControlManager::Instance) ControlManager::Instance->TouchSystem(true);
+    if (auto* control = core::Need<ControlManager>()) control->TouchSystem(true);
     Invoke("BeginUISecond", 2, [this] { BeginUISecond(); });
 }
 
 void IngameFlow::BeginUISecond() {
     LevelUI::ShowRunInterface();
     if (IngameType::Instance) IngameType::Instance->ShowInterface();
-    if (economy::LivesUI::Instance) economy::LivesUI::Instance->UpdateLives();
-    if (PlayerProgress::Instance) PlayerProgress::Instance->Begin();
+    if (auto* lives = core::Need<economy::LivesUI>()) lives->UpdateLives();
+    if (auto* progress = core::Need<PlayerProgress>()) progress->Begin();
     if (PlayerAbil::Instance) PlayerAbil::Instance->ShowAbil();
 }
 
 void IngameFlow::HideUI() {
     CancelInvoke("BeginUISecond");
-    if (PlayerProgress::Instance) PlayerProgress::Instance->Stop();
+    if (auto* progress = core::Need<PlayerProgress>()) progress->Stop();
     LevelUI::HideRunInterface();
     if (IngameType::Instance) IngameType::Instance->HideInterface();
-    if (economy::LivesUI::Instance) economy::LivesUI::Instance->Hide();
+    if (auto* lives = core::Need<economy::LivesUI>()) lives->Hide();
     if (PlayerAbil::Instance) PlayerAbil::Instance->HideUI();
 }
 
@@ -265,7 +274,7 @@ void IngameFlow::SetCheckpoint() {
     for (int i = static_cast<int>(startPositions.size()) - 1; i >= 1; --i) {
         if (!startPositions[i]->isLast) continue;
         IngameRecord::SetStartPos(i);
-        if (player::Snapshot::Instance) player::Snapshot::Instance->TakeScreenshotPoint();
+        if (auto* snapshot = core::Need<player::Snapshot>()) snapshot->TakeScreenshotPoint();
         RestoreManager::Mark();
         if (IngameType::Instance) IngameType::Instance->SetCheckpoint();
         if (PlayerAbil::Instance) PlayerAbil::Instance->SetCheckpoint();
@@ -281,16 +290,16 @@ void IngameFlow::PlayerBreak(bool isCollision) {
             log::Info("analytics: GameFail scene_{}{} = {}", GameInfo::LvlNo() < 10 ? "0" : "",
                       GameInfo::LvlNo(), GameInfo::Difficult());
     } else if (isCollision) {
-        if (PlayerFlow::Instance) PlayerFlow::Instance->RestorePlayer();
+        if (auto* p = core::Need<PlayerFlow>()) p->RestorePlayer();
     }
 }
 
 void IngameFlow::PlayerBreakAction() {
     if (isFinished) return;  // one end per run, so the results come once
     isFinished = true;
-    if (ControlManager::Instance) ControlManager::Instance->TouchSystem(false);
+    if (auto* control = core::Need<ControlManager>()) control->TouchSystem(false);
     CameraCutAtPlayer("Break");
-    if (PlayerFlow::Instance) PlayerFlow::Instance->PlayerBreak();
+    if (auto* p = core::Need<PlayerFlow>()) p->PlayerBreak();
     if (IngameType::Instance) IngameType::Instance->Break();
     HideUI();
     if (PlayerAbil::Instance) PlayerAbil::Instance->HideAbil();
@@ -302,9 +311,9 @@ void IngameFlow::PlayerFinish() {
     isFinished = true;
     if (!IngameType::Instance || IngameType::Instance->isTypeDone())
         GameResults::SetResult(true, GameResults::ResultStatus::unknown);
-    if (ControlManager::Instance) ControlManager::Instance->TouchSystem(false);
+    if (auto* control = core::Need<ControlManager>()) control->TouchSystem(false);
     CameraCutAtPlayer("Break");
-    if (PlayerFlow::Instance) PlayerFlow::Instance->PlayerFinish();
+    if (auto* p = core::Need<PlayerFlow>()) p->PlayerFinish();
     if (PlayerAbil::Instance) PlayerAbil::Instance->HideAbil();
     showAddLife = true;
     HideUI();
@@ -314,11 +323,11 @@ void IngameFlow::PlayerFinish() {
 void IngameFlow::ShowResults() {
     if (showAddLife || !GameLifeBonus::Instance) {
         showAddLife = false;
-        if (GameResults::Instance) GameResults::Instance->Show();
+        if (auto* results = core::Need<GameResults>()) results->Show();
         return;
     }
     showAddLife = true;
-    if (ControlManager::Instance) ControlManager::Instance->EventSystem(true);
+    if (auto* control = core::Need<ControlManager>()) control->EventSystem(true);
     GameLifeBonus::Instance->Show();
 }
 
@@ -339,9 +348,9 @@ void IngameFlow::RestartStart() {
     if (PlayerAbil::Instance) PlayerAbil::Instance->RestartStart();
     if (GameInfo::IsCup()) {
         if (EndlessMode::Instance) EndlessMode::Instance->Reset();
-        if (PlayerProgress::Instance) {
-            PlayerProgress::Instance->Reset();
-            PlayerProgress::Instance->Prepare();
+        if (auto* progress = core::Need<PlayerProgress>()) {
+            progress->Reset();
+            progress->Prepare();
         }
     }
     RestartAction();
@@ -349,7 +358,7 @@ void IngameFlow::RestartStart() {
 
 void IngameFlow::RestartAction() {
     LevelUI::ResetRunGifts();
-    if (PlayerFlow::Instance) PlayerFlow::Instance->Restart();
+    if (auto* p = core::Need<PlayerFlow>()) p->Restart();
     if (IngameType::Instance) IngameType::Instance->UpdateToLastPoint();
     if (PlayerAbil::Instance) PlayerAbil::Instance->RestoreCheckpoint();
     StartPosition();
@@ -362,7 +371,7 @@ void IngameFlow::RestartAction() {
 
 void IngameFlow::OnCrash() {
     economy::LivesManager::DeductLive();
-    if (economy::LivesUI::Instance) economy::LivesUI::Instance->DeductLive();
+    if (auto* lives = core::Need<economy::LivesUI>()) lives->DeductLive();
     PlayerBreak(true);
 }
 
@@ -381,7 +390,7 @@ void IngameFlow::OnRewind() {
 // A jump along the track can put the sledge behind the last path point it passed: the track
 // measure starts over from the start point.
 void IngameFlow::OnRepositioned() {
-    if (PlayerProgress::Instance) PlayerProgress::Instance->isNewPos = true;
+    if (auto* progress = core::Need<PlayerProgress>()) progress->isNewPos = true;
 }
 
 void IngameFlow::OnOutOfTrack() {

@@ -36,9 +36,12 @@ class Checkpoint : public engine::core::Behaviour {
     void RestartCheckpoint();
 
     void Awake() override;
+    void OnDestroy() override;
     void OnTriggerEnter(engine::physics::Collider& other) override;
 };
 
+// Class-wide pointers to scene objects (Instance, prt, the markers) are cleared when their
+// object goes, not only by a reset.
 class Finish : public engine::core::Behaviour {
   public:
     static inline Finish* Instance = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/need.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/player/camera_manager.h"
@@ -102,7 +103,7 @@ void IngameTypeCheck::MissCheckpoint() {
     if (PlayerFlow::isPlayerBreak || IngameFlow::isFinished) return;
     log::Info("Gate {} missed at {:.1f} s", currentCheckpoint, Time::time);
     GameResults::SetResult(false, GameResults::ResultStatus::check);
-    if (IngameFlow::Instance) IngameFlow::Instance->PlayerBreakAction();
+    if (auto* flow = core::Need<IngameFlow>()) flow->PlayerBreakAction();
 }
 
 void IngameTypeCheck::RestorePlayer() {
@@ -153,10 +154,10 @@ void IngameTypeCheckItem::Approach() {
 void IngameTypeCheckItem::OnTriggerEnter(engine::physics::Collider& other) {
     if (!coll || !coll->enabled() || !IsPlayer(other)) return;
     Activate(false);
-    if (PlayerFlow::Instance) PlayerFlow::Instance->PlayParticleCheck();
+    if (auto* p = core::Need<PlayerFlow>()) p->PlayParticleCheck();
     if (IngameTypeCheck::Instance) IngameTypeCheck::Instance->NextCheckpoint();
-    if (player::CameraManager::Instance)
-        player::CameraManager::Instance->ShowMessage(player::CameraMessage::check);
+    if (auto* cam = core::Need<player::CameraManager>())
+        cam->ShowMessage(player::CameraMessage::check);
     player::fx::PlayItemSound(Random::Range(
         audio::ItemSound::kCheck, audio::ItemSound::kCheck + audio::ItemSound::kVariants));
 }

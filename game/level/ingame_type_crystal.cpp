@@ -6,6 +6,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/int_parse.h"
+#include "game/core/need.h"
 #include "game/core/saving.h"
 #include "game/level/game_info.h"
 #include "game/level/game_results.h"
@@ -77,8 +78,8 @@ void IngameTypeCrystal::BreakCrystal() {
     if (IngameTypeCrystalUI::Instance) IngameTypeCrystalUI::Instance->ShowResult();
     if (currentCrystalCount < targetCrystalCount || isDone) return;
     isDone = true;
-    if (audio::AudioManager::Instance)
-        audio::AudioManager::Instance->PlayGenericSound(audio::GenericSound::kCrystal);
+    if (auto* sounds = core::Need<audio::AudioManager>())
+        sounds->PlayGenericSound(audio::GenericSound::kCrystal);
     Finish::Activate(true);
 }
 

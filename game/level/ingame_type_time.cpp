@@ -6,6 +6,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/int_parse.h"
+#include "game/core/need.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
 #include "game/i18n/localization.h"
@@ -39,7 +40,7 @@ void Play(engine::anim::Animator* a, const char* state) {
 }
 
 void PlayGeneric(int id) {
-    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayGenericSound(id);
+    if (auto* sounds = core::Need<audio::AudioManager>()) sounds->PlayGenericSound(id);
 }
 }  // namespace
 
@@ -93,13 +94,12 @@ void IngameTypeTime::Tick() {
     TimeLeft(timeLeft - 1);
     if (timeLeft <= 0) {
         GameResults::SetResult(false, GameResults::ResultStatus::time);
-        if (IngameFlow::Instance) IngameFlow::Instance->PlayerBreakAction();
+        if (auto* flow = core::Need<IngameFlow>()) flow->PlayerBreakAction();
         PlayGeneric(audio::GenericSound::kTimeUp);
         StopTimer();
     } else if (timeLeft < kCountdownFrom) {
         timerHide = 0;
-        if (player::CameraManager::Instance)
-            player::CameraManager::Instance->ShowMessageTimer(timeLeft);
+        if (auto* cam = core::Need<player::CameraManager>()) cam->ShowMessageTimer(timeLeft);
         PlayGeneric(audio::GenericSound::kTick);
     } else if (timeLeft <= kForwardFrom) {
         ShowTimer();

@@ -1,6 +1,7 @@
 #include "game/level/level_ability_host.h"
 
 #include "engine/core/core.h"
+#include "game/core/need.h"
 #include "game/level/level_ui.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
@@ -33,18 +34,18 @@ const engine::core::Transform* LevelAbilityHost::Sledge() const {
 }
 
 void LevelAbilityHost::ShowBlast() {
-    if (auto* cam = CameraManager::Instance) {
+    if (auto* cam = core::Need<CameraManager>()) {
         cam->ShowMessage(player::CameraMessage::explosion);
         cam->SlowMo();
     }
 }
 
 void LevelAbilityHost::SlowMo(float seconds, float scale) {
-    if (auto* cam = CameraManager::Instance) cam->SlowMoActivate(seconds, scale);
+    if (auto* cam = core::Need<CameraManager>()) cam->SlowMoActivate(seconds, scale);
 }
 
 void LevelAbilityHost::ShowAbilityHint() {
-    if (ControlUI::Instance) ControlUI::Instance->ShowAbil();
+    if (auto* controls = core::Need<ControlUI>()) controls->ShowAbil();
 }
 
 }  // namespace game::level

@@ -15,6 +15,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
+#include "game/core/need.h"
 #include "game/core/number_format.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
@@ -297,17 +298,17 @@ void LevelUI::ShowGameInfo() {
     if (id >= 0 && id < static_cast<int>(help.size()) && help[id] == '0') {
         help[id] = '1';
         Saving::setData(Saving::Player::info, "help", help);
-        if (IngameFlow::Instance)
-            IngameFlow::Instance->Invoke("ShowTypeHint", 6.5, [id] {
-                if (player::CameraManager::Instance)
-                    player::CameraManager::Instance->ShowHelpInfo("infoType" + std::to_string(id));
+        if (auto* flow = core::Need<IngameFlow>())
+            flow->Invoke("ShowTypeHint", 6.5, [id] {
+                if (auto* cam = core::Need<player::CameraManager>())
+                    cam->ShowHelpInfo("infoType" + std::to_string(id));
             });
     }
 }
 
 void LevelUI::ShowControls() {
     Canvas();
-    if (ControlUI::Instance) ControlUI::Instance->Show();
+    if (auto* controls = core::Need<ControlUI>()) controls->Show();
 }
 
 void LevelUI::ShowRunInterface() {
@@ -318,7 +319,7 @@ void LevelUI::HideRunInterface() {
     LevelCanvas* c = LevelCanvas::Instance;
     if (!c) return;
     if (Showing(c->pause)) Play(c->pause, "hide");
-    if (ControlUI::Instance) ControlUI::Instance->HideUI();
+    if (auto* controls = core::Need<ControlUI>()) controls->HideUI();
     if (GiftsUI_ingame::Instance) GiftsUI_ingame::Instance->HideUI();
 }
 
@@ -395,8 +396,8 @@ void LevelUI::UnpauseAudio() {
 }
 
 void LevelUI::PlayMusic(int track) {
-    if (audio::MusicManager::Instance)
-        audio::MusicManager::Instance->ChangeMusic(track);
+    if (auto* music = core::Need<audio::MusicManager>())
+        music->ChangeMusic(track);
     else if (flow::FlowHooks::playMusic)
         flow::FlowHooks::playMusic(track);
 }
@@ -472,8 +473,8 @@ void BuildIntroPanels(IntroFlow& intro) {
 }  // namespace
 
 void IntroFlow::showIntro() {
-    if (audio::MusicManager::Instance) audio::MusicManager::Instance->PlayTrainMusic();
-    if (player::CameraManager::Instance) player::CameraManager::Instance->activateCutScene("Intro");
+    if (auto* music = core::Need<audio::MusicManager>()) music->PlayTrainMusic();
+    if (auto* cam = core::Need<player::CameraManager>()) cam->activateCutScene("Intro");
     if (anims.empty()) BuildIntroPanels(*this);
     const std::pair<double, const char*> panels[] = {
         {1.0, "show"}, {2.25, "show"}, {3.5, "show_long"}};
@@ -487,7 +488,7 @@ void IntroFlow::showIntro() {
     }
     Invoke("IntroDone", 6.97, [] {
         core::PlayerRecord::SetIntroStage(1);
-        if (IngameFlow::Instance) IngameFlow::Instance->Begin();
+        if (auto* flow = core::Need<IngameFlow>()) flow->Begin();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "game/level/player_progress.h"
 
 #include "engine/core/core.h"
+#include "game/core/need.h"
 #include "game/core/number_format.h"
 #include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
@@ -213,7 +214,7 @@ void PlayerProgress::FixedUpdate() {
     ProgressBar::UpdateCup(t);
     DistIndex = t / 5;
     if (DistIndex > PrevDistIndex) {
-        if (auto* f = PlayerFlow::Instance) {
+        if (auto* f = core::Need<PlayerFlow>()) {
             if (f->speed_normal < 320) f->speed_normal += 1;
             f->speed = f->speed_normal;
         }

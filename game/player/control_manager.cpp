@@ -5,6 +5,7 @@
 #include "engine/input/touch_zone.h"
 #include "engine/ui/event_system.h"
 #include "game/core/int_parse.h"
+#include "game/core/need.h"
 #include "game/core/saving.h"
 #include "game/player/camera_manager.h"
 #include "game/player/player_flow.h"
@@ -48,8 +49,8 @@ void ControlManager::SetControl(int value) {
     ControlSystem = value;
     Input::keyboardTilt = value == 2;
     Saving::setData(Saving::Player::settings, "cntrl", std::to_string(value));
-    if (PlayerFlow::Instance) PlayerFlow::Instance->UpdateControlType();
-    if (CameraManager::Instance) CameraManager::Instance->UpdateControlType();
+    if (auto* p = core::Need<PlayerFlow>()) p->UpdateControlType();
+    if (auto* cam = core::Need<CameraManager>()) cam->UpdateControlType();
     if (onControlChanged) onControlChanged(value);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/impulse.h"
 #include "engine/render/particle_system.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/need.h"
 
 #include <algorithm>
 
@@ -58,7 +59,7 @@ void Fire(engine::render::ImpulseSource* i) {
 }
 
 void PlayItemSound(int id) {
-    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayItemSound(id);
+    if (auto* sounds = core::Need<audio::AudioManager>()) sounds->PlayItemSound(id);
 }
 
 void SetFloat(engine::anim::Animator* a, const char* name, float value) {

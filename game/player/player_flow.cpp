@@ -10,6 +10,7 @@
 #include "game/abilities/player_abil.h"
 #include "game/abilities/triggered_abilities.h"
 #include "game/core/int_parse.h"
+#include "game/core/need.h"
 #include "game/core/number_format.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
@@ -47,7 +48,7 @@ float Balance(Saving::Static section, const std::string& key) {
 }
 
 CameraManager* Cam() {
-    return CameraManager::Instance;
+    return core::Need<CameraManager>();
 }
 
 // One loop sound's volume rule: rise while the condition holds, fall otherwise.
@@ -506,7 +507,7 @@ void PlayerFlow::UpdatePlayerSkin() {
     const int animalSkin = digitAt(Saving::getData(Saving::Player::skin, "animalSkins"), animalID);
     const int sledgeID = intParse::ParseFast(Saving::getData(Saving::Player::skin, "sledgeID"));
     const int sledgeSkin = digitAt(Saving::getData(Saving::Player::skin, "sledgeSkins"), sledgeID);
-    if (auto* skin = PlayerSkinUpdate::Instance) {
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) {
         skin->UpdateAnimal(animalID, animalSkin);
         skin->UpdateSledge(sledgeID, sledgeSkin);
     }
@@ -532,7 +533,7 @@ void PlayerFlow::PlayerFinish() {
 }
 
 void PlayerFlow::Restart() {
-    if (auto* skin = PlayerSkinUpdate::Instance) {
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) {
         skin->HideSledge();
         skin->HideAnimal();
     }

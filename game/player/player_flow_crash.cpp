@@ -8,6 +8,7 @@
 #include "game/abilities/equipped_effects.h"
 #include "game/abilities/triggered_abilities.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/need.h"
 #include "game/player/camera_manager.h"
 #include "game/player/fx.h"
 #include "game/player/player_flow.h"
@@ -76,7 +77,7 @@ void PlayerFlow::CollisionBreak() {
 }
 
 void PlayerFlow::setBreak() {
-    if (CameraManager::Instance) CameraManager::Instance->ShowMessage(CameraMessage::crash);
+    if (auto* cam = core::Need<CameraManager>()) cam->ShowMessage(CameraMessage::crash);
     isPlayerDown = true;
 }
 
@@ -102,9 +103,9 @@ void PlayerFlow::RestorePlayer() {
     if (rig.sndClips.size() > 1) fx::PlayOneShot(rig.snd, rig.sndClips[1], 1);
     SetGraceCollisions(true);
     if (owner) owner->OnRewind();
-    if (PlayerSkinUpdate::Instance) PlayerSkinUpdate::Instance->SaveMode(true);
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) skin->SaveMode(true);
     saveMode = true;
-    if (CameraManager::Instance) CameraManager::Instance->activateCutScene("Start");
+    if (auto* cam = core::Need<CameraManager>()) cam->activateCutScene("Start");
     CancelInvoke("deactivateCutScene");
     Invoke("deactivateCutScene", 0.25, [this] { deactivateCutScene(); });
 
@@ -142,7 +143,7 @@ void PlayerFlow::RestorePlayer() {
 }
 
 void PlayerFlow::deactivateCutScene() {
-    if (CameraManager::Instance) CameraManager::Instance->deactivateCutScene();
+    if (auto* cam = core::Need<CameraManager>()) cam->deactivateCutScene();
     CancelInvoke("RevertBackCollisionDetection");
     Invoke("RevertBackCollisionDetection", 5, [this] { RevertBackCollisionDetection(); });
 }
@@ -150,7 +151,7 @@ void PlayerFlow::deactivateCutScene() {
 void PlayerFlow::RevertBackCollisionDetection() {
     saveMode = false;
     SetGraceCollisions(false);
-    if (PlayerSkinUpdate::Instance) PlayerSkinUpdate::Instance->SaveMode(false);
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) skin->SaveMode(false);
 }
 
 void PlayerFlow::PlayerBreak() {
@@ -159,7 +160,7 @@ void PlayerFlow::PlayerBreak() {
     isPlayerBreak = true;
     if (rig.BreakTrigger) rig.BreakTrigger->SetEnabled(false);
     if (rig.sndClips.size() > 1) fx::PlayOneShot(rig.snd, rig.sndClips[1], 1);
-    if (auto* skin = PlayerSkinUpdate::Instance) skin->SaveMode(false);
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) skin->SaveMode(false);
     saveMode = false;
 
     fx::Play(rig.particle_down);
@@ -172,7 +173,7 @@ void PlayerFlow::PlayerBreak() {
     if (PlayerAbil1::Instance) PlayerAbil1::Instance->StopFail();
     if (PlayerAbil4::Instance) PlayerAbil4::Instance->StopFail();
 
-    if (auto* skin = PlayerSkinUpdate::Instance) skin->HideSledge();
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) skin->HideSledge();
     if (body()) body()->SetDrag(25);
     angle_acceleration = 0;
     PlayRiderState("break", 0);
@@ -181,7 +182,7 @@ void PlayerFlow::PlayerBreak() {
     // moving body) so its pieces fall by themselves.
     if (pSledgeBreak) GameObject::Destroy(pSledgeBreak);
     pSledgeBreak = nullptr;
-    if (auto* skin = PlayerSkinUpdate::Instance) {
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) {
         pSledgeBreak = skin->SpawnBrokenSledge(transform().parent(), skinData[0], skinData[1]);
         if (pSledgeBreak) {
             pSledgeBreak->transform().SetPositionAndRotation(transform().position(),
@@ -194,7 +195,7 @@ void PlayerFlow::PlayerBreak() {
 }
 
 void PlayerFlow::TeleportPlayer(const Transform& target) {
-    if (CameraManager::Instance) CameraManager::Instance->activateCutScene("Start");
+    if (auto* cam = core::Need<CameraManager>()) cam->activateCutScene("Start");
     CancelInvoke("deactivateCutScene");
     Invoke("deactivateCutScene", 0.25, [this] { deactivateCutScene(); });
     const glm::vec3 p = target.position();

@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/particle_system.h"
+#include "game/core/need.h"
 #include "game/player/detail_prefab.h"
 #include "game/player/player_flow.h"
 #include "game/player/player_skin.h"
@@ -134,7 +135,7 @@ void AddSounds(PlayerFlow& flow, Transform* root) {
 }  // namespace
 
 void BreakSensor::OnTriggerEnter(engine::physics::Collider& other) {
-    if (PlayerFlow::Instance) PlayerFlow::Instance->OnSensorContact(other);
+    if (auto* p = core::Need<PlayerFlow>()) p->OnSensorContact(other);
 }
 
 void RiderPose::LateUpdate() {

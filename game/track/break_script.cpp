@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/abilities/triggered_abilities.h"
+#include "game/core/need.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
 #include "game/level/game_info.h"
@@ -32,9 +33,9 @@ void HitPlayer() {
     if (PlayerFlow::isPlayerBreak || abilities::PlayerAbil4::isProtected || PlayerFlow::isProtected)
         return;
     economy::LivesManager::DeductLive();
-    if (auto* ui = economy::LivesUI::Instance) ui->DeductLive();
+    if (auto* ui = core::Need<economy::LivesUI>()) ui->DeductLive();
     flow->setBreak();
-    if (auto* driver = level::IngameFlow::Instance) driver->PlayerBreak(false);
+    if (auto* driver = core::Need<level::IngameFlow>()) driver->PlayerBreak(false);
 }
 
 AudioManager::breakID BreakSoundOf(const std::string& name) {
@@ -69,7 +70,7 @@ void BreakScript::Break() {
     if (mesh) mesh->SetActive(false);
     level::PlayerStat::BreakObjects();
     if (ObjBreakManager::Instance) ObjBreakManager::Instance->BreakObject(breakMesh, transform());
-    if (AudioManager::Instance) AudioManager::Instance->PlayBreakSound(breakID, transform());
+    if (auto* sounds = core::Need<AudioManager>()) sounds->PlayBreakSound(breakID, transform());
     player::fx::StopEmitting(particle);
     level::RestoreManager::Add(level::RestoreManager::Kind::breakObjects, this);
 }

@@ -8,6 +8,7 @@
 #include "game/abilities/player_abil.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/need.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
@@ -34,14 +35,14 @@ using audio::ItemSound;
 using player::CameraMessage;
 
 void PlayItem(int id) {
-    if (auto* a = audio::AudioManager::Instance) a->PlayItemSound(id);
+    if (auto* a = core::Need<audio::AudioManager>()) a->PlayItemSound(id);
 }
 // One of a sound's variants, drawn at random.
 void PlayItemVariant(int first) {
     PlayItem(Random::Range(first, first + ItemSound::kVariants));
 }
 void Message(CameraMessage m) {
-    if (CameraManager::Instance) CameraManager::Instance->ShowMessage(m);
+    if (auto* cam = core::Need<CameraManager>()) cam->ShowMessage(m);
 }
 template <class F>
 void OnPlayer(F&& f) {
@@ -57,7 +58,7 @@ void ItemCoin::Take() {
     OnPlayer([](PlayerFlow& p) { p.PlayParticleGift(); });
     HideLook();
     PlayItemVariant(ItemSound::kCoin);
-    if (CameraManager::Instance) CameraManager::Instance->ShowMessageGift();
+    if (auto* cam = core::Need<CameraManager>()) cam->ShowMessageGift();
     TrackStats::Taken(ObjectKind::Coin);
 }
 
@@ -85,7 +86,7 @@ void ItemHeart::Show() {
 
 void ItemHeart::Take() {
     economy::LivesManager::IncreaseLive();
-    if (auto* ui = economy::LivesUI::Instance) ui->UpdateLives();
+    if (auto* ui = core::Need<economy::LivesUI>()) ui->UpdateLives();
     OnPlayer([](PlayerFlow& p) { p.PlayParticleGift(); });
     HideLook();
     PlayItem(ItemSound::kHeart);
@@ -158,7 +159,7 @@ void ItemBoom::Take() {
     player::fx::Play(prt_boom);
     PlayItem(ItemSound::kBomb);
     Message(CameraMessage::explosion);
-    if (CameraManager::Instance) CameraManager::Instance->SlowMo();
+    if (auto* cam = core::Need<CameraManager>()) cam->SlowMo();
     TrackStats::Taken(ObjectKind::Bomb);
 }
 
@@ -199,9 +200,9 @@ bool ItemCrystal::TakenBy(const engine::physics::Collider& other) const {
 void ItemCrystal::Take() {
     if (auto* mode = level::IngameTypeCrystal::Instance) mode->BreakCrystal();
     if (ObjBreakManager::Instance) ObjBreakManager::Instance->BreakObject(breakMesh, transform());
-    if (auto* a = audio::AudioManager::Instance)
+    if (auto* a = core::Need<audio::AudioManager>())
         a->PlayBreakSound(audio::AudioManager::breakID::crystal, transform());
-    if (CameraManager::Instance) CameraManager::Instance->ShowMessageCrystal();
+    if (auto* cam = core::Need<CameraManager>()) cam->ShowMessageCrystal();
     HideLook();
     ++TrackStats::crystals;
     TrackStats::Taken(ObjectKind::Crystal);
@@ -218,7 +219,7 @@ void ItemCrystal::ShowLook() {
 void ItemCupTicket::Take() {
     if (auto* cups = lobby::MenuCups::Instance) cups->UnlockNewCup();
     OnPlayer([](PlayerFlow& p) { p.PlayParticleTime(); });
-    if (CameraManager::Instance) CameraManager::Instance->SlowMoActivate(0.15f, 0.2f);
+    if (auto* cam = core::Need<CameraManager>()) cam->SlowMoActivate(0.15f, 0.2f);
     HideLook();
     PlayItemVariant(ItemSound::kCoin);
     Message(CameraMessage::ticket);

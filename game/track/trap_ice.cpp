@@ -7,6 +7,7 @@
 #include "engine/render/particle_system.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/need.h"
 #include "game/player/fx.h"
 #include "game/track/break_script.h"
 #include "game/track/obj_break_manager.h"
@@ -41,8 +42,8 @@ void TrapIce::Grow(float amount) {
 
 void TrapIce::Show() {
     if (isOpened) return;
-    if (AudioManager::Instance)
-        AudioManager::Instance->PlaySpecificSound(
+    if (auto* sounds = core::Need<AudioManager>())
+        sounds->PlaySpecificSound(
             Random::Range(audio::SpecificSound::kSpikes, audio::SpecificSound::kSpikes + 2),
             transform());
     if (!isAdded) {
@@ -81,8 +82,8 @@ void TrapIce::Break() {
     player::fx::StopAndClear(prt);
     Grow(0);
     if (ObjBreakManager::Instance) ObjBreakManager::Instance->BreakObject(breakMesh, transform());
-    if (AudioManager::Instance)
-        AudioManager::Instance->PlayBreakSound(AudioManager::breakID::trap, transform());
+    if (auto* sounds = core::Need<AudioManager>())
+        sounds->PlayBreakSound(AudioManager::breakID::trap, transform());
     if (--restore_count > 0) Invoke("Restore", restore_time, [this] { Restore(); });
 }
 

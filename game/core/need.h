@@ -5,11 +5,13 @@
 // a broken scene says what it lacks instead of quietly doing less. Collaborators that may be
 // absent by design (the modes' and abilities' seams, the hints) are tested plainly and stay
 // silent.
+#include <string>
 #include <typeinfo>
 
 namespace game::core {
 
 void ReportMissing(const std::type_info& type);
+std::string TypeName(const std::type_info& type);  // as written in the code
 
 template <class T>
 T* Need() {

@@ -9,6 +9,7 @@
 #include "game/audio/sound_ids.h"
 #include "game/core/need.h"
 #include "game/core/record_values.h"
+#include "game/flow/screen_child.h"
 #include "game/flow/ui_animation.h"
 #include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
@@ -38,9 +39,8 @@ GameObject* Screen() {
 }
 
 void Label(GameObject* screen, const char* name, const char* key) {
-    if (GameObject* o = screen->FindChild(name))
-        if (auto* t = o->GetComponent<engine::ui::Text>())
-            t->SetText(i18n::Localization::GetString(key));
+    if (auto* t = flow::ChildComponent<engine::ui::Text>(*screen, name))
+        t->SetText(i18n::Localization::GetString(key));
 }
 }  // namespace
 
@@ -58,11 +58,10 @@ void GamePause::Start() {
     Label(screen, "resumeLabel", "resume");
     Label(screen, "restartLabel", "restart");
     auto wire = [screen](const char* name, void (GamePause::*op)()) {
-        if (GameObject* o = screen->FindChild(name))
-            if (auto* b = o->GetComponent<engine::ui::Button>())
-                b->onClick.Add([op] {
-                    if (GamePause::Instance) (GamePause::Instance->*op)();
-                });
+        if (auto* b = flow::ChildComponent<engine::ui::Button>(*screen, name))
+            b->onClick.Add([op] {
+                if (GamePause::Instance) (GamePause::Instance->*op)();
+            });
     };
     wire("but_resume", &GamePause::Resume);
     wire("but_restart", &GamePause::Restart);

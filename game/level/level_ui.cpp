@@ -21,6 +21,7 @@
 #include "game/core/saving.h"
 #include "game/economy/lives_ui.h"
 #include "game/flow/flow_hooks.h"
+#include "game/flow/screen_child.h"
 #include "game/i18n/localization.h"
 #include "game/level/game_info.h"
 #include "game/level/game_results.h"
@@ -55,7 +56,7 @@ constexpr float kGiftPopTime = 2.0f;
 // An animator in game time on the named element, playing the given controller.
 Animator* Animate(GameObject* root, const std::string& name,
                   std::shared_ptr<const engine::anim::AnimController> controller) {
-    GameObject* o = root->FindChild(name);
+    GameObject* o = flow::Child(*root, name);
     if (!o) return nullptr;
     auto* a = o->AddComponent<Animator>();
     a->SetController(std::move(controller));
@@ -74,10 +75,16 @@ bool Showing(const Animator* a) {
     return s != "hidden" && s != "hide";
 }
 
+// A part of the interface, added to its element.
 template <class T>
-T* Find(GameObject* root, const std::string& name) {
-    GameObject* o = root->FindChild(name);
-    return o ? o->GetComponent<T>() : nullptr;
+T* Attach(GameObject* root, const std::string& name) {
+    GameObject* o = flow::Child(*root, name);
+    return o ? o->AddComponent<T>() : nullptr;
+}
+
+GameObject* LoadScreen(const char* name, engine::core::Transform* parent) {
+    const auto file = engine::platform::Paths::Content("ui/screens/" + std::string(name) + ".json");
+    return eu::ScreenLayout::Load(file, parent).root;  // null: the log names what is wrong
 }
 
 // Builds the level's canvas and hands each part its element.
@@ -86,44 +93,44 @@ LevelCanvas* BuildCanvas() {
     hud::RegisterSprites();
     Animator::Install();
     ConstructionScope scope;
-    const auto file = engine::platform::Paths::Content("ui/screens/inGameHud.json");
-    GameObject* root = eu::ScreenLayout::Load(file).root;
-    if (!root) return nullptr;  // the log names what is wrong with the file
+    GameObject* root = LoadScreen("inGameHud", nullptr);
+    if (!root) return nullptr;
 
     auto* canvas = root->AddComponent<LevelCanvas>();
     canvas->progress = Animate(root, "progress", hud::PanelController());
     canvas->pause = Animate(root, "pause", hud::PanelController());
-    if (auto* button = Find<eu::Button>(root, "pauseButton"))
+    if (auto* button = flow::ChildComponent<eu::Button>(*root, "pauseButton"))
         button->onClick.Add([] {
             if (player::ControlManager::onPause) player::ControlManager::onPause();
         });
 
-    auto* gifts = root->FindChild("gifts")->AddComponent<GiftsUI_ingame>();
-    gifts->anim = Animate(root, "gifts", hud::GiftsController());
-    gifts->text = Find<eu::Text>(root, "count");
-
-    auto* lives = root->FindChild("lives")->AddComponent<economy::LivesUI>();
-    lives->anim = Animate(root, "lives", hud::LivesController());
-
-    auto* controls = root->FindChild("controls")->AddComponent<ControlUI>();
-    controls->anim = Animate(root, "controls", hud::ControlsController());
-    if (controls->anim)
-        controls->anim->onEvent.Add([controls](const std::string& event) {
-            if (event == "end") controls->DisableAnim();
-        });
-
-    auto* banner = root->FindChild("banner")->AddComponent<GameInfoStart>();
-    banner->anim = Animate(root, "banner", hud::BannerController());
-    banner->modeIcons = root->FindChild("modes");
-    banner->title = Find<eu::Text>(root, "title");
+    if (auto* gifts = Attach<GiftsUI_ingame>(root, "gifts")) {
+        gifts->anim = Animate(root, "gifts", hud::GiftsController());
+        gifts->text = flow::ChildComponent<eu::Text>(*root, "count");
+    }
+    if (auto* lives = Attach<economy::LivesUI>(root, "lives"))
+        lives->anim = Animate(root, "lives", hud::LivesController());
+    if (auto* controls = Attach<ControlUI>(root, "controls")) {
+        controls->anim = Animate(root, "controls", hud::ControlsController());
+        if (controls->anim)
+            controls->anim->onEvent.Add([controls](const std::string& event) {
+                if (event == "end") controls->DisableAnim();
+            });
+    }
+    if (auto* banner = Attach<GameInfoStart>(root, "banner")) {
+        banner->anim = Animate(root, "banner", hud::BannerController());
+        banner->modeIcons = flow::Child(*root, "modes");
+        banner->title = flow::ChildComponent<eu::Text>(*root, "title");
+    }
 
     // The modes' panels: the crystal counter is the interface's own, the timer the mode's.
-    auto* crystals = root->FindChild("crystals")->AddComponent<IngameTypeCrystalUI>();
-    crystals->anim = Animate(root, "crystals", hud::ModePanelController());
-    crystals->text_count = Find<eu::Text>(root, "crystalText");
-    crystals->spr_done = root->FindChild("crystalDone");
+    if (auto* crystals = Attach<IngameTypeCrystalUI>(root, "crystals")) {
+        crystals->anim = Animate(root, "crystals", hud::ModePanelController());
+        crystals->text_count = flow::ChildComponent<eu::Text>(*root, "crystalText");
+        crystals->spr_done = flow::Child(*root, "crystalDone");
+    }
     canvas->timer = Animate(root, "timer", hud::ModePanelController());
-    canvas->timerText = Find<eu::Text>(root, "timeText");
+    canvas->timerText = flow::ChildComponent<eu::Text>(*root, "timeText");
 
     canvas->Bind();
     return canvas;
@@ -244,14 +251,14 @@ void LevelCanvas::Bind() {
     GameObject& root = gameObject();
     const char* bars[] = {"bar", "mark1", "mark2"};
     for (int i = 0; i < 3; ++i) {
-        progressBars[i] = Find<eu::Slider>(&root, bars[i]);
+        progressBars[i] = flow::ChildComponent<eu::Slider>(root, bars[i]);
         if (progressBars[i]) progressBars[i]->interactable = false;
     }
-    img_check1 = root.FindChild("check1");
-    img_check2 = root.FindChild("check2");
-    barGroup = root.FindChild("barGroup");
-    distance = root.FindChild("distance");
-    distanceText = Find<eu::Text>(&root, "distanceText");
+    img_check1 = flow::Child(root, "check1");
+    img_check2 = flow::Child(root, "check2");
+    barGroup = flow::Child(root, "barGroup");
+    distance = flow::Child(root, "distance");
+    distanceText = flow::ChildComponent<eu::Text>(root, "distanceText");
     UpdateBar();
 }
 
@@ -339,43 +346,22 @@ void LevelUI::UpdateProgressBar() {
 }
 
 namespace {
-// The outcome card: built on first use under the level's interface.
+// The outcome card: loaded on first use under the level's interface.
 engine::core::GameObject* RunOverCard() {
     LevelCanvas* c = LevelUI::Canvas();
     if (!c) return nullptr;
     if (GameObject* card = c->gameObject().FindChild("runOver")) return card;
-    ConstructionScope scope;
-    GameObject* card = GameObject::Create("runOver", &c->transform());
-    auto* rect = card->AddComponent<eu::RectTransform>();
-    rect->sizeDelta = {620, 200};
-    auto* box = card->AddComponent<eu::Image>();
-    box->sprite = eu::Sprites::Rounded();
-    box->type = eu::Image::Type::Sliced;
-    box->color = {0.09f, 0.19f, 0.35f, 0.82f};
-    for (const char* name : {"title", "hint"}) {
-        GameObject* line = GameObject::Create(name, &card->transform());
-        auto* r = line->AddComponent<eu::RectTransform>();
-        r->Stretch();
-        r->SetOffsets({24, name[0] == 't' ? 86 : 18}, {-24, name[0] == 't' ? -14 : -120});
-        auto* t = line->AddComponent<eu::Text>();
-        t->font = name[0] == 't' ? "bold" : "regular";
-        t->fontSize = name[0] == 't' ? 64 : 30;
-        t->color = name[0] == 't' ? glm::vec4(1, 0.85f, 0.35f, 1) : glm::vec4(1);
-        t->hAlign = eu::HAlign::Center;
-        t->vAlign = eu::VAlign::Middle;
-    }
-    card->SetActive(false);
-    return card;
+    return LoadScreen("runOver", &c->transform());
 }
 }  // namespace
 
 void LevelUI::ShowRunOver(bool success) {
     GameObject* card = RunOverCard();
     if (!card) return;
-    card->FindChild("title")->GetComponent<eu::Text>()->SetText(
-        i18n::Localization::GetString(success ? "runFinished" : "runFailed"));
-    card->FindChild("hint")->GetComponent<eu::Text>()->SetText(
-        i18n::Localization::GetString("rideAgain"));
+    if (auto* title = flow::ChildComponent<eu::Text>(*card, "title"))
+        title->SetText(i18n::Localization::GetString(success ? "runFinished" : "runFailed"));
+    if (auto* hint = flow::ChildComponent<eu::Text>(*card, "hint"))
+        hint->SetText(i18n::Localization::GetString("rideAgain"));
     card->SetActive(true);
 }
 
@@ -396,7 +382,7 @@ void LevelUI::UnpauseAudio() {
 }
 
 void LevelUI::PlayMusic(int track) {
-    if (auto* music = core::Need<audio::MusicManager>())
+    if (auto* music = audio::MusicManager::Instance)
         music->ChangeMusic(track);
     else if (flow::FlowHooks::playMusic)
         flow::FlowHooks::playMusic(track);
@@ -438,35 +424,18 @@ std::shared_ptr<const engine::anim::AnimController> IntroController() {
     return controller;
 }
 
-// Three lines over the view, one below the other.
+// Three lines over the view, one below the other, each a panel "intro_" + its string key.
 void BuildIntroPanels(IntroFlow& intro) {
     LevelCanvas* canvas = LevelUI::Canvas();
-    if (!canvas) return;
-    ConstructionScope scope;
-    const char* keys[] = {"intro1", "intro2", "intro3"};
-    for (int i = 0; i < 3; ++i) {
-        GameObject* panel =
-            GameObject::Create(std::string("intro_") + keys[i], &canvas->transform());
-        auto* rect = panel->AddComponent<eu::RectTransform>();
-        rect->sizeDelta = {1120, 90};
-        rect->anchoredPosition = {0, 170.0f - 110.0f * i};
-        panel->AddComponent<eu::CanvasGroup>()->alpha = 0;
-        auto* box = panel->AddComponent<eu::Image>();
-        box->sprite = eu::Sprites::Rounded();
-        box->type = eu::Image::Type::Sliced;
-        box->color = {0.09f, 0.19f, 0.35f, 0.75f};
-        GameObject* line = GameObject::Create("text", &panel->transform());
-        line->AddComponent<eu::RectTransform>()->Stretch();
-        auto* text = line->AddComponent<eu::Text>();
-        text->font = "bold";
-        text->fontSize = 32;
-        text->color = glm::vec4(1);
-        text->hAlign = eu::HAlign::Center;
-        text->vAlign = eu::VAlign::Middle;
-        text->SetText(i18n::Localization::GetString(keys[i]));
+    GameObject* root = canvas ? LoadScreen("introPanels", &canvas->transform()) : nullptr;
+    if (!root) return;
+    for (const char* key : {"intro1", "intro2", "intro3"}) {
+        GameObject* panel = flow::Child(*root, std::string("intro_") + key);
+        if (!panel) continue;
+        if (auto* text = flow::ChildComponent<eu::Text>(*panel, "text"))
+            text->SetText(i18n::Localization::GetString(key));
         auto* anim = panel->AddComponent<engine::anim::Animator>();
         anim->SetController(IntroController());
-        panel->SetActive(false);
         intro.anims.push_back(anim);
     }
 }

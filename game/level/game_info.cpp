@@ -4,6 +4,7 @@
 #include "game/core/int_parse.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
+#include "game/level/level_hud_art.h"
 
 namespace game::level {
 
@@ -22,6 +23,8 @@ engine::core::OnReset g_reset([] {
     GameInfo::part = 0;
     GameInfo::isCup = false;
     GameInfo::Best_rec = GameInfo::Total_rec = 0;
+    GameInfo::gameLvlScreens.clear();
+    GameInfo::gameCupScreens.clear();
 });
 }  // namespace
 
@@ -30,6 +33,30 @@ void GameInfo::Awake() {
 }
 void GameInfo::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+GameInfo::SpritePtr GameInfo::GetSprLvlScreen(int lvlNum) {
+    SpritePtr& s = gameLvlScreens[lvlNum];
+    if (!s) s = hud::LevelScreenPicture(lvlNum);
+    return s;
+}
+
+GameInfo::SpritePtr GameInfo::GetSprCupScreen(int cupNum) {
+    SpritePtr& s = gameCupScreens[cupNum];
+    if (!s) s = hud::CupScreenPicture(cupNum);
+    return s;
+}
+
+GameInfo::SpritePtr GameInfo::GetSprGameType() {
+    return GetSprGameType(type);
+}
+
+GameInfo::SpritePtr GameInfo::GetSprGameType(int typeID) {
+    return hud::ModePicture(typeID);
+}
+
+GameInfo::SpritePtr GameInfo::GetSprStar(int starID) {
+    return hud::StarPicture(starID == 0);
 }
 
 void GameInfo::UpdateInfo() {

@@ -4,7 +4,13 @@
 // map position, part) or "n" for a cup; `gameData` is the mode digit and the difficulty digit.
 #include "engine/core/component.h"
 
+#include <map>
+#include <memory>
 #include <string>
+
+namespace engine::ui {
+struct Sprite;
+}
 
 namespace game::level {
 
@@ -23,6 +29,17 @@ class GameInfo : public engine::core::Behaviour {
     static int LvlNo() { return lvlNo; }
     static int Part() { return part; }
     static bool IsCup() { return isCup; }
+
+    // The pictures that show the chosen level: a level scene's screen by travel number, a cup's
+    // screen, a mode's picture (of the current mode, or by type 0..3) and the stars (0 filled,
+    // 1 not earned). Each is drawn once and kept.
+    using SpritePtr = std::shared_ptr<const engine::ui::Sprite>;
+    static SpritePtr GetSprLvlScreen(int lvlNum);
+    static SpritePtr GetSprCupScreen(int cupNum);
+    static SpritePtr GetSprGameType();
+    static SpritePtr GetSprGameType(int typeID);
+    static SpritePtr GetSprStar(int starID);
+    static inline std::map<int, SpritePtr> gameLvlScreens, gameCupScreens;
 
     void Awake() override;
     void OnDestroy() override;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include <functional>
+#include <glm/gtc/constants.hpp>
 #include <string>
 
 namespace game::level::hud {
@@ -109,6 +111,69 @@ glm::vec4 Done(glm::vec2 p) {
     return {0.3f, 0.72f, 0.36f, 1};
 }
 
+// A five-pointed star, filled or as an outline (a star not earned).
+glm::vec4 Star(glm::vec2 p, bool filled) {
+    const float sector = glm::two_pi<float>() / 5;
+    const float a = std::atan2(p.x, p.y);
+    const float t = std::abs(std::fmod(a + glm::two_pi<float>() + sector / 2, sector) - sector / 2);
+    const float edge = glm::mix(0.95f, 0.42f, t / (sector / 2));  // outer tip to inner corner
+    const float r = glm::length(p);
+    const glm::vec4 gold{1.0f, 0.8f, 0.25f, 1};
+    if (r > edge) return kNone;
+    if (filled) return r > edge - 0.12f ? glm::vec4(0.85f, 0.55f, 0.1f, 1) : gold;
+    return r > edge - 0.16f ? glm::vec4(0.75f, 0.8f, 0.9f, 1) : glm::vec4(1, 1, 1, 0.25f);
+}
+
+// A level's screen: its sky at the level's time of day, far ridges and the track winding down
+// the slope between trees, varied by the level's number.
+glm::vec4 LevelScreen(glm::vec2 p, int n) {
+    static const glm::vec4 skies[3][2] = {{{0.45f, 0.62f, 0.9f, 1}, {0.98f, 0.84f, 0.78f, 1}},
+                                          {{0.22f, 0.5f, 0.9f, 1}, {0.78f, 0.88f, 0.98f, 1}},
+                                          {{0.2f, 0.2f, 0.45f, 1}, {0.98f, 0.6f, 0.42f, 1}}};
+    const glm::vec4* sky = skies[(n + 2) % 3];
+    const float k = static_cast<float>(n);
+    const float ridge = 0.2f + 0.14f * std::sin(p.x * 3 + k * 1.7f) + 0.06f * std::sin(p.x * 7 + k);
+    const float slope = -0.05f + 0.08f * std::sin(p.x * 2 + k * 0.6f);
+    if (p.y > ridge) return glm::mix(sky[1], sky[0], (p.y - ridge) / (1 - ridge + 1e-3f));
+    if (p.y > slope) {
+        const bool snowCap = p.y > ridge - 0.07f;
+        return snowCap ? glm::vec4(0.95f, 0.97f, 1, 1) : glm::vec4(0.42f, 0.5f, 0.66f, 1);
+    }
+    // Nearer is lower in the picture: the track widens towards the viewer.
+    const float depth = (slope - p.y) / (slope + 1);
+    const float centre = 0.45f * std::sin(depth * 3.2f + k * 1.3f) * depth;
+    const float half = 0.04f + 0.22f * depth;
+    const float off = std::abs(p.x - centre);
+    if (off < half) return off > half * 0.85f ? kOrange : glm::vec4(0.8f, 0.9f, 1, 1);
+    for (int i = 0; i < 5; ++i) {  // trees beside the track
+        const float tx = std::sin(k * 3.1f + i * 2.3f) * 0.9f, ty = slope - 0.1f - i * 0.17f;
+        const float h = 0.12f + 0.03f * i;
+        if (std::abs(tx - centre) < half + 0.15f) continue;
+        const float up = p.y - ty;
+        if (up > 0 && up < h && std::abs(p.x - tx) < (h - up) * 0.45f)
+            return {0.15f, 0.42f, 0.32f, 1};
+    }
+    return glm::vec4(0.92f, 0.95f, 1, 1) * (0.9f + 0.1f * depth);
+}
+
+// A cup's screen: a golden cup over the night sky, its hue turned by the cup's number.
+glm::vec4 CupScreen(glm::vec2 p, int n) {
+    const float hue = 0.6f + 0.35f * std::sin(n * 1.9f);
+    const glm::vec4 gold{1.0f, 0.78f, 0.22f, 1}, shade{0.86f, 0.58f, 0.12f, 1};
+    const bool bowl =
+        p.y > -0.05f && p.y < 0.6f && std::abs(p.x) < 0.2f + 0.3f * (p.y + 0.05f) / 0.65f;
+    const bool handles =
+        std::abs(glm::length(glm::vec2(std::abs(p.x) - 0.42f, p.y - 0.35f)) - 0.16f) < 0.05f;
+    const bool stem = std::abs(p.x) < 0.07f && p.y > -0.4f && p.y <= -0.05f;
+    const bool base = InBox(p, {-0.3f, -0.55f}, {0.3f, -0.4f});
+    if (bowl || stem || base) return p.x < -0.05f ? shade : gold;
+    if (handles) return shade;
+    const float star = std::fmod(std::abs(std::sin(p.x * 41.0f + n) * std::cos(p.y * 37.0f)), 1.0f);
+    if (star > 0.985f && p.y > 0) return kWhite;
+    return glm::mix(glm::vec4(0.05f, 0.08f, 0.2f, 1), glm::vec4(0.2f, hue * 0.5f, hue, 1),
+                    (p.y + 1) / 2);
+}
+
 AnimTrack Track(std::string path, std::string property, int components,
                 std::vector<std::pair<float, glm::vec4>> keys) {
     AnimTrack t{std::move(path), std::move(property), components};
@@ -192,6 +257,30 @@ void RegisterSprites() {
     eu::Sprites::Register("hud_phone", Paint(Phone));
     eu::Sprites::Register("hud_clock", Paint(Clock));
     eu::Sprites::Register("hud_done", Paint(Done));
+}
+
+SpritePtr ModePicture(int type) {
+    static const char* names[] = {"hud_finish", "hud_clock", "hud_flag", "icon_gem"};
+    const char* name = names[std::clamp(type, 0, 3)];
+    if (!eu::Sprites::Find(name)) {  // before the interface has registered its pictures
+        content::ui::Setup();
+        RegisterSprites();
+    }
+    return eu::Sprites::Find(name);
+}
+
+SpritePtr StarPicture(bool filled) {
+    static const SpritePtr stars[2] = {Paint([](glm::vec2 p) { return Star(p, true); }),
+                                       Paint([](glm::vec2 p) { return Star(p, false); })};
+    return stars[filled ? 0 : 1];
+}
+
+SpritePtr LevelScreenPicture(int lvlNo) {
+    return Paint([lvlNo](glm::vec2 p) { return LevelScreen(p, lvlNo); });
+}
+
+SpritePtr CupScreenPicture(int cupNo) {
+    return Paint([cupNo](glm::vec2 p) { return CupScreen(p, cupNo); });
 }
 
 std::shared_ptr<const AnimController> PanelController() {

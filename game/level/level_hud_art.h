@@ -7,12 +7,25 @@
 
 #include <memory>
 
+namespace engine::ui {
+struct Sprite;
+}
+
 namespace game::level::hud {
 
 inline constexpr int kHeartSlots = 6;         // the largest capacity of lives
 inline constexpr float kControlsHold = 4.0f;  // seconds the steering overlay stays before fading
 
 void RegisterSprites();
+
+// The pictures of the chosen level: a mode's picture (0 plain, 1 timed, 2 gates, 3 crystals), a
+// star (filled or not yet earned), a level scene's screen and a cup's screen, each painted
+// from shapes. Screens are painted anew on each call: callers keep what they need.
+using SpritePtr = std::shared_ptr<const engine::ui::Sprite>;
+SpritePtr ModePicture(int type);
+SpritePtr StarPicture(bool filled);
+SpritePtr LevelScreenPicture(int lvlNo);
+SpritePtr CupScreenPicture(int cupNo);
 
 // "hidden" (the default: invisible), "show", "hide", "stay" (visible at rest); the gift
 // counter's controller adds "update" (a pop of the icon) and "end" (back to rest).

@@ -119,7 +119,7 @@ LevelCanvas* BuildCanvas() {
     }
     if (auto* banner = Attach<GameInfoStart>(root, "banner")) {
         banner->anim = Animate(root, "banner", hud::BannerController());
-        banner->modeIcons = flow::Child(*root, "modes");
+        banner->game_type = flow::ChildComponent<eu::Image>(*root, "modeIcon");
         banner->title = flow::ChildComponent<eu::Text>(*root, "title");
     }
 
@@ -221,9 +221,7 @@ void GameInfoStart::OnDestroy() {
 
 void GameInfoStart::UpdateInfo() {
     if (anim) anim->Play(std::to_string(std::clamp(GameInfo::Difficult(), 1, 3)));
-    if (modeIcons)
-        for (int i = 0; i < modeIcons->transform().childCount(); ++i)
-            modeIcons->transform().GetChild(i)->gameObject().SetActive(i == GameInfo::Type());
+    if (game_type) game_type->sprite = GameInfo::GetSprGameType();
     if (title) {
         std::string word = i18n::Localization::StringsLoaded()
                                ? i18n::Localization::GetString("Level")
@@ -297,8 +295,9 @@ void LevelUI::ResetRunGifts() {
 }
 
 void LevelUI::ShowGameInfo() {
-    if (!IngameFlow::isTraining && Canvas() && GameInfoStart::Instance)
-        GameInfoStart::Instance->ShowGameInfo();
+    // The training level teaches the ride itself: no banner and no mode hint there.
+    if (IngameFlow::isTraining || SceneManager::GetActiveScene().name() == "lvl_training") return;
+    if (Canvas() && GameInfoStart::Instance) GameInfoStart::Instance->ShowGameInfo();
     // Each mode's hint shows once per player: digit <type> of `info`.`help` turns to 1.
     std::string help = Saving::getData(Saving::Player::info, "help");
     const int id = GameInfo::Type();

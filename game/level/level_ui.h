@@ -13,6 +13,7 @@ namespace engine::anim {
 class Animator;
 }
 namespace engine::ui {
+class Image;
 class Slider;
 class Text;
 }  // namespace engine::ui
@@ -62,7 +63,7 @@ class GameInfoStart : public engine::core::Behaviour {
   public:
     static inline GameInfoStart* Instance = nullptr;
     engine::anim::Animator* anim = nullptr;
-    engine::core::GameObject* modeIcons = nullptr;  // one child per mode type
+    engine::ui::Image* game_type = nullptr;  // the mode's picture
     engine::ui::Text* title = nullptr;
 
     void UpdateInfo();

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/economy/lives_manager.h"
@@ -260,9 +261,8 @@ TEST_F(LevelUITest, BannerShowsModeAndDifficultyThenHides) {
     EXPECT_EQ(State(banner->anim), "show");
     EXPECT_EQ(State(banner->anim, 1), "2");
     EXPECT_FLOAT_EQ(Alpha(banner), 1);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(banner->modeIcons->transform().GetChild(i)->gameObject().activeSelf(), i == 1)
-            << i;
+    ASSERT_NE(banner->game_type, nullptr);
+    EXPECT_EQ(banner->game_type->sprite, GameInfo::GetSprGameType(1));
     EXPECT_NE(banner->title->text().find("7"), std::string::npos);
     Run(4.5);  // five seconds after the start
     EXPECT_EQ(State(banner->anim), "hide");

@@ -38,14 +38,15 @@ class ModeRun : public testing_support::EngineTest {
 
     // Loads the scene and runs until the run has begun; with a bot if asked.
     void Load(const std::string& scene, const std::string& lvl, int mode, int difficulty,
-              bool bot = false) {
+              bool bot = false, const std::string& help = "1111") {
         Engine::Reset();
         Random::InitState(1);
         engine::input::Input::Install();
         engine::anim::Animator::Install();
         Saving::PrepareData();
         engine::platform::KeyValueStore::Main().SetInt("helpSpeedProtect", 1);
-        Saving::setData(Saving::Player::info, "help", "1111");  // no hint slows the ride
+        Saving::setData(Saving::Player::info, "help", help);  // "1111": no hint slows the ride
+        Saving::setData(Saving::Player::info, "intro", "1");  // rides, not the training's intro
         Saving::setData("lvl", lvl);
         Saving::setData("gameData", std::to_string(mode) + std::to_string(difficulty));
         content::levels::RegisterLevelScenes();

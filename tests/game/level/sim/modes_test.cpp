@@ -102,6 +102,15 @@ TEST_F(TimedMode, ABotRunThatTakesNoTimePickupFailsWithTime) {
     EXPECT_EQ(Status(outcome.status), "time");
 }
 
+// Each mode's hint is shown once per player, and never in the training level.
+TEST_F(TimedMode, TheModeHintIsShownOnceAndNotInTraining) {
+    Load("lvl_01", kTimedLevel, 1, 1, false, "0000");
+    EXPECT_EQ(Saving::getData(Saving::Player::info, "help"), "0100");
+    Load("lvl_training", "00000", 0, 1, false, "0000");
+    ASSERT_FALSE(IngameFlow::isTraining) << "the intro ran instead of a run";
+    EXPECT_EQ(Saving::getData(Saving::Player::info, "help"), "0000");
+}
+
 class GateMode : public ModeRun {
   protected:
     void LoadParked(bool grace = false) {

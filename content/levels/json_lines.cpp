@@ -2,6 +2,16 @@
 
 namespace content::levels {
 
+nlohmann::json ParseJson(const std::string& text) {
+    return nlohmann::json::parse(
+        text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > kMaxNesting)
+                throw nlohmann::json::other_error::create(
+                    501, "nested deeper than " + std::to_string(kMaxNesting) + " levels", nullptr);
+            return true;
+        });
+}
+
 JsonLines::JsonLines(const std::string& text) : text_(text) {
     SkipSpace();
     if (pos_ < text_.size()) Value("");

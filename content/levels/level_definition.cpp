@@ -68,7 +68,9 @@ class Fields {
         if (!Has(key)) return fallback;
         const json& v = Raw(key);
         if (!v.is_number_integer()) Fail(PathOf(key), "must be a whole number");
-        const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(hi)
+        // Whole numbers of 0 and up arrive unsigned, and may not fit a signed one.
+        const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(hi) &&
+                                                       int64_t(v.get<uint64_t>()) >= lo
                                                  : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
         if (!fits)
             Fail(PathOf(key),
@@ -362,21 +364,13 @@ class Reader {
     double totalLength_ = 0;
 };
 
-// Deeper nesting than any level needs is refused while parsing, before it costs stack or memory.
-bool NotTooDeep(int depth, json::parse_event_t, json&) {
-    if (depth > kMaxNesting)
-        throw json::other_error::create(
-            501, "nested deeper than " + std::to_string(kMaxNesting) + " levels", nullptr);
-    return true;
-}
-
 }  // namespace
 
 LoadResult ParseLevelDefinition(const std::string& text, const std::string& file) {
     LoadResult result;
     json root;
     try {
-        root = json::parse(text, NotTooDeep);
+        root = ParseJson(text);
     } catch (const json::parse_error& e) {
         size_t upto = std::min<size_t>(e.byte, text.size());
         int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + upto, '\n'));

@@ -96,7 +96,6 @@ constexpr float kRunOut = 30;  // track needed beyond the finish or the last pat
 // within these. Every metre of track is some 20 ground triangles.
 constexpr float kMaxTrackLength = 30000;         // metres of track, all parts together
 constexpr size_t kMaxGroundTriangles = 200'000;  // one part's ground
-constexpr int kMaxNesting = 32;                  // arrays and objects inside one another
 
 struct LoadResult {
     std::optional<LevelDefinition> level;

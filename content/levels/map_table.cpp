@@ -20,9 +20,11 @@ std::string MapEntry::SceneName() const {
 
 MapTable ParseMapTable(const std::string& text, const std::string& file) {
     MapTable table;
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        table.error = file + ":1: not valid JSON";
+    nlohmann::json root;
+    try {
+        root = ParseJson(text);
+    } catch (const nlohmann::json::exception& e) {
+        table.error = file + ":1: not valid JSON (" + e.what() + ")";
         return table;
     }
     JsonLines lines(text);
@@ -51,9 +53,10 @@ MapTable ParseMapTable(const std::string& text, const std::string& file) {
             std::string p = at + "." + f.key;
             if (!levels[i].contains(f.key) || !levels[i][f.key].is_number_integer())
                 return fail(p, "must be a whole number");
-            int v = levels[i][f.key].get<int>();
-            if (v < 0 || v > f.max) return fail(p, fmt::format("must lie in [0, {}]", f.max));
-            e.*f.member = v;
+            const auto& value = levels[i][f.key];  // whole numbers of 0 and up are unsigned
+            if (!value.is_number_unsigned() || value.get<uint64_t>() > uint64_t(f.max))
+                return fail(p, fmt::format("must lie in [0, {}]", f.max));
+            e.*f.member = int(value.get<uint64_t>());
         }
         if (e.index != static_cast<int>(i)) return fail(at + ".index", "must equal its position");
         if (e.scene < 1) return fail(at + ".scene", "travel scenes are numbered from 1");

@@ -143,6 +143,7 @@ TEST(LevelDefinition, InputsBeyondTheLimitsAreRefusedNotCrashedOn) {
         {Replace(kGood, R"("width": 12)", R"("width": 12, "seed": -9223372036854775807)"),
          "seed: must lie in [0"},
         {Replace(kGood, R"([60, 120])", R"([60, 1e300])"), "checkpoints[1]: must lie in"},
+        {Replace(kGood, R"("row": 3)", R"("row": 0)"), "row: must lie in [1, 12]"},
         {std::string(100000, '['), "nested deeper than 32"},
         {Replace(kGood, R"("objects": [)", R"("objects": )" + std::string(40, '[')),
          "nested deeper than 32"},
@@ -214,6 +215,18 @@ TEST(MapTable, BrokenEntriesNameTheField) {
     EXPECT_TRUE(map.entries.empty());
     EXPECT_NE(map.error.find("map.json:44: levels[42].type: must lie in [0, 3]"), std::string::npos)
         << map.error;
+    const std::pair<std::string, const char*> cases[] = {
+        {Replace(text, "\"scene\": 1, \"type\": 7", "\"scene\": 4294967297, \"type\": 0"),
+         "levels[42].scene: must lie in [0, 99]"},
+        {Replace(text, "\"scene\": 1, \"type\": 7", "\"scene\": -1, \"type\": 0"),
+         "levels[42].scene: must lie in [0, 99]"},
+        {std::string(100000, '['), "nested deeper than 32"},
+        {"{\"levels\": 1e400}", "not valid JSON"}};
+    for (const auto& [broken, expected] : cases) {
+        MapTable m = ParseMapTable(broken, "map.json");
+        EXPECT_TRUE(m.entries.empty()) << expected;
+        EXPECT_NE(m.error.find(expected), std::string::npos) << m.error;
+    }
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ void LoadAndMigrate(const std::string& persisted, bool withChecksum, const std::
     store.SetString(Saving::kStoreKey, persisted);
     if (withChecksum) store.SetString(Saving::kChecksumKey, sum);
     Saving::UseStore(&store);
-    Saving::PrepareData();
+    Saving::preparePlayerData();
+    Saving::RunMigrations();
     Saving::getData(Saving::Player::equipValues, "eq0");
     Saving::PlayerRecordText();
     Saving::UseStore(nullptr);
@@ -24,8 +25,12 @@ void LoadAndMigrate(const std::string& persisted, bool withChecksum, const std::
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (fuzz::QuietLog(), true);
-    (void)quiet;
+    static const bool ready = [] {
+        fuzz::QuietLog();
+        Saving::prepareStaticData();  // read-only: once is enough
+        return true;
+    }();
+    (void)ready;
     const std::string text = fuzz::Text(data, size);
     LoadAndMigrate(text, size % 2 == 1, text.substr(0, 16));
     LoadAndMigrate(game::core::D64X::Encrypt(text, Saving::SaveKey()), false, "");

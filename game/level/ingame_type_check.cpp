@@ -21,7 +21,7 @@ OnReset g_reset([] {
     IngameTypeCheckArrow::thisTransform = nullptr;
 });
 
-constexpr float kArrowHeight = 2.6f, kArrowLead = 1.0f;  // over the sledge, a little ahead
+constexpr float kArrowHeight = 1.7f, kArrowLead = 2.5f;  // over the sledge, a little ahead
 }  // namespace
 
 // ---- the mode ------------------------------------------------------------------------------

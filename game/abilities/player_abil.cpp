@@ -252,7 +252,9 @@ void AbilityInfo::Start() {
         sphere->SetEnabled(seen <= 2 && explains);
 }
 
-void AbilityInfo::OnTriggerEnter(engine::physics::Collider&) {
+void AbilityInfo::OnTriggerEnter(engine::physics::Collider& other) {
+    // One pass, one count: the sledge's sensor and the details' zones ride along with its body.
+    if (other.isTrigger()) return;
     auto& store = engine::platform::KeyValueStore::Main();
     if (!PlayerAbil::Instance || PlayerAbil::Instance->Power() != kFull) return;
     const int seen = store.GetInt("abilInfo");

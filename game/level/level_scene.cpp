@@ -11,6 +11,7 @@
 #include "engine/render/impulse.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/virtual_camera.h"
+#include "game/abilities/player_abil.h"
 #include "game/level/autoplay.h"
 #include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
@@ -144,6 +145,17 @@ std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
     return controller;
 }
 
+// The ability hint waits at the first checkpoint after the start: a player who has not fired
+// the ability by then learns how there.
+void PlaceAbilityHint(const std::vector<GameObject*>& markers) {
+    if (markers.size() < 2) return;
+    GameObject* o = GameObject::Create("AbilityInfo", &markers[1]->transform());
+    auto* sphere = o->AddComponent<engine::physics::SphereCollider>();
+    sphere->SetRadius(6);
+    sphere->SetIsTrigger(true);
+    o->AddComponent<abilities::AbilityInfo>();
+}
+
 // The camera's messages live on the level's interface, which exists once the scene is awake.
 class MessagesOnHud : public Behaviour {
   public:
@@ -232,10 +244,12 @@ void AssembleLevel(Scene& scene) {
 
     GameInfo::UpdateInfo();
     AssembleModes(scene);
-    for (GameObject* o : Named(driverObj, "Checkpoint", true)) {
+    const std::vector<GameObject*> markers = Named(driverObj, "Checkpoint", true);
+    for (GameObject* o : markers) {
         auto* c = o->AddComponent<Checkpoint>();
         c->prt = Sparkle(&o->transform(), glm::vec4(0.55f, 1.0f, 0.6f, 1));
     }
+    PlaceAbilityHint(markers);
     for (GameObject* o : Named(driverObj, "Finish", true)) {
         o->AddComponent<Finish>()->effect =
             Sparkle(&o->transform(), glm::vec4(1.0f, 0.85f, 0.35f, 1));

@@ -26,7 +26,7 @@ using engine::render::ParticleSystem;
 namespace {
 
 const glm::vec4 kSnow{0.95f, 0.97f, 1.0f, 0.9f}, kFlame{1.0f, 0.65f, 0.2f, 0.95f},
-    kSmoke{0.85f, 0.85f, 0.88f, 0.7f}, kShield{0.45f, 0.8f, 1.0f, 0.55f},
+    kSmoke{0.85f, 0.85f, 0.88f, 0.7f}, kShield{0.55f, 0.95f, 1.0f, 0.8f},
     kSpark{0.75f, 0.95f, 1.0f, 0.9f}, kMagnet{1.0f, 0.35f, 0.35f, 0.9f};
 
 // One detail's object: switched off until the detail is carried; its component is published
@@ -174,9 +174,11 @@ void AddPushes(Transform* holder, PlayerSkinUpdate& skin, Rigidbody* body) {
     auto* shield = Detail<PlayerAbil4>(4, holder, skin);
     shield->SetEnabled(false);
     shield->prt = BuildEffect(&shield->transform(), "bubble",
-                              {{0, 0.5f, 0}, kShield, 70, 0.5f, 0.2f, 0.45f, 0, 90, true, 0});
+                              {{0, 0.5f, 0}, kShield, 120, 0.4f, 0.3f, 0.5f, 0, 90, true, 0});
+    // A bubble that rides with the sledge rather than a trail behind it.
+    shield->prt->simulationSpace = engine::render::SimulationSpace::Local;
     shield->prt->shape.type = engine::render::ParticleShapeType::Sphere;
-    shield->prt->shape.radius = 1.0f;
+    shield->prt->shape.radius = 1.1f;
     shield->snd = BuildLoop(&shield->transform(), "snd_shield");
 }
 

@@ -123,5 +123,25 @@ TEST_F(Abilities, TheAmplifierCountsForWhatReadsAfterIt) {
     }
 }
 
+TEST_F(Abilities, TheHintAtTheFirstCheckpointExplainsAFullBarOnTheFirstPassesOnly) {
+    struct Case {
+        const char* slots;
+        int seen;
+        bool shown;
+    } cases[] = {{"0lll", 0, true}, {"4lll", 2, true}, {"0lll", 3, false}, {"2lll", 0, false}};
+    for (const Case& c : cases) {
+        Restart();
+        auto& store = engine::platform::KeyValueStore::Main();
+        store.SetInt("abilInfo", c.seen);
+        Hill h;
+        h.checkpointZ = {60};
+        Saving::setData(Saving::Player::player, "itemID", c.slots);
+        LoadTrack({}, h);
+        RideTo(57);
+        EXPECT_EQ(store.GetInt("abilInfo"), c.seen + (c.shown ? 1 : 0)) << c.slots << c.seen;
+        EXPECT_EQ(Time::timeScale < 1, c.shown) << "the hint slows the run down";
+    }
+}
+
 }  // namespace
 }  // namespace track_test

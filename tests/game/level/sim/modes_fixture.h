@@ -1,7 +1,7 @@
 #pragma once
-// A real level scene started the way the headless game starts it, with the chosen mode and
-// difficulty, and the run's outcome captured. The run can be parked (the sledge held still) so
-// that a test drives the mode by its own calls without the ride ending on its own.
+// A real level scene with its track objects, started the way the headless game starts it, with the
+// chosen mode and difficulty, and the run's outcome captured. The run can be parked (the sledge
+// held still) so that a test drives the mode by its own calls without the ride ending on its own.
 #include "content/levels/level_scenes.h"
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
@@ -14,6 +14,7 @@
 #include "game/level/ingame_flow.h"
 #include "game/level/level_scene.h"
 #include "game/player/player_flow.h"
+#include "game/track/track_assembly.h"
 #include "tests/support/engine_test.h"
 
 #include <functional>
@@ -51,6 +52,7 @@ class ModeRun : public testing_support::EngineTest {
         Saving::setData("gameData", std::to_string(mode) + std::to_string(difficulty));
         content::levels::RegisterLevelScenes();
         game::level::InstallLevelAssembly();
+        game::track::InstallTrackObjects();  // the real pickups
         outcome = {};
         GameResults::onShow = [this](bool success, GameResults::ResultStatus status) {
             outcome = {true, success, status};

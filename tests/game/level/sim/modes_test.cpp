@@ -257,6 +257,27 @@ TEST_F(CrystalMode, TheCounterShowsCountAndTargetThenTheMarkAtTheTarget) {
     EXPECT_TRUE(ui->spr_done->activeSelf());
 }
 
+// The bot rides for what each mode asks: time pickups, every gate in order, the crystals.
+class BotInModes : public ModeRun {};
+
+TEST_F(BotInModes, WinsATimedAGateAndACrystalRun) {
+    struct Case {
+        const char *scene, *lvl;
+        int mode;
+    };
+    const Case cases[] = {
+        {"lvl_01", kTimedLevel, 1}, {"lvl_02", kGateLevel, 2}, {"lvl_04", kCrystalLevel, 3}};
+    for (const Case& c : cases)
+        for (int d : {1, 3}) {
+            SCOPED_TRACE(std::string(c.scene) + " mode " + std::to_string(c.mode) + " difficulty " +
+                         std::to_string(d));
+            Load(c.scene, c.lvl, c.mode, d, true);
+            RunToEnd();
+            ASSERT_TRUE(outcome.shown);
+            EXPECT_TRUE(outcome.success) << Status(outcome.status);
+        }
+}
+
 class EndlessRun : public ModeRun {
   protected:
     void LoadCup(uint64_t seed = 1) {

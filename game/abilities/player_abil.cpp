@@ -73,6 +73,7 @@ void TriggeredAbility::GoUpPower() {
 
 void PlayerAbil::Awake() {
     Instance = this;
+    firedCount = 0;
     SetEnabled(false);  // disarmed until a triggered ability is prepared
 }
 

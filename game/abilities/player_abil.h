@@ -46,7 +46,7 @@ class TriggeredAbility : public engine::core::Behaviour {
 class PlayerAbil : public engine::core::Behaviour {
   public:
     static inline PlayerAbil* Instance = nullptr;
-    static inline int firedCount = 0;  // times fired in this scene
+    static inline int firedCount = 0;  // times fired since the level scene began
 
     std::function<void()> d_ActivateAbility;
     int abilID = -1;  // the carried triggered detail, -1 for none

@@ -92,6 +92,21 @@ TEST_F(Abilities, RocketsBreakABreakableAndACrystalAhead) {
     EXPECT_EQ(LivesManager::lives, 3) << "a rocket's blast never hurts the sledge";
 }
 
+TEST_F(Abilities, TheShockwaveBreaksWhatStandsBesideTheSledge) {
+    // The default strength 1 reaches a metre: the fence's edge is 0.6 m from the sledge's middle,
+    // beyond the sledge's own side.
+    for (bool fire : {false, true}) {
+        Restart();
+        Ride("3lll", {{ObjectKind::Breakable, 5, 1.4f, "fence"}});
+        if (fire) Fire();
+        RunFor(0.5);
+        EXPECT_EQ(First<BreakScript>()->IsBroken(), fire);
+        EXPECT_EQ(LivesManager::lives, 3) << "the blast never hurts the sledge";
+    }
+    EXPECT_FALSE(game::abilities::PlayerAbil3::Instance->impulse->col_boom->enabled())
+        << "the blast stops once grown";
+}
+
 TEST_F(Abilities, TheMagnetPullsAGiftWithinItsRadiusOnly) {
     struct Case {
         const char* radius;

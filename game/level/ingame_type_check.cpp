@@ -75,20 +75,6 @@ void IngameTypeCheck::Begin() {
     if (!gate) Finish::Activate(true);  // every gate was passed before the checkpoint
 }
 
-void IngameTypeCheckArrow::LateUpdate() {
-    const Transform* player = PlayerFlow::PlayerTransform;
-    IngameTypeCheckItem* gate =
-        IngameTypeCheck::Instance ? IngameTypeCheck::Instance->CurrentGate() : nullptr;
-    Transform* arrow = &transform();
-    if (!player || !gate) return;
-    const glm::vec3 forward = player->rotation() * glm::vec3(0, 0, 1);
-    const glm::vec3 at = player->position() + glm::vec3(0, kArrowHeight, 0) + forward * kArrowLead;
-    glm::vec3 to = gate->transform().position() + glm::vec3(0, 1.5f, 0) - at;
-    if (glm::length(to) < 1e-3f) return;
-    // The arrow's cone points up its own axis: turn that axis onto the gate.
-    arrow->SetPositionAndRotation(at, glm::quat(glm::vec3(0, 1, 0), glm::normalize(to)));
-}
-
 void IngameTypeCheck::NextCheckpoint() {
     ++currentCheckpoint;
     if (IngameTypeCheckItem* gate = CurrentGate()) {
@@ -174,6 +160,20 @@ void IngameTypeCheckArrow::Awake() {
 
 void IngameTypeCheckArrow::OnDestroy() {
     if (thisTransform == &transform()) thisTransform = nullptr;
+}
+
+void IngameTypeCheckArrow::LateUpdate() {
+    const Transform* player = PlayerFlow::PlayerTransform;
+    IngameTypeCheckItem* gate =
+        IngameTypeCheck::Instance ? IngameTypeCheck::Instance->CurrentGate() : nullptr;
+    Transform* arrow = &transform();
+    if (!player || !gate) return;
+    const glm::vec3 forward = player->rotation() * glm::vec3(0, 0, 1);
+    const glm::vec3 at = player->position() + glm::vec3(0, kArrowHeight, 0) + forward * kArrowLead;
+    glm::vec3 to = gate->transform().position() + glm::vec3(0, 1.5f, 0) - at;
+    if (glm::length(to) < 1e-3f) return;
+    // The arrow's cone points up its own axis: turn that axis onto the gate.
+    arrow->SetPositionAndRotation(at, glm::quat(glm::vec3(0, 1, 0), glm::normalize(to)));
 }
 
 }  // namespace game::level

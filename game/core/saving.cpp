@@ -475,8 +475,7 @@ bool Saving::LoadPlayerRecord(std::string_view text) {
         Error("Saving: a player record has 15 sections joined by '|'; this one does not");
         return false;
     }
-    Scramble(S().playerData, *sections);
-    S().playerLoaded = true;
+    Use(*sections);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "game/abilities/ability_art.h"
 #include "game/abilities/ability_host.h"
 #include "game/abilities/player_abil.h"
+#include "game/flow/screen_child.h"
 
 namespace game::abilities {
 
@@ -44,12 +45,6 @@ class AbilIndicator : public Behaviour {
     }
 };
 
-template <class T>
-T* Part(GameObject* root, const char* name) {
-    GameObject* o = root->FindChild(name);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void BuildIndicator(PlayerAbil& bar) {
@@ -58,17 +53,17 @@ void BuildIndicator(PlayerAbil& bar) {
     ConstructionScope scope;
     const auto file = engine::platform::Paths::Content("ui/screens/abilIndicator.json");
     GameObject* canvas = engine::ui::ScreenLayout::Load(file).root;
-    GameObject* root = canvas ? canvas->FindChild("abilIndicator") : nullptr;
+    GameObject* root = canvas ? game::flow::Child(*canvas, "abilIndicator") : nullptr;
     if (!root) return;  // the log names what is wrong with the file
     bar.anim_abil = root->AddComponent<engine::anim::Animator>();
     bar.anim_abil->SetController(art::IndicatorController());
-    bar.img_abil = Part<engine::ui::Image>(root, "icon");
-    bar.text_power = Part<engine::ui::Text>(root, "power");
+    bar.img_abil = game::flow::ChildComponent<engine::ui::Image>(*root, "icon");
+    bar.text_power = game::flow::ChildComponent<engine::ui::Text>(*root, "power");
     bar.spr_abil.clear();
     for (int d = 0; d < 5; ++d) bar.spr_abil.push_back(engine::ui::Sprites::Find(art::IconName(d)));
     auto* follow = root->AddComponent<AbilIndicator>();
     follow->rect = root->GetComponent<engine::ui::RectTransform>();
-    follow->charge = Part<engine::ui::Image>(root, "charge");
+    follow->charge = game::flow::ChildComponent<engine::ui::Image>(*root, "charge");
 }
 
 }  // namespace game::abilities

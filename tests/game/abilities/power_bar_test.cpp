@@ -1,5 +1,8 @@
 // The power bar on the test hill: it fires only full and only on both zones, refills over the
 // detail's reload time, and a restart puts the power back where the rules say.
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
 #include "game/abilities/player_abil.h"
 #include "game/abilities/triggered_abilities.h"
 #include "game/core/record_values.h"
@@ -40,6 +43,20 @@ TEST_F(PowerBar, FiresOnlyFullAndOnlyOnBothZones) {
     Hold(true, true);
     Step(3);
     EXPECT_EQ(PlayerAbil::firedCount, 1) << "a refilling bar does not fire";
+}
+
+TEST_F(PowerBar, TheIndicatorShowsTheCarriedDetailAndItsPower) {
+    LogCapture log;
+    Ride("2lll");
+    ASSERT_NE(Bar()->img_abil, nullptr);
+    ASSERT_NE(Bar()->text_power, nullptr);
+    EXPECT_EQ(Bar()->img_abil->sprite, engine::ui::Sprites::Find("abil_2"));
+    EXPECT_EQ(Bar()->text_power->text(), "100%");
+    Hold(true, true);
+    Step();
+    Release();
+    EXPECT_EQ(Bar()->text_power->text(), std::to_string(Bar()->Power()) + "%");
+    EXPECT_FALSE(log.Contains("has no")) << "the screen file has every element the bar binds";
 }
 
 TEST_F(PowerBar, WithoutATriggeredDetailNothingFires) {

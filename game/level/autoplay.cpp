@@ -24,6 +24,7 @@ namespace {
 constexpr int kLeftFinger = 900, kRightFinger = 901;
 constexpr float kLookAhead = 12;   // metres along the path
 constexpr float kDeadBand = 1.5f;  // degrees of heading error tolerated
+constexpr float kIceDeadBand = 6;
 constexpr float kFireClear = 100;  // metres of straight track wanted before firing
 // Solid things worth dodging: obstacles and scenery, not the ground.
 constexpr int kObstacleMask = (1 << 11) | (1 << 21) | (1 << 22) | (1 << 20);
@@ -121,8 +122,11 @@ AutoPilot::Press AutoPilot::Decide() {
             break;
         }
     }
-    if (heading < -kDeadBand) return Press::Left;
-    if (heading > kDeadBand) return Press::Right;
+    // Ice turns the sledge further for the same press: small errors are left alone there.
+    const float deadBand =
+        PlayerFlow::Instance && PlayerFlow::Instance->isIce ? kIceDeadBand : kDeadBand;
+    if (heading < -deadBand) return Press::Left;
+    if (heading > deadBand) return Press::Right;
     return Press::None;
 }
 

@@ -412,13 +412,8 @@ bool Saving::saveData(bool cloudSave) {
     return true;
 }
 
-void Saving::UpdateDetails(int id, std::string_view init_value) {
-    if (id < 0 || id > 9) {
-        Error("Saving: UpdateDetails of unknown detail {}", id);
-        return;
-    }
+int Saving::DetailLevel(int id) {
     const std::string key = "eq" + std::to_string(id);
-    setData(Player::equipValues, key, init_value);
     const int stored = intParse::ParseFast(getData(Player::equipLvls, key));
     const int level = std::clamp(stored, 0, kMaxDetailLevel);
     if (level != stored) {
@@ -426,6 +421,17 @@ void Saving::UpdateDetails(int id, std::string_view init_value) {
               stored, kMaxDetailLevel, level);
         setData(Player::equipLvls, key, std::to_string(level));
     }
+    return level;
+}
+
+void Saving::UpdateDetails(int id, std::string_view init_value) {
+    if (id < 0 || id > 9) {
+        Error("Saving: UpdateDetails of unknown detail {}", id);
+        return;
+    }
+    const std::string key = "eq" + std::to_string(id);
+    setData(Player::equipValues, key, init_value);
+    const int level = DetailLevel(id);
     if (level == 0) return;
 
     const bool twoParts = id <= 4;
@@ -450,6 +456,7 @@ void Saving::UpdateDetails(int id, std::string_view init_value) {
 }
 
 void Saving::RunMigrations() {
+    for (int id = 0; id <= 9; ++id) DetailLevel(id);  // an edited record may hold any number
     const std::string start = getData(Player::settings, "dataVer");
     for (size_t from = 0; from < kMigrations.size(); ++from) {
         if (getData(Player::settings, "dataVer") != std::to_string(from)) continue;

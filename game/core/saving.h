@@ -95,10 +95,13 @@ class Saving {
 
     // True when the record reached the disk; otherwise the previous one stays (logged).
     static bool saveData(bool cloudSave);
-    // Sets detail id's value to init_value and recomputes it for the detail's upgrade level; a
-    // stored level outside 0 to kMaxDetailLevel is brought into that range (logged).
+    // The upgrade level of detail id (0 to 9); a stored level outside 0 to kMaxDetailLevel is
+    // brought into that range, logged and written back.
+    static int DetailLevel(int id);
+    // Sets detail id's value to init_value and recomputes it for the detail's upgrade level.
     static void UpdateDetails(int id, std::string_view init_value);
-    // Runs the data-version chain up to version 14 in one pass, in memory.
+    // Brings every detail level into range, then runs the data-version chain up to version 14
+    // in one pass, in memory.
     static void RunMigrations();
 
     // The player record as one text (sections joined by '|'), and its replacement by such a

@@ -385,6 +385,10 @@ TEST_F(SavingTest, TheMigrationClampsEquipmentLevels) {
         EXPECT_TRUE(log.Contains("levels are 0 to 20")) << stored;
         EXPECT_EQ(Saving::getData(P::settings, "dataVer"), "14");
     }
+    Saving::PrepareData();  // at the last version too, for every detail
+    Saving::setData(P::equipLvls, "eq3", "2000000000");
+    Saving::RunMigrations();
+    EXPECT_EQ(Saving::getData(P::equipLvls, "eq3"), "20");
 }
 
 TEST_F(SavingTest, VersionsOutsideTheChainAreLeftAlone) {

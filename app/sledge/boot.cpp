@@ -7,6 +7,8 @@
 #include "game/core/time_manager.h"
 #include "game/flow/dont_destroy.h"
 #include "game/flow/flow_hooks.h"
+#include "game/flow/fps_display.h"
+#include "game/flow/quality_check.h"
 #include "game/flow/scenes_manager.h"
 #include "game/flow/startup_scene.h"
 #include "game/flow/ui_manager.h"
@@ -30,6 +32,8 @@ void BuildManagers(bool withStartupDecision) {
     managers->AddComponent<game::audio::AudioManager>();
     managers->AddComponent<game::audio::MusicManager>();
     managers->AddComponent<game::core::TimeManager>();
+    managers->AddComponent<game::flow::QualityCheck>();
+    managers->AddComponent<game::flow::FPSDisplay>();
     if (withStartupDecision) managers->AddComponent<game::flow::StartupScene>();
     game::flow::UIManager::CreateRoot();
 }
@@ -50,6 +54,12 @@ void WireSubsystems() {
         Snapshot::ResetStart();
         LevelUI::ResetRunGifts();
         GameInfo::UpdateInfo();
+    };
+    FlowHooks::applyQuality = [] {
+        if (CameraManager::Instance) CameraManager::Instance->UpdateQuality();
+    };
+    FlowHooks::selectBloomPreset = [](int preset) {
+        if (CameraManager::Instance) CameraManager::Instance->UpdateBloomData(preset);
     };
     FlowHooks::playMusic = [](int track) {
         if (game::audio::MusicManager::Instance)

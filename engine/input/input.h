@@ -20,7 +20,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Left, Right, Up, Down, A, D, P, Escape, Space, Enter, Backspace, F11, Count };
+enum class Key { Left, Right, Up, Down, A, D, P, Escape, Space, Enter, Backspace, F3, F11, Count };
 
 enum class PadButton { A, B, Start, DpadLeft, DpadRight, DpadUp, DpadDown, Count };
 

@@ -65,6 +65,8 @@ std::optional<Key> MapKey(SDL_Keycode k) {
             return Key::Enter;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_F3:
+            return Key::F3;
         case SDLK_F11:
             return Key::F11;
         default:

@@ -59,6 +59,10 @@ void SetWindowIcon(const std::string& file) {
     SDL_FreeSurface(surface);
 }
 
+bool ShaderLevel3() {
+    return epoxy_gl_version() >= (epoxy_is_desktop_gl() ? 33 : 30);
+}
+
 bool OpenWindow(const AppOptions& o) {
     if (!o.windowClass.empty()) {  // SDL reads these from the environment at start-up
         setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
@@ -93,6 +97,7 @@ bool OpenWindow(const AppOptions& o) {
     SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
     Screen::fullScreen = o.fullscreen;
     Screen::hasDisplay = true;
+    Screen::shaderLevel3 = ShaderLevel3();
     Info("OpenGL {} on {} ({}x{})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
          reinterpret_cast<const char*>(glGetString(GL_RENDERER)), Screen::width, Screen::height);
     return true;
@@ -104,6 +109,7 @@ void CloseWindow() {
     g.context = nullptr;
     g.window = nullptr;
     Screen::hasDisplay = false;
+    Screen::shaderLevel3 = false;
     SDL_Quit();
 }
 
@@ -287,6 +293,7 @@ bool App::OpenHiddenContext(int width, int height) {
     Screen::width = width;
     Screen::height = height;
     Screen::hasDisplay = true;
+    Screen::shaderLevel3 = ShaderLevel3();
     return true;
 }
 

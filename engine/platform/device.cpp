@@ -132,4 +132,11 @@ SystemLanguage Device::Language() {
     return language;
 }
 
+void Device::KeepScreenOn(bool on) {
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 }  // namespace engine::platform

@@ -61,6 +61,9 @@ SystemLanguage LanguageFromLocale(std::string_view locale);
 
 struct Device {
     static SystemLanguage Language();
+    // Keeps the display from dimming or sleeping while on (a run has no keys pressed for
+    // minutes when it is steered by tilting).
+    static void KeepScreenOn(bool on);
 };
 
 }  // namespace engine::platform

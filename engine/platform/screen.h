@@ -13,6 +13,8 @@ struct Screen {
     static inline float dpi = 96.0f;
     static inline bool fullScreen = false;
     static inline bool hasDisplay = false;  // a GL context exists and frames are drawn
+    // The context runs the game's shaders (desktop GL 3.3 core or GLES 3.0 and up).
+    static inline bool shaderLevel3 = false;
     static Rect safeArea() { return {0, 0, static_cast<float>(width), static_cast<float>(height)}; }
 };
 

@@ -28,6 +28,10 @@ struct FlowHooks {
     static inline std::function<void(int track)> playMusic;
     // Starts the game services; signs in when the player was signed in last time.
     static inline std::function<void(bool signIn)> startGameServices;
+    // CameraManager::Instance->UpdateQuality(): the stored quality level and smoothing applied.
+    static inline std::function<void()> applyQuality;
+    // CameraManager::Instance->UpdateBloomData(preset) where the follow camera exists.
+    static inline std::function<void(int preset)> selectBloomPreset;
 };
 
 }  // namespace game::flow

@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/virtual_camera.h"
 #include "game/abilities/player_abil.h"
+#include "game/flow/shader_manager.h"
 #include "game/level/autoplay.h"
 #include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
@@ -231,6 +232,7 @@ void AddCameraRig(Scene& scene) {
     shotCam->farClipPlane = 100;
     shot->AddComponent<player::Snapshot>()->camera = shotCam;
     camObj->AddComponent<MessagesOnHud>()->camera = manager;
+    camObj->AddComponent<flow::ShaderManager>();
 }
 
 }  // namespace

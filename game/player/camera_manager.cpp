@@ -2,6 +2,7 @@
 
 #include "content/levels/level_builder.h"
 #include "engine/core/core.h"
+#include "engine/platform/device.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
@@ -11,6 +12,9 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/text.h"
+#include "game/core/saving.h"
+#include "game/flow/quality_check.h"
+#include "game/flow/shader_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
 #include "game/player/control_manager.h"
@@ -88,6 +92,7 @@ void CameraManager::Awake() {
     if (MainCamera)
         for (auto [layer, d] : kCullDistances) MainCamera->layerCullDistances[layer] = d;
     Time::targetFrameRate = 60;
+    engine::platform::Device::KeepScreenOn(true);
     if (cam_game) {
         vec_offset_target = cam_game->followOffset;
         offset_z_target = vec_offset_target.z;
@@ -98,9 +103,11 @@ void CameraManager::Awake() {
                            cam_game->lookAheadTime, cam_game->lookAheadSmoothing};
     }
     AdaptAspect();
+    UpdateQuality();
 }
 
 void CameraManager::OnDestroy() {
+    engine::platform::Device::KeepScreenOn(false);
     if (Instance == this) {
         Instance = nullptr;
         ThisTransform = nullptr;
@@ -233,7 +240,21 @@ void CameraManager::setDrawDistance(bool isFar) {
     const float farClip = isFar ? 100.0f : 60.0f;
     for (auto* cam : {cam_game, cam_cutscenes})
         if (cam) cam->lens.farClipPlane = farClip;
-    render::RenderSettings::Active().fogEnd = farClip;
+    flow::ShaderManager::UpdateFog(isFar);
+}
+
+void CameraManager::UpdateBloomData(int id) {
+    if (MainCamera && id >= 0 && id < static_cast<int>(postProcessingSettings.size()))
+        MainCamera->bloomSettings = postProcessingSettings[id];
+}
+
+void CameraManager::UpdateQuality() {
+    const int level = flow::StoredQuality();
+    SetPostProcessing(level == 2);
+    setDrawDistance(level >= 1);
+    const bool msaa = core::Saving::getData(core::Saving::Player::settings, "msaa") == "1" &&
+                      engine::platform::Screen::shaderLevel3;
+    SetMSAA(msaa);
 }
 
 void CameraManager::SetMSAA(bool on) {

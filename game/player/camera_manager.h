@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera.h"
+
 namespace engine::render {
 class Camera;
 class CameraBrain;
@@ -110,6 +112,16 @@ class CameraManager : public engine::core::Behaviour {
     void setDrawDistance(bool isFar);
     void SetMSAA(bool on);
     void SetPostProcessing(bool on);
+    // Selects a post-processing preset of the list by id (out of range: kept as it is).
+    void UpdateBloomData(int id);
+    // Applies the stored quality level and smoothing switch: the post effect at "2", the far
+    // draw distance from "1", multisampling where the record asks for it.
+    void UpdateQuality();
+
+    // The scene's post-processing presets, chosen by the scene's light type. Snow is nearly
+    // white: only what outshines it (sparkles, lamps, the sun's glints) may glow.
+    std::vector<engine::render::BloomSettings> postProcessingSettings = {{0.98f, 0.25f, 2.0f},
+                                                                         {0.96f, 0.35f, 2.5f}};
 
     // Aspect-ratio adaptation: the state name and the interface roots' scale for a ratio.
     struct Aspect {

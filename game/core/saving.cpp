@@ -342,15 +342,18 @@ void Saving::preparePlayerData() {
         return;
     }
     if (!stored) Error("Saving: the store holds no player record; looking for the backup");
-    std::string why = "missing";
-    if (auto sections = backup ? UnpackBackup(*backup, why)
-                               : Unpack(store.GetString(kBackupKey), std::nullopt, why)) {
+    std::string why = "there is none";
+    std::optional<Sections> sections;
+    if (backup)
+        sections = UnpackBackup(*backup, why);
+    else if (legacy)
+        sections = Unpack(store.GetString(kBackupKey), std::nullopt, why);
+    if (sections) {
         engine::core::log::Warn("Saving: using the backup of the last save");
         Use(*sections);
         return;
     }
-    Error("Saving: the backup player record is damaged too ({}); starting from the default record",
-          why);
+    Error("Saving: no usable backup ({}); starting from the default record", why);
     LoadPlayerRecord(DefaultPlayerRecord());
 }
 

@@ -339,10 +339,31 @@ TEST_F(SavingTest, ADamagedRecordThatCannotBeKeptAsideIsSaidSo) {
     Saving::UseStore(store.get());
 }
 
+TEST_F(SavingTest, ADamagedBackupIsNotUsed) {
+    Saving::PrepareData();
+    Saving::setData(P::player, "gifts", "4321");
+    Saving::saveData(false);
+    const std::string backup = *store->LoadBackup();
+    const std::pair<std::string, const char*> cases[] = {
+        {(backup[0] == 'Z' ? "Y" : "Z") + backup.substr(1), "its checksum does not match"},
+        {backup.substr(0, backup.find('\n')), "not a record and its checksum"}};
+    for (const auto& [damaged, why] : cases) {
+        ASSERT_TRUE(store->SaveBackup(damaged));
+        store->SetString(Saving::kStoreKey, "@@@@");
+        ASSERT_TRUE(store->Save());
+        LogCapture log;
+        Restart();
+        EXPECT_TRUE(log.Contains(std::string("no usable backup (") + why)) << why;
+        EXPECT_EQ(Saving::PlayerRecordText(), Saving::DefaultPlayerRecord());
+    }
+}
+
 TEST_F(SavingTest, DamagedRecordWithoutBackupFallsBackToTheDefault) {
     store->SetString(Saving::kStoreKey, "@@@@");
     ASSERT_TRUE(store->Save());
+    LogCapture log;
     Restart();
+    EXPECT_TRUE(log.Contains("no usable backup (there is none)"));
     EXPECT_EQ(Saving::PlayerRecordText(), Saving::DefaultPlayerRecord());
     EXPECT_EQ(store->GetString(Saving::kDamagedKey), "@@@@");
 }

@@ -2,6 +2,8 @@
 
 #include "content/levels/level_object.h"
 #include "content/levels/props.h"
+#include "content/models/movers.h"
+#include "engine/anim/path_follower.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
@@ -56,6 +58,10 @@ const char* ComponentName(ObjectKind kind) {
             return "IngameTypeCheckItem";
         case ObjectKind::Blocker:
             return "BlockObj";
+        case ObjectKind::Car:
+            return "CarMove";
+        case ObjectKind::Animal:
+            return "AnimalMove";
     }
     return "Object";
 }
@@ -75,6 +81,10 @@ const char* TriggerName(ObjectKind kind) {
             return "PeopleTrigger";
         case ObjectKind::Gate:
             return "IngameTypeCheckTrigger";
+        case ObjectKind::Car:
+            return "CarMoveTrigger";
+        case ObjectKind::Animal:
+            return "AnimalMoveTrigger";
         default:
             return nullptr;
     }
@@ -233,7 +243,36 @@ class SceneWriter {
         return g;
     }
 
+    // A car or an animal rides a path follower under its route; the route also holds its
+    // trigger (and a car's horn), which stay where they are while it goes.
+    void Route(GameObject* parent, const LaidObject& o) {
+        const bool car = o.kind == ObjectKind::Car;
+        GameObject* route =
+            GameObject::Create(car ? "CarRoute" : "AnimalRoute", &parent->transform());
+        GameObject* mover = GameObject::Create("PathFollower", &route->transform());
+        auto* follower = mover->AddComponent<engine::anim::PathFollower>();
+        follower->speed = car ? 15.0f : 7.0f;
+        follower->loop = !car;
+        follower->SetPoints(o.path);
+        GameObject* obj = GameObject::Create(ComponentName(o.kind), &mover->transform());
+        obj->SetLayer(kLayerMoving);
+        obj->AddComponent<LevelObject>(o.kind, o.model, "", o.restoreCount);
+        GameObject* look = car ? content::models::BuildCar(
+                                     carColour_++ % content::models::kCarColours, &obj->transform())
+                               : content::models::BuildDeer(&obj->transform());
+        look->SetName("mesh");
+        auto sphere = [&](const char* name, const glm::vec3& at, float radius) {
+            GameObject* t = GameObject::Create(name, &route->transform());
+            t->SetLayer(kLayerWake);
+            t->transform().SetPosition(at);
+            Sphere(t, radius, {0, 1, 0}, true);
+        };
+        sphere(TriggerName(o.kind), o.trigger->position, o.trigger->halfWidth + 2.0f);
+        if (car) sphere("CarMoveBip", o.path[o.path.size() / 2], 10.0f);
+    }
+
     void Object(GameObject* parent, const LaidObject& o) {
+        if (o.kind == ObjectKind::Car || o.kind == ObjectKind::Animal) return Route(parent, o);
         GameObject* obj = GameObject::Create(ComponentName(o.kind), &parent->transform());
         bool upright = o.kind == ObjectKind::Spectator || o.kind == ObjectKind::Rolling ||
                        o.kind == ObjectKind::Vehicle;
@@ -258,6 +297,10 @@ class SceneWriter {
                 auto* body = obj->AddComponent<Rigidbody>();
                 body->SetIsKinematic(true);
                 Sphere(obj, 0.9f, {0, 0.9f, 0}, false);
+                // What it hits: a little wider than its body, so it meets the sledge first.
+                GameObject* hit = GameObject::Create("col_mesh", &obj->transform());
+                hit->SetLayer(kLayerMoving);
+                Sphere(hit, 1.2f, {0, 0.9f, 0}, true);
                 Visual(obj, ObjectLook(o.kind, o.model));
                 break;
             }
@@ -284,7 +327,7 @@ class SceneWriter {
         }
         if (const char* trigger = TriggerName(o.kind)) {
             GameObject* t = GameObject::Create(trigger, &obj->transform());
-            t->SetLayer(obj->layer());
+            t->SetLayer(kLayerWake);
             Place(t, *o.trigger);
             float radius = o.kind == ObjectKind::Gate        ? 12.0f
                            : o.kind == ObjectKind::Spectator ? 6.0f
@@ -319,6 +362,7 @@ class SceneWriter {
 
     const LevelLayout& layout_;
     std::shared_ptr<Material> material_;
+    int carColour_ = 0;
 };
 
 void ApplyLook(engine::core::Scene& scene, Palette palette) {

@@ -23,7 +23,9 @@
 // ItemTime, ItemBoom, ItemCrystal, ItemCupTicket (sphere triggers); BreakScript, BlockObj
 // (solid boxes); TrapIce (sphere, + TrapIceTrigger ahead); DynamicMove (kinematic body and
 // sphere, + col_trigger ahead); objectMove (+ objectMoveTrigger); People (+ PeopleTrigger);
-// IngameTypeCheckItem (sphere, + IngameTypeCheckTrigger approach volume). Each carries a
+// IngameTypeCheckItem (sphere, + IngameTypeCheckTrigger approach volume); CarRoute and
+// AnimalRoute (PathFollower/CarMove or AnimalMove with the look, + CarMoveTrigger and
+// CarMoveBip, or AnimalMoveTrigger). Each carries a
 // LevelObject with its kind, look, break sound and restore count; its look is a "mesh" child.
 #include "content/levels/level_layout.h"
 
@@ -40,6 +42,7 @@ constexpr int kLayerPickup = 9;
 constexpr int kLayerBreakable = 11;  // breakables and blockers
 constexpr int kLayerMoving = 21;     // rolling and passing objects
 constexpr int kLayerTrap = 22;       // ice traps
+constexpr int kLayerWake = 24;       // the volumes ahead that wake objects up (triggers, horns)
 
 // Builds the scene's objects and sets its look (fog, sky, sun); returns the level's root.
 engine::core::GameObject* BuildLevel(engine::core::Scene& scene, const LevelLayout& layout);

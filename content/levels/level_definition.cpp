@@ -123,7 +123,8 @@ const std::map<std::string, ObjectKind> kKinds{
     {"breakable", ObjectKind::Breakable}, {"ice_trap", ObjectKind::IceTrap},
     {"rolling", ObjectKind::Rolling},     {"vehicle", ObjectKind::Vehicle},
     {"spectator", ObjectKind::Spectator}, {"gate", ObjectKind::Gate},
-    {"blocker", ObjectKind::Blocker},
+    {"blocker", ObjectKind::Blocker},     {"car", ObjectKind::Car},
+    {"animal", ObjectKind::Animal},
 };
 
 // The looks each kind may take; the first is its default.
@@ -318,9 +319,9 @@ class Reader {
         Group group;
         for (size_t i = 0; i < j.size(); ++i) {
             std::string p = Index(path, i);
-            Fields f(
-                j[i], p,
-                {"kind", "model", "at", "to", "every", "x", "spread", "row", "restore", "section"});
+            Fields f(j[i], p,
+                     {"kind", "model", "at", "to", "every", "x", "spread", "row", "restore",
+                      "section", "path"});
             Placement pl;
             pl.kind = f.Choice<ObjectKind>("kind", kKinds);
             if (sectioned) {
@@ -346,7 +347,8 @@ class Reader {
             pl.every = f.Number("every", 2, 500, 0);
             pl.to = pl.every > 0 ? f.Number("to", pl.at, sp.length) : pl.at;
             if (pl.every == 0 && f.Has("to")) Fail(f.PathOf("to"), "needs every");
-            bool offTrack = pl.kind == ObjectKind::Spectator || pl.kind == ObjectKind::Vehicle;
+            bool offTrack = pl.kind == ObjectKind::Spectator || pl.kind == ObjectKind::Vehicle ||
+                            pl.kind == ObjectKind::Car || pl.kind == ObjectKind::Animal;
             float reach = offTrack ? sp.maxHalfWidth + 20 : sp.maxHalfWidth;
             pl.x = f.Number("x", -reach, reach, 0);
             pl.spread = f.Number("spread", 0, reach, 0);
@@ -354,9 +356,35 @@ class Reader {
             pl.restoreCount = f.Integer("restore", 0, 99, 0);
             if (pl.every == 0 && !offTrack && sp.InGap(pl.at) && pl.row == 1)
                 Fail(f.PathOf("at"), "lies over the gap of a jump");
+            pl.path = PathOf(f, pl.kind, reach + 20);
             group.push_back(pl);
         }
         return group;
+    }
+
+    // The way a car or an animal goes: 2 to 32 points [along, x]; no other kind has one.
+    static std::vector<std::array<float, 2>> PathOf(const Fields& f, ObjectKind kind, float reach) {
+        const bool needs = kind == ObjectKind::Car || kind == ObjectKind::Animal;
+        if (!needs) {
+            if (f.Has("path")) Fail(f.PathOf("path"), "only cars and animals follow a path");
+            return {};
+        }
+        if (!f.Has("path"))
+            Fail(f.PathOf("path"), std::string("is missing: a ") + ObjectKindName(kind) +
+                                       " needs the way it goes, as [along, x] points");
+        const json& points = f.Array("path", 2, 32);
+        std::vector<std::array<float, 2>> out;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const json& pt = points[i];
+            const std::string at = Index(f.PathOf("path"), i);
+            if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number())
+                Fail(at, "must be [along, x] in metres");
+            const float along = pt[0].get<float>(), x = pt[1].get<float>();
+            if (std::abs(along) > 400 || std::abs(x) > reach)
+                Fail(at, "lies too far from the track");
+            out.push_back({along, x});
+        }
+        return out;
     }
 
     LevelDefinition& level_;

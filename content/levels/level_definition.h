@@ -44,6 +44,8 @@ enum class ObjectKind {
     Spectator,
     Gate,
     Blocker,
+    Car,     // drives along its path when triggered
+    Animal,  // runs round its path while in view
 };
 
 // One placement entry: a single object (count 1 at `at`) or a rule repeated every `every`
@@ -59,6 +61,8 @@ struct Placement {
     int row = 1;  // objects per spot, 2.5 m apart along the track (coin rows)
     int restoreCount = 0;
     int section = 0;  // endless groups: the section the objects stand in
+    // Cars and animals: the way they go, as (metres along the track from `at`, lateral offset).
+    std::vector<std::array<float, 2>> path;
 };
 
 using Group = std::vector<Placement>;

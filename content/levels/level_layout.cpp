@@ -24,7 +24,8 @@ class Rng {
 };
 
 bool OnTrack(ObjectKind kind) {
-    return kind != ObjectKind::Spectator && kind != ObjectKind::Vehicle;
+    return kind != ObjectKind::Spectator && kind != ObjectKind::Vehicle &&
+           kind != ObjectKind::Car && kind != ObjectKind::Animal;
 }
 
 Pose PoseAt(const TrackPath& path, float s, float x) {
@@ -44,6 +45,10 @@ float TriggerLead(ObjectKind kind) {
             return 28;
         case ObjectKind::Vehicle:
             return 45;
+        case ObjectKind::Car:
+            return 40;
+        case ObjectKind::Animal:
+            return 15;
         case ObjectKind::Spectator:
             return 10;
         case ObjectKind::Gate:
@@ -59,6 +64,9 @@ LaidObject Lay(const TrackPath& path, const Placement& pl, float s, float x) {
         o.pose.yaw += x < 0 ? 90 : -90;  // they cross the track from their side
     if (pl.kind == ObjectKind::Spectator) o.pose.yaw += x < 0 ? 90 : -90;  // facing the track
     if (float lead = TriggerLead(pl.kind); lead > 0) o.trigger = PoseAt(path, s - lead, 0);
+    for (const auto& [along, px] : pl.path)
+        o.path.push_back(PoseAt(path, std::clamp(s + along, 0.0f, path.length()), px).position);
+    if (!o.path.empty()) o.pose.position = o.path.front();
     return o;
 }
 

@@ -26,6 +26,7 @@ struct LaidObject {
     Pose pose;
     int restoreCount = 0;
     std::optional<Pose> trigger;  // the volume ahead that wakes it up, for kinds that have one
+    std::vector<glm::vec3> path;  // cars and animals: the way they go, on the ground
 };
 using LaidGroup = std::vector<LaidObject>;
 

@@ -1,5 +1,5 @@
 // What the bot rides for besides the finish: the next gate in a gate run, time pickups in a
-// timed run, crystals in a crystal run.
+// timed run, crystals in a crystal run, gifts close to its line in a plain run.
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
 #include "game/level/autoplay.h"
@@ -16,6 +16,7 @@ constexpr float kGoalReach = 32;  // metres ahead in which a pickup is worth ste
 constexpr float kGateReach = 60;  // the next gate is steered for from further away
 constexpr float kGoalBehind = 1;  // a goal this close or behind is passed
 constexpr float kGoalAside = 7;   // metres off the sledge's line a pickup may lie
+constexpr float kGiftAside = 2;   // gifts are many: only those nearly in the way are worth a turn
 
 // A pickup still to be taken: on, with its volume on.
 bool Available(const GameObject& o) {
@@ -29,6 +30,7 @@ void AutoPilot::CollectGoals() {
     goalsCollected_ = true;
     const char* name = IngameType::Type() == ModeType::time      ? "ItemTime"
                        : IngameType::Type() == ModeType::crystal ? IngameTypeCrystal::kCrystalName
+                       : IngameType::Type() == ModeType::plain   ? "ItemCoin"
                                                                  : nullptr;
     if (!name || !IngameType::Instance) return;
     IngameType::Instance->gameObject().VisitDepthFirst(true, [this, name](const GameObject& o) {
@@ -61,8 +63,9 @@ std::optional<glm::vec3> AutoPilot::ModeGoal(const Transform& sledge) {
         const float ahead = glm::dot(g - pos, forward);
         const float aside = std::abs(glm::dot(g - pos, right));
         // Far pickups may lie further aside: there is room to reach them.
-        if (ahead <= kGoalBehind || ahead >= bestAhead || aside > kGoalAside + ahead * 0.25f)
-            continue;
+        const float reach =
+            IngameType::Type() == ModeType::plain ? kGiftAside : kGoalAside + ahead * 0.25f;
+        if (ahead <= kGoalBehind || ahead >= bestAhead || aside > reach) continue;
         bestAhead = ahead;
         best = g;
     }

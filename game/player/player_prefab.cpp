@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/impulse.h"
 #include "engine/render/particle_system.h"
 #include "game/core/need.h"
 #include "game/player/detail_prefab.h"
@@ -119,6 +120,20 @@ void AddEffects(PlayerFlow& flow, Transform* root) {
         {{0, 0.3f, -0.7f}, glm::vec4(0.6f, 0.85f, 1, 0.7f), 60, 0.5f, 0.2f, 0.3f, 0, 5, true, 0});
 }
 
+// The camera's shakes: a short hard knock for landings and hits, a longer rumble for blasts.
+void AddImpulses(PlayerFlow& flow, Transform* root) {
+    auto source = [root](const char* name, float amplitude, float sustain, float decay) {
+        auto* i = GameObject::Create(name, root)->AddComponent<engine::render::ImpulseSource>();
+        i->amplitudeGain = amplitude;
+        i->envelope.sustain = sustain;
+        i->envelope.decay = decay;
+        i->defaultVelocity = {0, -0.25f, 0};
+        return i;
+    };
+    flow.rig.impulseBreak = source("impulseBreak", 1.0f, 0.05f, 0.35f);
+    flow.rig.impulseExp = source("impulseExp", 0.3f, 0.2f, 0.7f);
+}
+
 void AddSounds(PlayerFlow& flow, Transform* root) {
     PlayerRig& r = flow.rig;
     r.snd_snow = BuildLoop(root, "snd_snow");
@@ -194,6 +209,7 @@ GameObject* BuildPlayer(Transform* parent) {
     flow->rig.BreakTrigger = sensorBox;
     AddEffects(*flow, &root->transform());
     AddSounds(*flow, &root->transform());
+    AddImpulses(*flow, &root->transform());
     auto* boost = root->AddComponent<PlayerSpeed>();
     boost->prt = BuildEffect(
         &root->transform(), "boost",

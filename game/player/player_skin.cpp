@@ -167,7 +167,13 @@ void PlayerSkinUpdate::InsertBreakEquipItems(Transform* parent) {
 
 GameObject* PlayerSkinUpdate::SpawnBrokenSledge(Transform* parent, int sledgeID, int colour) {
     ConstructionScope scope;
-    return content::models::BuildBrokenSledge(sledgeID, colour, parent);
+    GameObject* broken = content::models::BuildBrokenSledge(sledgeID, colour, parent);
+    if (broken) {
+        GameObject* head = GameObject::Create("head", &broken->transform());
+        head->transform().SetLocalPosition({0, 1.1f, -0.25f});  // above the rider's seat
+        head->AddComponent<PlayerHeadBreak>();
+    }
+    return broken;
 }
 
 void PlayerSkinUpdate::SetBlink(bool on) {

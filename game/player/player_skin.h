@@ -68,6 +68,12 @@ class PlayerSkinUpdate : public engine::core::Behaviour {
         normalMaterials_;
 };
 
+// Where the rider's head is on the broken copy: views that follow a crash look at it.
+class PlayerHeadBreak : public engine::core::Behaviour {
+  public:
+    engine::core::Transform& getHeadPos() { return transform(); }
+};
+
 class PlayerIdleAnimation : public engine::core::Behaviour {
   public:
     engine::anim::Animator* anim = nullptr;

@@ -69,6 +69,8 @@ void BreakScript::Break() {
     for (auto* c : colliders) c->SetEnabled(false);
     if (mesh) mesh->SetActive(false);
     level::PlayerStat::BreakObjects();
+    log::Info("Broken: {} ({}), frame {}", gameObject().name(), static_cast<int>(breakID),
+              Time::frameCount);
     if (ObjBreakManager::Instance) ObjBreakManager::Instance->BreakObject(breakMesh, transform());
     if (auto* sounds = core::Need<AudioManager>()) sounds->PlayBreakSound(breakID, transform());
     player::fx::StopEmitting(particle);

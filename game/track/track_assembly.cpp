@@ -1,13 +1,17 @@
 #include "game/track/track_assembly.h"
 
+#include "content/levels/level_builder.h"
 #include "content/levels/level_object.h"
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "game/level/level_scene.h"
+#include "game/player/player_prefab.h"
 #include "game/track/break_script.h"
 #include "game/track/items.h"
+#include "game/track/moving.h"
 #include "game/track/obj_break_manager.h"
 #include "game/track/track_stats.h"
 #include "game/track/trap_ice.h"
@@ -51,23 +55,46 @@ void AddBlast(GameObject* bomb) {
     p->colorOverLifetime = {{0.0f, glm::vec4(1)}, {1.0f, glm::vec4(0.3f, 0.3f, 0.3f, 0)}};
 }
 
-// The ice trap's growth: frost bursting out of the snow as the spikes rise.
-void AddFrost(GameObject* trap) {
-    GameObject* o = GameObject::Create("frost", &trap->transform());
+// A puff of snow or smoke that an object kicks up while it moves (or as it grows).
+struct Puff {
+    const char* name;
+    glm::vec3 at;
+    glm::vec4 colour;
+    float rate, radius, speed, gravity;
+    bool looping;
+};
+
+void AddPuff(GameObject* owner, const Puff& look) {
+    GameObject* o = GameObject::Create(look.name, &owner->transform());
+    o->transform().SetLocalPosition(look.at);
     auto* p = o->AddComponent<render::ParticleSystem>();
     p->playOnAwake = false;
-    p->looping = false;
+    p->looping = look.looping;
     p->duration = 1.0f;
-    p->rateOverTime = 40;
+    p->rateOverTime = look.rate;
     p->startLifetime = {0.5f, 0.9f};
-    p->startSpeed = {1, 2.5f};
-    p->startSize = {0.15f, 0.35f};
-    p->startColor = {glm::vec4(0.8f, 0.93f, 1, 0.9f), glm::vec4(1)};
-    p->gravityModifier = 0.2f;
+    p->startSpeed = {look.speed * 0.4f, look.speed};
+    p->startSize = {0.15f, 0.4f};
+    p->startColor = {look.colour, glm::vec4(1)};
+    p->gravityModifier = look.gravity;
     p->simulationSpace = render::SimulationSpace::World;
     p->shape.type = render::ParticleShapeType::Sphere;
-    p->shape.radius = 0.8f;
-    p->colorOverLifetime = {{0.0f, glm::vec4(1)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
+    p->shape.radius = look.radius;
+    p->colorOverLifetime = {{0.0f, look.colour}, {1.0f, glm::vec4(glm::vec3(look.colour), 0)}};
+}
+
+constexpr glm::vec4 kSnowPuff{0.95f, 0.97f, 1, 0.85f}, kFrost{0.8f, 0.93f, 1, 0.9f},
+    kExhaust{0.55f, 0.55f, 0.58f, 0.6f};
+
+// A route's triggers stand beside its path follower.
+GameObject* RoutePart(GameObject* mover, const char* name) {
+    Transform* follower = mover->transform().parent();
+    Transform* route = follower ? follower->parent() : nullptr;
+    if (!route) return nullptr;
+    for (int i = 0; i < route->childCount(); ++i)
+        if (route->GetChild(i)->gameObject().name() == name)
+            return &route->GetChild(i)->gameObject();
+    return nullptr;
 }
 
 template <class T>
@@ -114,12 +141,46 @@ void Bring(GameObject* o, const LevelObject& info) {
             break;
         case ObjectKind::IceTrap:
             if (GameObject* t = o->FindChild("TrapIceTrigger")) t->AddComponent<TrapIceTrigger>();
-            AddFrost(o);
+            AddPuff(o, {"frost", {0, 0.3f, 0}, kFrost, 40, 0.8f, 2.5f, 0.2f, false});
             o->AddComponent<TrapIce>();
+            break;
+        case ObjectKind::Rolling:
+            AddPuff(o, {"trail", {0, 0.2f, 0}, kSnowPuff, 30, 0.8f, 1.5f, 0.3f, true});
+            AddPuff(o, {"dust", {0, 0.9f, 0}, kSnowPuff, 12, 1.0f, 0.6f, -0.05f, true});
+            o->AddComponent<DynamicMove>();
+            break;
+        case ObjectKind::Vehicle:
+            if (GameObject* t = o->FindChild("objectMoveTrigger"))
+                t->AddComponent<objectMoveTrigger>();
+            AddPuff(o, {"exhaust", {0, 0.5f, -1.4f}, kExhaust, 20, 0.2f, 0.8f, -0.1f, true});
+            o->AddComponent<objectMove>();
+            break;
+        case ObjectKind::Car:
+            if (GameObject* t = RoutePart(o, "CarMoveTrigger")) t->AddComponent<CarMoveTrigger>();
+            if (GameObject* t = RoutePart(o, "CarMoveBip")) t->AddComponent<CarMoveBip>();
+            AddPuff(o, {"exhaust", {0, 0.4f, -2.0f}, kExhaust, 20, 0.2f, 0.8f, -0.1f, true});
+            o->AddComponent<CarMove>();
+            break;
+        case ObjectKind::Animal:
+            if (GameObject* t = RoutePart(o, "AnimalMoveTrigger"))
+                t->AddComponent<AnimalMoveTrigger>();
+            AddPuff(o, {"kick", {0, 0.1f, -0.5f}, kSnowPuff, 18, 0.4f, 1.2f, 0.4f, true});
+            o->AddComponent<AnimalMove>();
             break;
         default:
             break;
     }
+}
+
+// Moving objects hurt the sledge through their own volumes, never as a crash; the volumes that
+// wake objects up answer to the sledge alone (a rolling object's trigger must not break the
+// fence beside it).
+void SetLayerRules() {
+    using engine::physics::Physics;
+    Physics::IgnoreLayerCollision(player::kSensorLayer, content::levels::kLayerMoving, true);
+    for (int l = 0; l < Physics::kLayerCount; ++l)
+        if (l != player::kPlayerLayer && l != player::kSensorLayer)
+            Physics::IgnoreLayerCollision(content::levels::kLayerWake, l, true);
 }
 
 void AssembleTrack(Scene& scene) {
@@ -132,6 +193,7 @@ void AssembleTrack(Scene& scene) {
             return true;
         });
     if (placed.empty()) return;
+    SetLayerRules();
     ObjBreakManager::Build();
     for (auto& [o, info] : placed) Bring(o, *info);
     for (GameObject* root : scene.GetRootGameObjects())

@@ -2,6 +2,7 @@
 // the field named, never with a crash.
 #include "content/levels/level_definition.h"
 #include "content/levels/ground_mesh.h"
+#include "content/levels/level_layout.h"
 #include "content/levels/level_scenes.h"
 #include "content/levels/map_table.h"
 #include "content/levels/track_path.h"
@@ -78,6 +79,22 @@ TEST(LevelDefinition, TheSampleIsValid) {
     EXPECT_EQ(p.objects[0].row, 3);
 }
 
+TEST(LevelDefinition, CarsAndAnimalsGoTheirWayOnTheGround) {
+    LoadResult r = ParseLevelDefinition(
+        Replace(kGood, R"({"kind": "coin", "at": 30, "row": 3})",
+                R"({"kind": "car", "at": 80, "path": [[-20, -25], [0, 0], [20, 25]]})"),
+        "car.json");
+    ASSERT_TRUE(r.level) << r.error;
+    const LevelLayout layout = LayOut(*r.level);
+    const LaidObject& car = layout.parts[0].objects.at(0);
+    ASSERT_EQ(car.path.size(), 3u);
+    EXPECT_EQ(car.pose.position, car.path.front()) << "it waits at its path's start";
+    EXPECT_TRUE(car.trigger) << "woken by a volume ahead on the track";
+    const TrackFrame mid = layout.parts[0].path.FrameAt(80);
+    EXPECT_LT(glm::distance(car.path[1], mid.position), 0.5f)
+        << "[0, 0] is the track's centre at `at`";
+}
+
 TEST(LevelDefinition, BrokenFilesNameFileLineAndField) {
     struct Case {
         const char* from;
@@ -109,6 +126,15 @@ TEST(LevelDefinition, BrokenFilesNameFileLineAndField) {
       ],
       "modes": [[[], [], []]])",
          "19: parts[0].modes: must hold exactly 4"},
+        {R"("kind": "coin", "at": 30, "row": 3)", R"("kind": "car", "at": 30)",
+         "17: parts[0].objects[0].path: is missing: a car needs the way it goes"},
+        {R"("kind": "coin", "at": 30, "row": 3)", R"("kind": "animal", "at": 30, "path": [[0, 9]])",
+         "17: parts[0].objects[0].path: must hold 2 to 32"},
+        {R"("kind": "coin", "at": 30, "row": 3)",
+         R"("kind": "car", "at": 30, "path": [[0, -30], [10]])",
+         "17: parts[0].objects[0].path[1]: must be [along, x]"},
+        {R"("row": 3)", R"("row": 3, "path": [[0, 0], [5, 0]])",
+         "17: parts[0].objects[0].path: only cars and animals"},
     };
     for (const Case& c : cases) {
         LoadResult r = ParseLevelDefinition(Replace(kGood, c.from, c.to), "bad.json");

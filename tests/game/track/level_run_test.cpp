@@ -14,9 +14,11 @@ using game::track::TrackStats;
 TEST_F(TrackTest, TheBotTakesGiftsAndBreaksObjectsOnTheFirstLevel) {
     content::levels::RegisterLevelScenes();
     bool shown = false, success = false;
-    GameResults::onShow = [&](bool ok, GameResults::ResultStatus) {
+    GameResults::ResultStatus status = GameResults::ResultStatus::cancel;
+    GameResults::onShow = [&](bool ok, GameResults::ResultStatus s) {
         shown = true;
         success = ok;
+        status = s;
     };
     SceneManager::sceneLoaded.Add([](Scene&) {
         if (!game::level::IngameFlow::Instance) return;
@@ -27,7 +29,7 @@ TEST_F(TrackTest, TheBotTakesGiftsAndBreaksObjectsOnTheFirstLevel) {
     for (int frame = 0; frame < 200 * 60 && !shown; ++frame) Engine::Frame(1.0 / 60);
     GameResults::onShow = nullptr;
     ASSERT_TRUE(shown) << "the run never ended";
-    EXPECT_TRUE(success);
+    EXPECT_TRUE(success) << GameResults::StatusName(status);
     EXPECT_GT(PlayerStat::giftPick, 0);
     EXPECT_GT(PlayerStat::breakObjects, 0);
     EXPECT_EQ(TrackStats::taken[static_cast<int>(ObjectKind::Coin)], PlayerStat::giftPick);

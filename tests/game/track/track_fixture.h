@@ -77,6 +77,22 @@ inline GameObject* PlaceObject(const Hill& h, const Placed& p) {
             box->SetIsTrigger(p.kind == ObjectKind::Breakable);
             break;
         }
+        case ObjectKind::Rolling: {
+            o->SetLayer(content::levels::kLayerMoving);
+            o->transform().SetRotation(
+                glm::angleAxis(glm::radians(p.x < 0 ? 90.0f : -90.0f), glm::vec3(0, 1, 0)));
+            o->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            auto* body = o->AddComponent<SphereCollider>();
+            body->SetRadius(0.9f);
+            body->SetCenter({0, 0.9f, 0});
+            GameObject* hit = GameObject::Create("col_mesh", &o->transform());
+            hit->SetLayer(content::levels::kLayerMoving);
+            auto* s = hit->AddComponent<SphereCollider>();
+            s->SetRadius(1.2f);
+            s->SetCenter({0, 0.9f, 0});
+            s->SetIsTrigger(true);
+            break;
+        }
         default: {
             o->SetLayer(content::levels::kLayerPickup);
             auto* s = o->AddComponent<SphereCollider>();
@@ -85,9 +101,11 @@ inline GameObject* PlaceObject(const Hill& h, const Placed& p) {
             s->SetIsTrigger(true);
         }
     }
-    if (p.kind == ObjectKind::Heart || p.kind == ObjectKind::IceTrap) {
-        GameObject* t = GameObject::Create(
-            p.kind == ObjectKind::Heart ? "ItemHeartTrigger" : "TrapIceTrigger", &o->transform());
+    if (const char* name = p.kind == ObjectKind::Heart     ? "ItemHeartTrigger"
+                           : p.kind == ObjectKind::IceTrap ? "TrapIceTrigger"
+                           : p.kind == ObjectKind::Rolling ? "col_trigger"
+                                                           : nullptr) {
+        GameObject* t = GameObject::Create(name, &o->transform());
         // On the run's line, whatever p.x, 10 m ahead.
         t->transform().SetPosition(h.On(p.z - 10));
         auto* s = t->AddComponent<SphereCollider>();

@@ -1,0 +1,59 @@
+// Moving scenery on the test hill: a rolling object started by its trigger rolls, hurts the
+// sledge it meets unless protected and shatters, or shatters by itself after 6 s; a restart
+// sets it back.
+#include "game/track/moving.h"
+#include "engine/anim/path_follower.h"
+#include "tests/game/track/track_fixture.h"
+
+namespace track_test {
+namespace {
+
+using game::track::CarMove;
+using game::track::DynamicMove;
+
+using Moving = TrackTest;
+
+TEST_F(Moving, ARollingObjectNobodyMeetsRollsAndBreaksBySixSeconds) {
+    LoadTrack({{ObjectKind::Rolling, 45, -25, "snowball"}});
+    DynamicMove* ball = First<DynamicMove>();
+    RunUntil([ball] { return ball->isRun; }, 10);
+    ASSERT_TRUE(ball->isRun) << "its trigger on the run's line started it";
+    const glm::vec3 from = ball->transform().position();
+    RunFor(3);
+    EXPECT_GT(glm::distance(ball->transform().position(), from), 3) << "it rolls";
+    RunFor(3.1);
+    EXPECT_FALSE(ball->isRun) << "broken after 6 s";
+    EXPECT_FALSE(ball->col->enabled());
+    game::level::RestoreManager::Restore();
+    EXPECT_LT(glm::distance(ball->transform().position(), ball->initPos), 1e-3f);
+    EXPECT_TRUE(ball->col->enabled() && ball->col_trigger->enabled());
+}
+
+TEST_F(Moving, APathVehicleTriggeredTwiceDrivesOnceAndAgainAfterARestart) {
+    LoadTrack({});
+    GameObject* mover = GameObject::Create("PathFollower");
+    auto* follower = mover->AddComponent<engine::anim::PathFollower>();
+    follower->speed = 15;
+    follower->SetPoints({hill.On(100, -30), hill.On(100, 30)});
+    auto* car = GameObject::Create("CarMove", &mover->transform())->AddComponent<CarMove>();
+    using game::level::RestoreManager;
+    car->Begin();
+    RunFor(1);
+    const float driven = follower->distance();
+    car->Begin();  // its trigger again, while it drives
+    RunFor(0.1);
+    EXPECT_GT(follower->distance(), driven) << "it drives on, not from the start again";
+    EXPECT_EQ(RestoreManager::Count(RestoreManager::Kind::carMoves), 1u);
+    RunFor(5);
+    EXPECT_FALSE(follower->isFollowing()) << "it has arrived";
+    car->Begin();
+    EXPECT_FALSE(follower->isFollowing()) << "once per run";
+    RestoreManager::Restore();
+    EXPECT_EQ(follower->distance(), 0);
+    EXPECT_LT(glm::distance(mover->transform().position(), hill.On(100, -30)), 1e-3f);
+    car->Begin();
+    EXPECT_TRUE(follower->isFollowing()) << "after a restart it drives again";
+}
+
+}  // namespace
+}  // namespace track_test

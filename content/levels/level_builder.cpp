@@ -261,6 +261,8 @@ class SceneWriter {
                                      carColour_++ % content::models::kCarColours, &obj->transform())
                                : content::models::BuildDeer(&obj->transform());
         look->SetName("mesh");
+        // Scenery that passes by: its model's solid box would only knock the sledge about.
+        for (auto* c : look->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
         auto sphere = [&](const char* name, const glm::vec3& at, float radius) {
             GameObject* t = GameObject::Create(name, &route->transform());
             t->SetLayer(kLayerWake);

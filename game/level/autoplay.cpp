@@ -3,7 +3,9 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_zone.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "game/abilities/player_abil.h"
 #include "game/level/game_info.h"
 #include "game/level/player_progress.h"
@@ -24,10 +26,24 @@ namespace {
 constexpr int kLeftFinger = 900, kRightFinger = 901;
 constexpr float kLookAhead = 12;   // metres along the path
 constexpr float kDeadBand = 1.5f;  // degrees of heading error tolerated
-constexpr float kIceDeadBand = 6;
+constexpr float kIceDeadBand = 6;  // on ice a press turns the sledge further: small errors stay
 constexpr float kFireClear = 100;  // metres of straight track wanted before firing
+constexpr float kIceSpin = 0.4f;   // rad/s of yaw the bot stops before and on ice
 // Solid things worth dodging: obstacles and scenery, not the ground.
 constexpr int kObstacleMask = (1 << 11) | (1 << 21) | (1 << 22) | (1 << 20);
+
+// Ice under the sledge or a few metres ahead of it. On ice the sledge keeps whatever spin it
+// brings and steering hardly bites, so it must arrive straight.
+bool IceNear(const Transform& t) {
+    engine::physics::RaycastHit hit;
+    for (float ahead : {0.0f, 4.0f, 8.0f})
+        if (engine::physics::Physics::Raycast(
+                t.position() + t.forward() * ahead + glm::vec3(0, 2, 0), {0, -1, 0}, 6, 1 << 0,
+                hit) &&
+            hit.collider && hit.collider->CompareTag("ground_ice"))
+            return true;
+    return false;
+}
 
 float HeadingTo(const Transform& t, const glm::vec3& target) {
     const glm::vec3 local = glm::inverse(t.rotation()) * (target - t.position());
@@ -122,9 +138,19 @@ AutoPilot::Press AutoPilot::Decide() {
             break;
         }
     }
-    // Ice turns the sledge further for the same press: small errors are left alone there.
-    const float deadBand =
-        PlayerFlow::Instance && PlayerFlow::Instance->isIce ? kIceDeadBand : kDeadBand;
+    return Steer(*t, heading);
+}
+
+AutoPilot::Press AutoPilot::Steer(const Transform& t, float heading) {
+    float deadBand = kDeadBand;
+    if (IceNear(t) && PlayerFlow::Instance && PlayerFlow::Instance->body()) {
+        // Kill any spin first (right turns the sledge one way, left the other), then steer
+        // only for large errors.
+        const float spin = PlayerFlow::Instance->body()->angularVelocity().y;
+        if (spin < -kIceSpin) return Press::Right;
+        if (spin > kIceSpin) return Press::Left;
+        deadBand = kIceDeadBand;
+    }
     if (heading < -deadBand) return Press::Left;
     if (heading > deadBand) return Press::Right;
     return Press::None;

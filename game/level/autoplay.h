@@ -31,6 +31,7 @@ class AutoPilot : public engine::core::Behaviour {
     void OnDestroy() override;
 
   private:
+    Press Steer(const engine::core::Transform& sledge, float heading);
     void Apply(Press p);
     // The mode's next goal ahead of the sledge (a gate, a time pickup, a crystal), if any.
     std::optional<glm::vec3> ModeGoal(const engine::core::Transform& sledge);

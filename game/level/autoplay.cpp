@@ -190,6 +190,7 @@ void AutoPilot::Update() {
         p = frame_ < recording.size() ? recording[frame_] : Press::None;
     } else {
         p = Decide();
+        if (profile == Profile::Human) p = HumanHand(p);
         recording.push_back(p);
     }
     ++frame_;

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ namespace game::level {
 class AutoPilot : public engine::core::Behaviour {
   public:
     enum class Press : char { None = '0', Left = 'L', Right = 'R', Both = 'B' };
+
+    enum class Profile { Sharp, Human };
+    Profile profile = Profile::Sharp;
+    static constexpr float kHumanReaction = 0.25f;  // seconds from seeing to pressing
+    static constexpr float kHumanMinHold = 0.25f;   // shortest press a person makes
 
     std::vector<Press> recording;  // per frame, from the run's first frame
     bool replaying = false;
@@ -33,6 +39,8 @@ class AutoPilot : public engine::core::Behaviour {
   private:
     Press Steer(const engine::core::Transform& sledge, float heading);
     void Apply(Press p);
+    // What a person's hand presses now, given what the bot decided this frame.
+    Press HumanHand(Press decided);
     // The mode's next goal ahead of the sledge (a gate, a time pickup, a crystal), if any.
     std::optional<glm::vec3> ModeGoal(const engine::core::Transform& sledge);
     void CollectGoals();
@@ -40,6 +48,14 @@ class AutoPilot : public engine::core::Behaviour {
     bool goalsCollected_ = false;
     size_t frame_ = 0;
     Press pressed_ = Press::None;
+    struct Sight {
+        double time;
+        Press press;
+    };
+    std::deque<Sight> seen_;  // the decisions of the last reaction time, oldest first
+    Press hand_ = Press::None;
+    double handUntil_ = 0;  // the hand keeps its press until then
+    float reaction_ = kHumanReaction;
 };
 
 }  // namespace game::level

@@ -29,9 +29,10 @@ class BotRun : public testing_support::EngineTest {
   protected:
     // Rides a level scene as the headless game does, with the bot or a replay of presses.
     Outcome Ride(const std::string& scene, const std::string& lvl, int difficulty,
-                 const std::vector<AutoPilot::Press>* replay = nullptr) {
+                 const std::vector<AutoPilot::Press>* replay = nullptr,
+                 AutoPilot::Profile profile = AutoPilot::Profile::Sharp, uint64_t seed = 1) {
         Engine::Reset();
-        Random::InitState(1);
+        Random::InitState(seed);
         engine::input::Input::Install();
         engine::anim::Animator::Install();
         Saving::PrepareData();
@@ -46,11 +47,12 @@ class BotRun : public testing_support::EngineTest {
             out.status = status;
         };
         AutoPilot* bot = nullptr;
-        SceneManager::sceneLoaded.Add([&bot, replay](Scene&) {
+        SceneManager::sceneLoaded.Add([&bot, replay, profile](Scene&) {
             if (!game::level::IngameFlow::Instance) return;
             Time::fixedDeltaTime = 0.033f;
             Time::maximumDeltaTime = 0.033f;
             bot = GameObject::Create("AutoPilot")->AddComponent<AutoPilot>();
+            bot->profile = profile;
             if (replay) {
                 bot->recording = *replay;
                 bot->replaying = true;
@@ -80,6 +82,47 @@ TEST_F(BotRun, FinishesThePlainLevelsAtEveryDifficulty) {
             EXPECT_TRUE(o.success);
             EXPECT_EQ(GameResults::StatusName(o.status),
                       std::string(GameResults::StatusName(GameResults::ResultStatus::unknown)));
+        }
+}
+
+// Seconds of each press in a recording at 60 frames a second (presses of both zones count).
+std::vector<float> PressLengths(const std::vector<AutoPilot::Press>& presses) {
+    std::vector<float> lengths;
+    int run = 0;
+    for (size_t i = 0; i <= presses.size(); ++i) {
+        const bool pressed = i < presses.size() && presses[i] != AutoPilot::Press::None;
+        if (pressed && i > 0 && presses[i] != presses[i - 1] && run > 0) {
+            lengths.push_back(run / 60.0f);
+            run = 0;
+        }
+        if (pressed) {
+            ++run;
+        } else if (run > 0) {
+            lengths.push_back(run / 60.0f);
+            run = 0;
+        }
+    }
+    return lengths;
+}
+
+// A person's timing still finishes the first levels: the bot with a reaction delay and
+// quarter-second presses, over a few seeds.
+TEST_F(BotRun, TheHumanProfileFinishesTheFirstLevels) {
+    struct Case {
+        const char *scene, *lvl;
+    };
+    const Case cases[] = {{"lvl_training", "00000"}};
+    for (const Case& c : cases)
+        for (uint64_t seed : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(c.scene) + " seed " + std::to_string(seed));
+            const Outcome o = Ride(c.scene, c.lvl, 1, nullptr, AutoPilot::Profile::Human, seed);
+            ASSERT_TRUE(o.shown) << "the run never ended";
+            EXPECT_TRUE(o.success);
+            const std::vector<float> lengths = PressLengths(o.presses);
+            ASSERT_FALSE(lengths.empty());
+            // The last press may be cut short by the finish.
+            for (size_t i = 0; i + 1 < lengths.size(); ++i)
+                EXPECT_GE(lengths[i], AutoPilot::kHumanMinHold - 0.02f) << "press " << i;
         }
 }
 

@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -50,7 +51,8 @@ struct CommandLine {
     std::string dataDir, config, scene = "startup_scene";
     std::string lvl, record, replay;
     int mode = 0, difficulty = 1;
-    bool autoplay = false, json = false, frameStats = false;
+    std::optional<game::level::AutoPilot::Profile> autoplay;
+    bool json = false, frameStats = false;
 };
 
 // The run as it stands, taken every frame: the engine is torn down before the report prints.
@@ -104,8 +106,36 @@ void AttachAutoPilot(const CommandLine& cl) {
         auto* bot =
             engine::core::GameObject::Create("AutoPilot")->AddComponent<game::level::AutoPilot>();
         bot->recordPath = cl.record;
+        bot->profile = cl.autoplay.value_or(game::level::AutoPilot::Profile::Sharp);
         if (!cl.replay.empty() && !bot->LoadReplay(cl.replay)) App::Quit(2);
     });
+}
+
+// What --help says after the options: what the numbers mean and how to ride.
+constexpr const char* kHelpFooter = R"(Modes (--mode):
+  0  ride to the finish line
+  1  beat the clock: pass the gates to gain time
+  2  pass every gate on the way down
+  3  collect the crystals before the finish
+Level codes (--lvl): two digits of the scene number, two of the map position and one of the
+  part (01000: lvl_01, first map position, part 0); n rides a cup.
+Controls: Left/A and Right/D steer (the left and right halves of a touch screen); Space, or both
+  halves at once, fires the gadget; Escape or P pauses; F11 toggles full screen; F12 saves a
+  screenshot; Ctrl+Q quits. A pad steers with the d-pad or the stick, fires with A and pauses
+  with Start.)";
+
+// --autoplay alone lets the sharp bot ride; --autoplay human rides with a person's timing.
+void AddAutoplayOption(CLI::App& cli, CommandLine& cl) {
+    using Profile = game::level::AutoPilot::Profile;
+    cli.add_option_function<std::string>(
+           "--autoplay",
+           [&cl](const std::string& v) {
+               cl.autoplay = v == "human" ? Profile::Human : Profile::Sharp;
+           },
+           "Let the built-in bot ride; 'human' reacts and presses at a person's pace")
+        ->expected(0, 1)
+        ->default_str("bot")
+        ->check(CLI::IsMember({"bot", "human"}));
 }
 
 bool IsLevelScene(const std::string& scene) {
@@ -181,10 +211,10 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
         using engine::input::Key;
         using engine::input::PadButton;
         if (!run.awaitingRestart) return;
-        const bool tap =
-            Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::input::TouchPhase::Began;
+        // Only a fresh press: steering keys, and keys or fingers held from the run, do not
+        // throw a player still riding into a new run.
         if (!Input::GetKeyDown(Key::Enter) && !Input::GetKeyDown(Key::Space) &&
-            !Input::GetButtonDown(PadButton::A) && !tap)
+            !Input::GetButtonDown(PadButton::A) && !Input::TapBegan())
             return;
         run.awaitingRestart = false;
         run.ended = false;
@@ -232,7 +262,7 @@ int main(int argc, char** argv) {
             "CODE"));
     cli.add_option("--mode", cl.mode, "Game mode 0-3")->check(CLI::Range(0, 3));
     cli.add_option("--difficulty", cl.difficulty, "Difficulty 1-3")->check(CLI::Range(1, 3));
-    cli.add_flag("--autoplay", cl.autoplay, "Let the built-in bot ride");
+    AddAutoplayOption(cli, cl);
     cli.add_option("--record", cl.record, "Store the run's zone presses in a file");
     cli.add_option("--replay", cl.replay, "Replay zone presses from a file");
     cli.add_flag("--json", cl.json, "Print the run's outcome as JSON at the end");
@@ -243,6 +273,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--frame-stats", cl.frameStats,
                  "Print frame times and peak memory as JSON at the end");
+    cli.footer(kHelpFooter);
     CLI11_PARSE(cli, argc, argv);
     if (!cl.dataDir.empty()) engine::platform::Paths::SetDataDir(cl.dataDir);
     if (listScenes) {

@@ -269,6 +269,13 @@ Touch Input::GetTouch(int index) {
     return g.touches[index].touch;
 }
 
+bool Input::TapBegan() {
+    Sync();
+    return std::any_of(g.touches.begin(), g.touches.end(), [](const TouchState& t) {
+        return t.touch.phase == TouchPhase::Began && t.touch.fingerId < kKeyFingerBase;
+    });
+}
+
 bool Input::GetKey(Key key) {
     Sync();
     return g.keyHeld[static_cast<size_t>(key)];

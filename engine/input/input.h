@@ -32,6 +32,9 @@ class Input {
 
     static int touchCount();
     static Touch GetTouch(int index);  // 0 <= index < touchCount(), in the order fingers arrived
+    // A finger or the mouse began touching this frame; the touches keys and buttons make on
+    // the zones are not taps.
+    static bool TapBegan();
 
     static bool GetKey(Key key);      // held
     static bool GetKeyDown(Key key);  // went down this frame

@@ -130,6 +130,8 @@ void HandleEvent(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
                 App::SetFullscreen(!Screen::fullScreen);
             if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) g.screenshotWanted = true;
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat)
+                App::Quit(0);
             break;
         default:
             break;

@@ -4,7 +4,8 @@
 // time limit of the options. Headless runs and captures use a virtual clock (a fixed frame
 // time, no sleeping), so they are deterministic; a window uses the wall clock, paced by the
 // frame-rate cap and the display's vertical sync. Every frame's wall time goes to frameStats.
-// In a window F11 toggles full screen and F12 saves the frame as a PNG into screenshotDir.
+// In a window F11 toggles full screen, F12 saves the frame as a PNG into screenshotDir and
+// Ctrl+Q ends the run as closing the window does.
 #include "engine/platform/frame_stats.h"
 
 #include <cstdint>

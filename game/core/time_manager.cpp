@@ -18,6 +18,8 @@ constexpr const char* kDefaultServers[2] = {"https://www.google.com/",
                                             "https://www.cloudflare.com/"};
 constexpr long kDefaultConnectTimeoutMs = 5000;
 constexpr long kDefaultTotalTimeoutMs = 10000;
+// Without a network every attempt fails: the player hears of it once, until a sync succeeds.
+bool g_warnedUnsynced = false;
 
 void RegisterReset() {
     static const bool registered = [] {
@@ -30,6 +32,7 @@ void RegisterReset() {
             TimeManager::timeID = 0;
             TimeManager::IsAds = false;
             TimeManager::timeDependentItems.Clear();
+            g_warnedUnsynced = false;
         });
         return true;
     }();
@@ -72,6 +75,8 @@ void OnAnswer(const engine::platform::HttpResponse& response) {
                                  response.ok ? "no usable Date header" : response.error);
         TimeManager::isSynced = false;
         TimeManager::ChangeTimeID();
+        if (g_warnedUnsynced) return;
+        g_warnedUnsynced = true;
         engine::core::log::Warn("Can't sync the time");
         return;
     }
@@ -79,6 +84,7 @@ void OnAnswer(const engine::platform::HttpResponse& response) {
     TimeManager::onlineTime = TimeManager::onlineTicks / DateTime::kTicksPerSecond;
     TimeManager::delta = RunningTime();
     TimeManager::isSynced = true;
+    g_warnedUnsynced = false;
     TimeManager::UpdateTimeDependentItems();
 }
 

@@ -47,6 +47,7 @@ TEST_F(CommandLine, ARunThatCannotHappenAsAskedFailsAtOnce) {
         {{"--lvl", "99999"}, 1, "names scene lvl_99"},
         {{"--lvl", "01009"}, 1, "asks for part 9"},
         {{"--frames", "-5"}, 105, "must be 0 or more"},
+        {{"--autoplay", "robot"}, 105, "robot"},
         {{"--data-dir", "/proc/no/such/folder"}, 1, "cannot open"},
     };
     for (const Case& c : cases) {
@@ -55,6 +56,15 @@ TEST_F(CommandLine, ARunThatCannotHappenAsAskedFailsAtOnce) {
         EXPECT_NE(result.err.find(c.line), std::string::npos) << c.args[1] << ": " << result.err;
         EXPECT_EQ(result.out.find('{'), std::string::npos) << c.args[1] << ": " << result.out;
     }
+}
+
+// --help tells a new player what the numbers mean and how to ride.
+TEST_F(CommandLine, HelpNamesTheModesTheLevelCodeAndTheControls) {
+    const auto result = RunProcess({SLEDGE_BIN, "--help"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    for (const char* text : {"beat the clock", "pass every gate", "collect the crystals",
+                             "n rides a cup", "01000: lvl_01", "Left/A", "Ctrl+Q", "--autoplay"})
+        EXPECT_NE(result.out.find(text), std::string::npos) << text << " in:\n" << result.out;
 }
 
 // The game run from a copy of its folder whose first level file is broken.

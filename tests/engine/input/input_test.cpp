@@ -210,6 +210,22 @@ TEST_F(Zones, EverySourceTouchesItsZones) {
     }
 }
 
+// Only a finger or the mouse taps: the zone touches of keys, buttons and the stick do not.
+TEST_F(Zones, OnlyAFreshFingerIsATap) {
+    Input::InjectKey(Key::Left, true);
+    Input::InjectKey(Key::P, true);
+    Input::InjectButton(PadButton::DpadRight, true);
+    Input::InjectStickX(-1);
+    RunFrames(1);
+    ASSERT_EQ(Input::touchCount(), 4);
+    EXPECT_FALSE(Input::TapBegan());
+    Input::InjectTouch(0, TouchPhase::Began, {100, 100});
+    RunFrames(1);
+    EXPECT_TRUE(Input::TapBegan());
+    RunFrames(1);
+    EXPECT_FALSE(Input::TapBegan()) << "a held finger taps once";
+}
+
 TEST_F(Zones, ReleasingRightAfterLeftThenRightKeepsTheLeftTouch) {
     Input::InjectKey(Key::Left, true);
     RunFrames(1);

@@ -77,7 +77,8 @@ TEST_F(TimeManagerTest, AGoodAnswerSyncsTheClockAndRunsTheTimedItems) {
     tzset();
 }
 
-TEST_F(TimeManagerTest, EveryFailedAttemptIsLoggedAndSwitchesTheServer) {
+// Each failure is logged with its reason and switches the server; the warning is given once.
+TEST_F(TimeManagerTest, EveryFailedAttemptSwitchesTheServerAndTheWarningComesOnce) {
     LocalHttpServer noDate([](const httplib::Request&, httplib::Response& r) { Answer(r, ""); });
     LocalHttpServer garbage(
         [](const httplib::Request&, httplib::Response& r) { Answer(r, "soon"); });
@@ -88,18 +89,20 @@ TEST_F(TimeManagerTest, EveryFailedAttemptIsLoggedAndSwitchesTheServer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         Answer(r, net_test::HttpDate(kServerNow));
     });
+    LogCapture log;
     for (const std::string& url :
          {noDate.Url(), garbage.Url(), ancient.Url(), slow.Url(), net_test::RefusingUrl()}) {
         SCOPED_TRACE(url);
         const int before = TimeManager::timeID;
+        const size_t reasons = log.Count("Time query: ");
         UseServers(url, url);
-        LogCapture log;
         TimeManager::SyncTime();
         ASSERT_TRUE(Settle());
         EXPECT_FALSE(TimeManager::isSynced);
-        EXPECT_TRUE(log.Contains("Can't sync the time"));
+        EXPECT_EQ(log.Count("Time query: "), reasons + 1);
         EXPECT_NE(TimeManager::timeID, before);
     }
+    EXPECT_EQ(log.Count("Can't sync the time"), 1u);
     EXPECT_EQ(TimeManager::OfflineTime(), 0);
 }
 

@@ -6,7 +6,17 @@
 #include "engine/ui/notice.h"
 #include "game/i18n/localization.h"
 
+#include <filesystem>
+
 namespace sledge_app {
+
+void FindInstalledContent() {
+    using engine::platform::Paths;
+    const auto installed = (Paths::ExecutableDir() / SLEDGE_CONTENT_FROM_BINDIR).lexically_normal();
+    if (!std::filesystem::is_directory(installed / "strings")) return;
+    Paths::SetContentDir(installed);
+    Paths::SetGeneratedDir(installed);
+}
 
 void SetDesktopOptions(engine::platform::AppOptions& options) {
     using engine::platform::Paths;

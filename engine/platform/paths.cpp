@@ -2,8 +2,11 @@
 
 #include "engine/core/log.h"
 
+#include <pwd.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace engine::platform {
 
@@ -12,11 +15,19 @@ namespace fs = std::filesystem;
 namespace {
 fs::path g_dataDir;
 fs::path g_contentDir;
+fs::path g_generatedDir;
 
-fs::path ExecutableDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
+// $HOME, else the account's own home folder (services and sandboxes may run without HOME);
+// never the current folder, where a run must leave nothing.
+fs::path HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir)
+        return found->pw_dir;
+    return {};
 }
 }  // namespace
 
@@ -28,10 +39,13 @@ fs::path Paths::DataDir() {
     if (g_dataDir.empty()) {
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
             g_dataDir = fs::path(xdg) / "sledge";
-        else if (const char* home = std::getenv("HOME"); home && *home)
-            g_dataDir = fs::path(home) / ".local/share/sledge";
-        else
-            g_dataDir = fs::current_path() / "sledge-data";
+        else if (const fs::path home = HomeDir(); !home.empty())
+            g_dataDir = home / ".local/share/sledge";
+        else {
+            g_dataDir = fs::temp_directory_path() / ("sledge-data-" + std::to_string(getuid()));
+            core::log::Warn("No home folder: the player's data goes to {} (set HOME or --data-dir)",
+                            g_dataDir.string());
+        }
     }
     std::error_code ec;
     fs::create_directories(g_dataDir, ec);
@@ -45,16 +59,21 @@ void Paths::SetContentDir(const fs::path& dir) {
 }
 
 fs::path Paths::ContentDir() {
-    if (g_contentDir.empty()) {
-        const fs::path installed = ExecutableDir() / "content";
-        g_contentDir =
-            fs::exists(installed / "strings") ? installed : fs::path(SLEDGE_SOURCE_CONTENT_DIR);
-    }
-    return g_contentDir;
+    return g_contentDir.empty() ? fs::path(SLEDGE_SOURCE_CONTENT_DIR) : g_contentDir;
+}
+
+void Paths::SetGeneratedDir(const fs::path& dir) {
+    g_generatedDir = dir;
 }
 
 fs::path Paths::GeneratedDir() {
-    return fs::path(SLEDGE_GENERATED_DIR);
+    return g_generatedDir.empty() ? fs::path(SLEDGE_GENERATED_DIR) : g_generatedDir;
+}
+
+fs::path Paths::ExecutableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
 }
 
 }  // namespace engine::platform

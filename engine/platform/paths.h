@@ -1,7 +1,7 @@
 #pragma once
 // Where the game's files live: the player's data folder ($XDG_DATA_HOME/sledge, else
-// ~/.local/share/sledge; --data-dir overrides) and the content folder (next to the
-// executable when installed, else the source tree's content/).
+// ~/.local/share/sledge; --data-dir overrides) and the content: the source tree's content/
+// and the build's generated files unless the app names other folders (an installed game).
 #include <filesystem>
 #include <string>
 
@@ -16,7 +16,9 @@ struct Paths {
         return ContentDir() / relative;
     }
     // Generated content (synthesized sounds, rendered pictures) built into the build tree.
+    static void SetGeneratedDir(const std::filesystem::path& dir);
     static std::filesystem::path GeneratedDir();
+    static std::filesystem::path ExecutableDir();  // of the running program
 };
 
 }  // namespace engine::platform

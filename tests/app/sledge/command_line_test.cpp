@@ -67,16 +67,19 @@ TEST_F(CommandLine, HelpNamesTheModesTheLevelCodeAndTheControls) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text << " in:\n" << result.out;
 }
 
-// The game run from a copy of its folder whose first level file is broken.
+// The game run from a copy of its installed layout whose first level file is broken.
 TEST_F(CommandLine, ALevelThatIsNotBuiltFails) {
     const fs::path game = dir / "game";
-    fs::create_directories(game);
+    fs::create_directories(game / SLEDGE_INSTALL_BINDIR);
+    fs::create_directories(game / SLEDGE_INSTALL_DATADIR);
     std::error_code linked;
-    fs::create_hard_link(SLEDGE_BIN, game / "sledge", linked);
-    if (linked) fs::copy_file(SLEDGE_BIN, game / "sledge");
-    fs::copy(SLEDGE_CONTENT_DIR, game / "content", fs::copy_options::recursive);
-    std::ofstream(game / "content/levels/lvl_01.json", std::ios::trunc) << "{\"name\": 1e400}";
-    const auto result = RunProcess(Level({"--frames", "10"}, (game / "sledge").c_str()));
+    fs::create_hard_link(SLEDGE_BIN, game / SLEDGE_INSTALL_BINDIR / "sledge", linked);
+    if (linked) fs::copy_file(SLEDGE_BIN, game / SLEDGE_INSTALL_BINDIR / "sledge");
+    const fs::path content = game / SLEDGE_INSTALL_DATADIR;
+    fs::copy(SLEDGE_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "levels/lvl_01.json", std::ios::trunc) << "{\"name\": 1e400}";
+    const auto binary = (game / SLEDGE_INSTALL_BINDIR / "sledge").string();
+    const auto result = RunProcess(Level({"--frames", "10"}, binary.c_str()));
     EXPECT_EQ(result.code, 1) << result.err;
     EXPECT_NE(result.err.find("not built"), std::string::npos) << result.err;
 }

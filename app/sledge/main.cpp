@@ -111,18 +111,21 @@ void AttachAutoPilot(const CommandLine& cl) {
     });
 }
 
-// What --help says after the options: what the numbers mean and how to ride.
+// What --help says after the options: what the numbers mean and how to ride. Paragraphs are
+// kept flush left, so the manual page written from this text wraps them as paragraphs too.
 constexpr const char* kHelpFooter = R"(Modes (--mode):
   0  ride to the finish line
   1  beat the clock: pass the gates to gain time
   2  pass every gate on the way down
   3  collect the crystals before the finish
+
 Level codes (--lvl): two digits of the scene number, two of the map position and one of the
-  part (01000: lvl_01, first map position, part 0); n rides a cup.
+part (01000: lvl_01, first map position, part 0); n rides a cup.
+
 Controls: Left/A and Right/D steer (the left and right halves of a touch screen); Space, or both
-  halves at once, fires the gadget; Escape or P pauses; F11 toggles full screen; F12 saves a
-  screenshot; Ctrl+Q quits. A pad steers with the d-pad or the stick, fires with A and pauses
-  with Start.)";
+halves at once, fires the gadget; Escape or P pauses; F11 toggles full screen; F12 saves a
+screenshot; Ctrl+Q quits. A pad steers with the d-pad or the stick, fires with A and pauses
+with Start.)";
 
 // --autoplay alone lets the sharp bot ride; --autoplay human rides with a person's timing.
 void AddAutoplayOption(CLI::App& cli, CommandLine& cl) {

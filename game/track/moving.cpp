@@ -2,12 +2,16 @@
 
 #include "content/audio/sound_catalogue.h"
 #include "content/levels/level_object.h"
+#include "engine/anim/anim_controller.h"
+#include "engine/anim/animator.h"
 #include "engine/anim/path_follower.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/culling_group.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/audio/sound_ids.h"
@@ -305,6 +309,89 @@ void AnimalMove::Update() {
 
 void AnimalMoveTrigger::OnTriggerEnter(engine::physics::Collider&) {
     if (auto* animal = InParent<AnimalMove>(*this)) animal->Call();
+}
+
+// ---- spectators -----------------------------------------------------------------------------
+
+namespace {
+// A gentle sway of the look, and on layer 1 a hop with the arms up.
+std::shared_ptr<const engine::anim::AnimController> PeopleController() {
+    using namespace engine::anim;
+    static auto controller = [] {
+        auto c = std::make_shared<AnimController>();
+        c->name = "people";
+        AnimLayer base;
+        base.name = "base";
+        AnimState sway;
+        sway.name = "idle";
+        sway.loop = true;
+        sway.clip =
+            MakeClip(2, {MakeTrack("mesh", "rotation", 3,
+                                   {{0, {0, 0, -4, 0}}, {1, {0, 0, 4, 0}}, {2, {0, 0, -4, 0}}})});
+        base.states.push_back(sway);
+        AnimLayer wave;
+        wave.name = "wave";
+        AnimState still;
+        still.name = "none";
+        still.clip = MakeClip(0, {});
+        AnimState hand;
+        hand.name = "hand";
+        hand.clip = MakeClip(
+            0.5f,
+            {MakeTrack("mesh", "position", 3,
+                       {{0, {0, 0, 0, 0}}, {0.25f, {0, 0.35f, 0, 0}}, {0.5f, {0, 0, 0, 0}}})});
+        hand.transitions.push_back({"none", {}, 1.0f});
+        wave.states = {still, hand};
+        c->layers = {base, wave};
+        return c;
+    }();
+    return controller;
+}
+}  // namespace
+
+void People::Awake() {
+    anim = GetComponent<engine::anim::Animator>();
+    if (!anim) anim = gameObject().AddComponent<engine::anim::Animator>();
+    anim->SetController(PeopleController());
+    anim->SetEnabled(false);  // until it is seen
+    group_ = std::make_unique<engine::render::CullingGroup>();
+    group_->SetBoundingSpheres({{transform().position() + glm::vec3(0, 1, 0), cullingRadius}});
+    group_->SetTargetCamera(engine::render::Camera::main());
+    Watch(true);
+}
+
+People::People() = default;
+People::~People() = default;
+
+void People::Watch(bool on) {
+    if (!group_) return;
+    group_->onStateChanged = nullptr;
+    if (on)
+        group_->onStateChanged = [this](const engine::render::CullingGroupEvent& e) {
+            if (anim) anim->SetEnabled(e.isVisible);
+        };
+}
+
+void People::OnEnable() {
+    Watch(true);
+}
+
+// Disabled, it stops watching and leaves the animation as it is.
+void People::OnDisable() {
+    Watch(false);
+}
+
+void People::OnDestroy() {
+    group_.reset();
+}
+
+void People::Wave() {
+    if (anim) anim->Play("hand", 1, 0);
+}
+
+void PeopleTrigger::OnTriggerEnter(engine::physics::Collider&) {
+    if (Transform* p = transform().parent())
+        if (auto* people = p->gameObject().GetComponent<People>()) people->Wave();
 }
 
 void AnimalMoveVis::OnBecameVisible() {

@@ -26,6 +26,7 @@ class Rigidbody;
 class SphereCollider;
 }  // namespace engine::physics
 namespace engine::render {
+class CullingGroup;
 class Mesh;
 class ParticleSystem;
 }  // namespace engine::render
@@ -149,6 +150,32 @@ class AnimalMoveVis : public engine::core::Behaviour {
     AnimalMove* animal = nullptr;
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
+};
+
+// A spectator: it sways only while the main camera can see it, and waves (state "hand" on
+// layer 1) when something passes its trigger.
+class People : public engine::core::Behaviour {
+  public:
+    static constexpr float cullingRadius = 0.5f;
+    engine::anim::Animator* anim = nullptr;
+
+    People();
+    ~People() override;
+    void Wave();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    void Watch(bool on);
+    std::unique_ptr<engine::render::CullingGroup> group_;
+};
+
+class PeopleTrigger : public engine::core::Behaviour {
+  public:
+    void OnTriggerEnter(engine::physics::Collider& other) override;
 };
 
 }  // namespace game::track

@@ -155,6 +155,10 @@ void Bring(GameObject* o, const LevelObject& info) {
             AddPuff(o, {"exhaust", {0, 0.5f, -1.4f}, kExhaust, 20, 0.2f, 0.8f, -0.1f, true});
             o->AddComponent<objectMove>();
             break;
+        case ObjectKind::Spectator:
+            if (GameObject* t = o->FindChild("PeopleTrigger")) t->AddComponent<PeopleTrigger>();
+            o->AddComponent<People>();
+            break;
         case ObjectKind::Car:
             if (GameObject* t = RoutePart(o, "CarMoveTrigger")) t->AddComponent<CarMoveTrigger>();
             if (GameObject* t = RoutePart(o, "CarMoveBip")) t->AddComponent<CarMoveBip>();

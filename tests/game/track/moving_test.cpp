@@ -2,6 +2,7 @@
 // sledge it meets unless protected and shatters, or shatters by itself after 6 s; a restart
 // sets it back.
 #include "game/track/moving.h"
+#include "engine/anim/animator.h"
 #include "engine/anim/path_follower.h"
 #include "tests/game/track/track_fixture.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 using game::track::CarMove;
 using game::track::DynamicMove;
+using game::track::People;
 
 using Moving = TrackTest;
 
@@ -53,6 +55,18 @@ TEST_F(Moving, APathVehicleTriggeredTwiceDrivesOnceAndAgainAfterARestart) {
     EXPECT_LT(glm::distance(mover->transform().position(), hill.On(100, -30)), 1e-3f);
     car->Begin();
     EXPECT_TRUE(follower->isFollowing()) << "after a restart it drives again";
+}
+
+TEST_F(Moving, ASpectatorOutOfViewDoesNotAnimateAndWavesWhenPassed) {
+    // One ahead of the sledge, in the camera's view, and one far behind it.
+    LoadTrack({{ObjectKind::Spectator, 40, 9}, {ObjectKind::Spectator, -15, 9}});
+    Step(3);
+    auto fans = FindAll<People>();
+    ASSERT_EQ(fans.size(), 2u);
+    EXPECT_TRUE(fans[0]->anim->enabled()) << "seen: it sways";
+    EXPECT_FALSE(fans[1]->anim->enabled()) << "out of view: still";
+    RunUntil([&] { return fans[0]->anim->GetCurrentState(1).name == "hand"; }, 10);
+    EXPECT_EQ(fans[0]->anim->GetCurrentState(1).name, "hand") << "its trigger made it wave";
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ inline const char* ComponentName(ObjectKind k) {
             return "TrapIce";
         case ObjectKind::Rolling:
             return "DynamicMove";
+        case ObjectKind::Spectator:
+            return "People";
         default:
             return "Object";
     }
@@ -101,10 +103,11 @@ inline GameObject* PlaceObject(const Hill& h, const Placed& p) {
             s->SetIsTrigger(true);
         }
     }
-    if (const char* name = p.kind == ObjectKind::Heart     ? "ItemHeartTrigger"
-                           : p.kind == ObjectKind::IceTrap ? "TrapIceTrigger"
-                           : p.kind == ObjectKind::Rolling ? "col_trigger"
-                                                           : nullptr) {
+    if (const char* name = p.kind == ObjectKind::Heart       ? "ItemHeartTrigger"
+                           : p.kind == ObjectKind::IceTrap   ? "TrapIceTrigger"
+                           : p.kind == ObjectKind::Rolling   ? "col_trigger"
+                           : p.kind == ObjectKind::Spectator ? "PeopleTrigger"
+                                                             : nullptr) {
         GameObject* t = GameObject::Create(name, &o->transform());
         // On the run's line, whatever p.x, 10 m ahead.
         t->transform().SetPosition(h.On(p.z - 10));

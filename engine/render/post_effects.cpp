@@ -69,13 +69,19 @@ void PostEffects::Free() {
     blurFbo_[0] = blurFbo_[1] = blurColor_[0] = blurColor_[1] = 0;
 }
 
-void PostEffects::Allocate(int w, int h) {
+void PostEffects::Release() {
+    if (width_ > 0) Free();
+}
+
+void PostEffects::Allocate(int w, int h, bool msaa) {
     Free();
     width_ = w;
     height_ = h;
-    msaaColor_ = Renderbuffer(GL_RGBA8, w, h, kSamples);
-    msaaDepth_ = Renderbuffer(GL_DEPTH_COMPONENT24, w, h, kSamples);
-    msaaFbo_ = Framebuffer(0, msaaColor_, msaaDepth_);
+    if (msaa) {
+        msaaColor_ = Renderbuffer(GL_RGBA8, w, h, kSamples);
+        msaaDepth_ = Renderbuffer(GL_DEPTH_COMPONENT24, w, h, kSamples);
+        msaaFbo_ = Framebuffer(0, msaaColor_, msaaDepth_);
+    }
     sceneColor_ = ColorTexture(w, h);
     sceneDepth_ = Renderbuffer(GL_DEPTH_COMPONENT24, w, h, 0);
     sceneFbo_ = Framebuffer(sceneColor_, 0, sceneDepth_);
@@ -86,7 +92,7 @@ void PostEffects::Allocate(int w, int h) {
 }
 
 void PostEffects::Begin(int w, int h, bool msaa) {
-    if (w != width_ || h != height_) Allocate(w, h);
+    if (w != width_ || h != height_ || (msaa && !msaaFbo_)) Allocate(w, h, msaa);
     msaa_ = msaa;
     glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaaFbo_ : sceneFbo_);
     glViewport(0, 0, w, h);

@@ -177,6 +177,7 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     if (post) {
         post_.Begin(w, h, cam.allowMSAA);
     } else {
+        if (!target) post_.Release();  // the screen's camera no longer needs them
         glBindFramebuffer(GL_FRAMEBUFFER, destination);
         glViewport(0, 0, w, h);
     }

@@ -66,7 +66,7 @@ render::ParticleSystem* Sparkle(Transform* parent, const glm::vec4& colour) {
     p->gravityModifier = -0.05f;
     p->shape.type = render::ParticleShapeType::Sphere;
     p->shape.radius = 2.0f;
-    p->colorOverLifetime = {{0.0f, colour}, {1.0f, glm::vec4(glm::vec3(colour), 0)}};
+    p->colorOverLifetime = {{0.0f, glm::vec4(1)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     return p;
 }
 

@@ -41,7 +41,9 @@ ParticleSystem* BuildEffect(Transform* parent, const char* name, const EffectLoo
     p->shape.angle = look.angle;
     p->shape.radius = 0.25f;
     if (look.burst > 0) p->bursts.push_back({0, look.burst, 1, 0.01f});
-    p->colorOverLifetime = {{0.0f, look.colour}, {1.0f, glm::vec4(glm::vec3(look.colour), 0.0f)}};
+    // Over its life a particle only fades: the colour multiplies the start colour, and the start
+    // colour given twice would turn the snow's faint blue into blue discs.
+    p->colorOverLifetime = {{0.0f, glm::vec4(1)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     p->sizeOverLifetime = {{0.0f, 0.6f}, {0.3f, 1.0f}, {1.0f, 1.4f}};
     return p;
 }

@@ -1,9 +1,144 @@
 #include "game/economy/coins_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/sound_ids.h"
+#include "game/core/int_parse.h"
+#include "game/core/saving.h"
+#include "game/flow/ui_manager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
 
 namespace game::economy {
+
+using audio::BuySound;
+using core::Saving;
+using flow::UIManager;
+
 namespace {
-engine::core::OnReset g_reset([] { CoinsManager::Instance = nullptr; });
+
+engine::core::OnReset g_reset([] {
+    CoinsManager::gifts = CoinsManager::gems = CoinsManager::stars = 0;
+    CoinsManager::gifts_ingame = 0;
+});
+
+constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+
+// One currency: its record key, its sounds and its not-enough screen.
+struct Currency {
+    const char* key;
+    int32_t& cache;
+    int addSound, paySound;
+    UIManager::id shortfallScreen;
+};
+
+Currency Gifts() {
+    return {"gifts", CoinsManager::gifts, BuySound::kGiftsAdded, BuySound::kGiftsPaid,
+            UIManager::menuShopNoGifts};
 }
+Currency Gems() {
+    return {"gems", CoinsManager::gems, BuySound::kGemsAdded, BuySound::kGemsPaid,
+            UIManager::menuShopNoGems};
+}
+
+// A balance is plain decimal digits. Anything else (a damaged or edited record) reads as 0
+// rather than as the wrapped number the fast parser would make of it, so it can never become a
+// negative balance or a fortune; the next change writes a sound value back.
+int32_t Read(const char* key) {
+    const std::string text = Saving::getData(Saving::Player::player, key);
+    int64_t value = 0;
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    if (digits)
+        for (char c : text) value = std::min(kMax, value * 10 + (c - '0'));
+    if (!digits)
+        engine::core::log::Error("Record player.{} holds '{}', not a number: read as 0", key, text);
+    return static_cast<int32_t>(value);
+}
+
+void Write(const Currency& c, int64_t value) {
+    c.cache = static_cast<int32_t>(std::clamp<int64_t>(value, 0, kMax));
+    Saving::setData(Saving::Player::player, c.key, std::to_string(c.cache));
+}
+
+void Sound(int id) {
+    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayBuySound(id);
+}
+
+void Add(const Currency& c, int value) {
+    c.cache = Read(c.key);
+    Write(c, int64_t(c.cache) + value);
+    Sound(c.addSound);
+}
+
+bool Verify(const Currency& c, int value) {
+    c.cache = Read(c.key);
+    if (c.cache >= value) return true;
+    engine::core::log::Info("Not enough {}: {} missing", c.key, int64_t(value) - c.cache);
+    if (UIManager::Instance) UIManager::ShowUI(c.shortfallScreen);
+    return false;
+}
+
+bool Deduct(const Currency& c, int value) {
+    if (!Verify(c, value)) return false;
+    if (value < 0) return false;
+    Write(c, int64_t(c.cache) - value);
+    Sound(c.paySound);
+    return true;
+}
+
+}  // namespace
+
+void CoinsManager::updateGifts() {
+    gifts = Read("gifts");
+}
+void CoinsManager::updateGems() {
+    gems = Read("gems");
+}
+void CoinsManager::updateStars() {
+    stars = Read("stars");
+}
+void CoinsManager::UpdateAllData() {
+    updateGifts();
+    updateGems();
+    updateStars();
+}
+
+void CoinsManager::AddGift() {
+    ++gifts;
+    ++gifts_ingame;
+}
+
+void CoinsManager::resetIngameGifts() {
+    gifts_ingame = 0;
+}
+
+void CoinsManager::AddGifts(int value) {
+    Add(Gifts(), value);
+}
+bool CoinsManager::DeductGifts(int value) {
+    return Deduct(Gifts(), value);
+}
+bool CoinsManager::VerifyGifts(int value) {
+    return Verify(Gifts(), value);
+}
+
+void CoinsManager::DoubleGifts() {
+    const int bonus = core::intParse::ParseFast(Saving::getData("bonus"));
+    Add(Gifts(), gifts_ingame + std::max(0, bonus));
+}
+
+void CoinsManager::AddGems(int value) {
+    Add(Gems(), value);
+}
+bool CoinsManager::DeductGems(int value) {
+    return Deduct(Gems(), value);
+}
+bool CoinsManager::VerifyGems(int value) {
+    return Verify(Gems(), value);
+}
+
 }  // namespace game::economy

@@ -1,15 +1,39 @@
 #pragma once
-// What the run asks of the currency store: a gift picked up on the track goes to the player's
-// gifts. The store's component implements it and publishes Instance; without one the gift still
-// counts in the run (its statistics and the in-run counter), and the results bank it later.
-#include "engine/core/component.h"
+// CoinsManager: the one way gifts and gems are added and spent, and where the star total is
+// read. The balances live in the player record (`player`.`gifts`, `gems`, `stars`); the fields
+// here are cached copies for display. Every change reloads its balance from the record first,
+// so the record stays the truth and a stale cache can never spend what is not there. A gift
+// picked up on the slope only counts in the run (`gifts_ingame`) until the results bank it.
+// Nothing here saves the record: the caller saves when its transaction is complete.
+#include <cstdint>
 
 namespace game::economy {
 
-class CoinsManager : public engine::core::Behaviour {
-  public:
-    static inline CoinsManager* Instance = nullptr;
-    virtual void AddGift() = 0;
+struct CoinsManager {
+    static inline int32_t gifts = 0;
+    static inline int32_t gems = 0;
+    static inline int32_t stars = 0;
+    static inline int32_t gifts_ingame = 0;  // picked up in the current run; never saved
+
+    static void updateGifts();
+    static void updateGems();
+    static void updateStars();
+    static void UpdateAllData();
+
+    static void AddGift();
+    static void resetIngameGifts();
+
+    static void AddGifts(int value);
+    // False, nothing spent, on a shortfall (the not-enough-gifts screen opens) or a negative
+    // value (refused silently).
+    static bool DeductGifts(int value);
+    static bool VerifyGifts(int value);  // spends nothing
+    // The run's gifts once more: gifts_ingame plus the lives bonus (in-game `bonus`).
+    static void DoubleGifts();
+
+    static void AddGems(int value);
+    static bool DeductGems(int value);
+    static bool VerifyGems(int value);
 };
 
 }  // namespace game::economy

@@ -5,6 +5,7 @@
 #include "game/core/int_parse.h"
 #include "game/core/number_format.h"
 #include "game/core/saving.h"
+#include "game/economy/coins_manager.h"
 
 #include <array>
 #include <utility>
@@ -39,10 +40,6 @@ std::pair<std::string, std::string> SplitComma(const std::string& text) {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) return {text, ""};
     return {text.substr(0, comma), text.substr(comma + 1)};
-}
-
-int Gifts() {
-    return intParse::ParseFast(Saving::getData(P::player, "gifts"));
 }
 
 // The travel map index (0-99) of each level that unlocks a detail; kNone for the others.
@@ -116,7 +113,8 @@ EquipRefusal Equipment::CheckUpgrade(int detail) {
     const int level = Level(detail);
     if (level >= MaxLevel()) return EquipRefusal::maxLevel;
     if (Pieces(detail) < PiecesNeeded(level)) return EquipRefusal::notEnoughPieces;
-    if (Gifts() < Price(level)) return EquipRefusal::notEnoughGifts;
+    CoinsManager::updateGifts();
+    if (CoinsManager::gifts < Price(level)) return EquipRefusal::notEnoughGifts;
     return EquipRefusal::none;
 }
 
@@ -128,7 +126,7 @@ EquipRefusal Equipment::Upgrade(int detail) {
     std::string value = NumberFormat::GetUpgradeValue(Float(Value1(detail)) + g.value1);
     if (IsTriggered(detail))
         value += "," + NumberFormat::GetUpgradeValue(Float(Value2(detail)) - g.value2);
-    Saving::setData(P::player, "gifts", std::to_string(Gifts() - Price(level)));
+    if (!CoinsManager::DeductGifts(Price(level))) return EquipRefusal::notEnoughGifts;
     Saving::setData(P::equipDetails, key, std::to_string(Pieces(detail) - PiecesNeeded(level)));
     Saving::setData(P::equipValues, key, value);
     Saving::setData(P::equipLvls, key, std::to_string(level + 1));

@@ -19,6 +19,7 @@
 #include "game/core/number_format.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
+#include "game/economy/coins_manager.h"
 #include "game/economy/lives_ui.h"
 #include "game/flow/flow_hooks.h"
 #include "game/flow/screen_child.h"
@@ -175,7 +176,7 @@ void GiftsUI_ingame::OnDestroy() {
 }
 
 void GiftsUI_ingame::UpdateUI() {
-    shown_ = PlayerStat::giftPick;
+    shown_ = economy::CoinsManager::gifts_ingame;
     if (text) text->SetText(core::NumberFormat::UpdateNumber(shown_));
 }
 
@@ -197,9 +198,10 @@ void GiftsUI_ingame::HideUI() {
 }
 
 void GiftsUI_ingame::Update() {
-    // Pickups only count into the run's statistics; a new count is a gift picked up.
-    if (PlayerStat::giftPick != shown_) {
-        if (Showing(anim) && PlayerStat::giftPick > shown_)
+    // Pickups only count into the run's gifts; a new count is a gift picked up.
+    const int picked = economy::CoinsManager::gifts_ingame;
+    if (picked != shown_) {
+        if (Showing(anim) && picked > shown_)
             Add();
         else
             UpdateUI();
@@ -290,7 +292,7 @@ void LevelUI::ShowGiftsCounter() {
 }
 
 void LevelUI::ResetRunGifts() {
-    PlayerStat::giftPick = 0;
+    economy::CoinsManager::resetIngameGifts();
     if (GiftsUI_ingame::Instance) GiftsUI_ingame::Instance->UpdateUI();
 }
 

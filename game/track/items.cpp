@@ -53,8 +53,8 @@ void OnPlayer(F&& f) {
 // ---- gifts, energy, hearts -------------------------------------------------------------------
 
 void ItemCoin::Take() {
-    if (auto* store = economy::CoinsManager::Instance) store->AddGift();
-    level::PlayerStat::GiftPick(1);  // the in-run counter follows this count
+    economy::CoinsManager::AddGift();  // the in-run counter follows this count
+    level::PlayerStat::GiftPick(1);
     OnPlayer([](PlayerFlow& p) { p.PlayParticleGift(); });
     HideLook();
     PlayItemVariant(ItemSound::kCoin);

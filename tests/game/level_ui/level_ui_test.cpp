@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/economy/coins_manager.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
 #include "game/level/game_info.h"
@@ -19,6 +20,7 @@
 
 using namespace engine;
 using namespace game::level;
+using game::economy::CoinsManager;
 using game::economy::LivesManager;
 using game::economy::LivesUI;
 using game::player::ControlManager;
@@ -174,7 +176,7 @@ TEST_F(LevelUITest, HiddenLivesFadeOut) {
 TEST_F(LevelUITest, CounterShowsTheGiftsPickedUpThisRun) {
     auto* gifts = GiftsUI_ingame::Instance;
     ASSERT_NE(gifts, nullptr);
-    PlayerStat::giftPick = 7;
+    for (int i = 0; i < 7; ++i) CoinsManager::AddGift();
     LevelUI::ResetRunGifts();
     EXPECT_EQ(gifts->text->text(), "0");
     LevelUI::ShowGiftsCounter();
@@ -182,7 +184,7 @@ TEST_F(LevelUITest, CounterShowsTheGiftsPickedUpThisRun) {
     EXPECT_FLOAT_EQ(Alpha(gifts), 1);
     const std::pair<int, const char*> picks[] = {{1, "1"}, {4, "5"}, {1229, "1 234"}};
     for (auto [n, text] : picks) {
-        PlayerStat::GiftPick(n);
+        for (int i = 0; i < n; ++i) CoinsManager::AddGift();
         Run(0.1);
         EXPECT_EQ(gifts->text->text(), text);
         EXPECT_EQ(State(gifts->anim), "update");
@@ -197,7 +199,7 @@ TEST_F(LevelUITest, CounterShowsTheGiftsPickedUpThisRun) {
 
 TEST_F(LevelUITest, ARestartResetsTheCounterWithoutAPop) {
     LevelUI::ShowGiftsCounter();
-    PlayerStat::GiftPick(3);
+    for (int i = 0; i < 3; ++i) CoinsManager::AddGift();
     Run(3.0);
     LevelUI::ResetRunGifts();
     Run(0.1);

@@ -1,0 +1,84 @@
+// The currencies: every change goes through the record, a shortfall spends nothing, and a
+// damaged balance never turns into a negative or a wrapped one.
+#include "game/core/saving.h"
+#include "game/economy/coins_manager.h"
+#include "tests/support/engine_test.h"
+
+#include <string>
+
+namespace {
+
+using game::core::Saving;
+using game::economy::CoinsManager;
+using P = Saving::Player;
+
+class Coins : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Saving::PrepareData();
+    }
+    static void Hold(const char* key, const std::string& value) {
+        Saving::setData(P::player, key, value);
+    }
+    static std::string Held(const char* key) { return Saving::getData(P::player, key); }
+};
+
+TEST_F(Coins, DeductSpendsExactlyWhatIsHeldAndNoMore) {
+    Hold("gifts", "10");
+    EXPECT_FALSE(CoinsManager::DeductGifts(11));
+    EXPECT_EQ(Held("gifts"), "10");
+    EXPECT_TRUE(CoinsManager::DeductGifts(10));
+    EXPECT_EQ(Held("gifts"), "0");
+    EXPECT_EQ(CoinsManager::gifts, 0);
+
+    Hold("gems", "4");
+    EXPECT_TRUE(CoinsManager::DeductGems(0)) << "nothing to pay always succeeds";
+    EXPECT_EQ(Held("gems"), "4");
+    EXPECT_FALSE(CoinsManager::DeductGems(-5)) << "a negative price would be a gift";
+    EXPECT_EQ(Held("gems"), "4");
+    EXPECT_FALSE(CoinsManager::VerifyGems(5));
+    EXPECT_TRUE(CoinsManager::VerifyGems(4));
+    EXPECT_EQ(Held("gems"), "4") << "verifying spends nothing";
+}
+
+TEST_F(Coins, TheRecordIsTheTruthNotTheCache) {
+    Hold("gifts", "3");
+    CoinsManager::gifts = 1000;  // a cache someone poked
+    EXPECT_FALSE(CoinsManager::DeductGifts(500));
+    CoinsManager::AddGifts(2);
+    EXPECT_EQ(Held("gifts"), "5");
+    EXPECT_EQ(CoinsManager::gifts, 5);
+}
+
+TEST_F(Coins, PickedUpGiftsCountInTheRunUntilBanked) {
+    Hold("gifts", "20");
+    CoinsManager::UpdateAllData();
+    for (int i = 0; i < 12; ++i) CoinsManager::AddGift();
+    EXPECT_EQ(CoinsManager::gifts_ingame, 12);
+    EXPECT_EQ(CoinsManager::gifts, 32) << "held, as the counters show it";
+    EXPECT_EQ(Held("gifts"), "20") << "the record waits for the results";
+    Saving::setData("bonus", "30");
+    CoinsManager::DoubleGifts();
+    EXPECT_EQ(Held("gifts"), "62") << "12 picked up plus a lives bonus of 30";
+    CoinsManager::resetIngameGifts();
+    EXPECT_EQ(CoinsManager::gifts_ingame, 0);
+}
+
+TEST_F(Coins, ADamagedBalanceReadsAsNothingAndHealsOnTheNextChange) {
+    const struct {
+        const char* stored;
+        int32_t read;
+    } cases[] = {{"abc", 0}, {"-40", 0}, {"", 0}, {"99999999999999", 2147483647}, {"17", 17}};
+    for (const auto& c : cases) {
+        Hold("gifts", c.stored);
+        CoinsManager::updateGifts();
+        EXPECT_EQ(CoinsManager::gifts, c.read) << c.stored;
+        EXPECT_FALSE(CoinsManager::DeductGifts(c.read + 1)) << c.stored;
+        CoinsManager::AddGifts(5);
+        EXPECT_EQ(Held("gifts"), std::to_string(std::min<int64_t>(int64_t(c.read) + 5, 2147483647)))
+            << c.stored;
+    }
+}
+
+}  // namespace

@@ -63,15 +63,19 @@ struct RunOutcome {
     float distance = 0;
     int lives = 0, crashes = 0;
     int checkpoint = 0;
-    std::string track;                // what the track objects counted, as JSON fields
-    std::string mode;                 // the mode's state, as JSON fields
-    int abilities = 0, ability = -1;  // times fired, the carried triggered detail
+    std::string track;                        // what the track objects counted, as JSON fields
+    std::string mode;                         // the mode's state, as JSON fields
+    int abilities = 0, ability = -1;          // times fired, the carried triggered detail
+    std::string reward = "\"reward\": null";  // what the results paid, as a JSON field
 
     void TakeAbilities() {
         using game::abilities::PlayerAbil;
         abilities = PlayerAbil::firedCount;
         ability = PlayerAbil::Instance ? PlayerAbil::Instance->abilID : -1;
     }
+
+    // Once, when the results have banked the run.
+    void TakeReward() { reward = game::level::RewardJsonFields(); }
 
     void Take() {
         using namespace game::level;
@@ -92,10 +96,10 @@ void PrintJson(const RunOutcome& run) {
     std::printf(
         "{\"status\": \"%s\", \"success\": %s, \"time\": %.3f, \"distance\": %.1f, "
         "\"lives\": %d, \"crashes\": %d, \"checkpoint\": %d, %s, %s, \"abilities\": %d, "
-        "\"ability\": %s}\n",
+        "\"ability\": %s, %s}\n",
         GameResults::StatusName(run.status), run.success ? "true" : "false", run.time, run.distance,
         run.lives, run.crashes, run.checkpoint, run.track.c_str(), run.mode.c_str(), run.abilities,
-        run.ability < 0 ? "null" : std::to_string(run.ability).c_str());
+        run.ability < 0 ? "null" : std::to_string(run.ability).c_str(), run.reward.c_str());
     std::fflush(stdout);
 }
 
@@ -197,6 +201,7 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
     game::level::GameResults::onShow = [&cl, &run](bool success,
                                                    game::level::GameResults::ResultStatus status) {
         run.Take();
+        run.TakeReward();
         run.ended = true;
         run.success = success;
         run.status = status;

@@ -1,12 +1,14 @@
 // The first travel level ridden by the bot with its track objects alive: it takes gifts,
 // shatters breakables and still finishes.
 #include "content/levels/level_scenes.h"
+#include "game/core/saving.h"
 #include "game/level/autoplay.h"
 #include "tests/game/track/track_fixture.h"
 
 namespace track_test {
 namespace {
 
+using game::core::Saving;
 using game::level::AutoPilot;
 using game::level::GameResults;
 using game::track::TrackStats;
@@ -30,9 +32,12 @@ TEST_F(TrackTest, TheBotTakesGiftsAndBreaksObjectsOnTheFirstLevel) {
     GameResults::onShow = nullptr;
     ASSERT_TRUE(shown) << "the run never ended";
     EXPECT_TRUE(success) << GameResults::StatusName(status);
-    EXPECT_GT(PlayerStat::giftPick, 0);
-    EXPECT_GT(PlayerStat::breakObjects, 0);
-    EXPECT_EQ(TrackStats::taken[static_cast<int>(ObjectKind::Coin)], PlayerStat::giftPick);
+    // The results booked the run: its gifts banked, its statistics in the record.
+    EXPECT_GT(GameResults::reward.gifts, 0);
+    EXPECT_EQ(TrackStats::taken[static_cast<int>(ObjectKind::Coin)], GameResults::reward.gifts);
+    EXPECT_EQ(Saving::getData(Saving::Player::playerStat, "giftPck"),
+              std::to_string(GameResults::reward.gifts));
+    EXPECT_NE(Saving::getData(Saving::Player::playerStat, "breakObj"), "0");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/platform/key_value_store.h"
 #include "game/core/saving.h"
 #include "game/level/autoplay.h"
 #include "game/level/game_results.h"
@@ -35,6 +36,7 @@ class BotRun : public testing_support::EngineTest {
         Random::InitState(seed);
         engine::input::Input::Install();
         engine::anim::Animator::Install();
+        engine::platform::KeyValueStore::Main().DeleteAll();  // a fresh data folder: results save
         Saving::PrepareData();
         Saving::setData("lvl", lvl);
         Saving::setData("gameData", "0" + std::to_string(difficulty));

@@ -61,9 +61,20 @@ GroundTag TagOf(Zone zone, const TrackSample& sm) {
     }
 }
 
-glm::vec4 ColourOf(GroundTag tag, Zone zone, const TrackSample& sm, uint32_t row, uint32_t q,
-                   uint32_t seed) {
+// Whether the quad between columns q and q + 1 is the strip just outside the track's edge.
+bool EdgeStrip(const std::vector<Column>& cols, size_t q) {
+    const Zone a = cols[q].zone, b = cols[q + 1].zone;
+    return (a == Zone::Track && b == Zone::Bank) || (a == Zone::Bank && b == Zone::Track);
+}
+
+glm::vec4 ColourOf(GroundTag tag, Zone zone, bool edge, const TrackSample& sm, uint32_t row,
+                   uint32_t q, uint32_t seed) {
     float n = Noise01(seed, row, q);
+    // Packed, greyer snow along both edges: on a white palette the track's border must still
+    // read against the banks.
+    if (edge && tag != GroundTag::Warning)
+        return glm::vec4(glm::mix(glm::vec3(0.68f, 0.72f, 0.8f), glm::vec3(0.72f, 0.76f, 0.83f), n),
+                         1);
     glm::vec3 c;
     switch (tag) {
         case GroundTag::Ice:
@@ -151,9 +162,9 @@ class Builder {
                 uint32_t p10 = p00 + width, p11 = p10 + 1;
                 // (p00, p10, p01): forward x right points up in a left-handed world.
                 m.indices.insert(m.indices.end(), {p00, p10, p01, p01, p10, p11});
-                glm::vec4 colour =
-                    ColourOf(tag, QuadZone(cols, c0 + c), state, static_cast<uint32_t>(first + r),
-                             static_cast<uint32_t>(c0 + c), seed_);
+                glm::vec4 colour = ColourOf(tag, QuadZone(cols, c0 + c), EdgeStrip(cols, c0 + c),
+                                            state, static_cast<uint32_t>(first + r),
+                                            static_cast<uint32_t>(c0 + c), seed_);
                 glm::vec4 colour2 = colour * glm::vec4(glm::vec3(0.97f), 1);
                 Face(rows[r][c], rows[r + 1][c], rows[r][c + 1], colour);
                 Face(rows[r][c + 1], rows[r + 1][c], rows[r + 1][c + 1], colour2);

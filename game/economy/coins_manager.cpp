@@ -6,6 +6,7 @@
 #include "game/audio/sound_ids.h"
 #include "game/core/int_parse.h"
 #include "game/core/saving.h"
+#include "game/economy/price_labels.h"
 #include "game/flow/ui_manager.h"
 
 #include <algorithm>
@@ -27,21 +28,34 @@ engine::core::OnReset g_reset([] {
 
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
 
-// One currency: its record key, its sounds and its not-enough screen.
+// One currency: its record key, its sounds, its not-enough screen and its price labels.
 struct Currency {
     const char* key;
     int32_t& cache;
     int addSound, paySound;
     UIManager::id shortfallScreen;
+    void (*refreshPrices)();
 };
 
 Currency Gifts() {
-    return {"gifts", CoinsManager::gifts, BuySound::kGiftsAdded, BuySound::kGiftsPaid,
-            UIManager::menuShopNoGifts};
+    return {"gifts",
+            CoinsManager::gifts,
+            BuySound::kGiftsAdded,
+            BuySound::kGiftsPaid,
+            UIManager::menuShopNoGifts,
+            CoinsManager::RefreshGiftPrices};
 }
 Currency Gems() {
-    return {"gems", CoinsManager::gems, BuySound::kGemsAdded, BuySound::kGemsPaid,
-            UIManager::menuShopNoGems};
+    return {"gems",
+            CoinsManager::gems,
+            BuySound::kGemsAdded,
+            BuySound::kGemsPaid,
+            UIManager::menuShopNoGems,
+            CoinsManager::RefreshGemPrices};
+}
+
+void Recolour(const std::vector<PriceLabel*>& labels) {
+    for (PriceLabel* label : labels) label->UpdatePriceColor();
 }
 
 // A balance is plain decimal digits. Anything else (a damaged or edited record) reads as 0
@@ -72,6 +86,7 @@ void Add(const Currency& c, int value) {
     c.cache = Read(c.key);
     Write(c, int64_t(c.cache) + value);
     Sound(c.addSound);
+    c.refreshPrices();
 }
 
 bool Verify(const Currency& c, int value) {
@@ -87,6 +102,7 @@ bool Deduct(const Currency& c, int value) {
     if (value < 0) return false;
     Write(c, int64_t(c.cache) - value);
     Sound(c.paySound);
+    c.refreshPrices();
     return true;
 }
 
@@ -129,6 +145,13 @@ bool CoinsManager::VerifyGifts(int value) {
 void CoinsManager::DoubleGifts() {
     const int bonus = core::intParse::ParseFast(Saving::getData("bonus"));
     Add(Gifts(), gifts_ingame + std::max(0, bonus));
+}
+
+void CoinsManager::RefreshGiftPrices() {
+    Recolour(PriceGifts::all);
+}
+void CoinsManager::RefreshGemPrices() {
+    Recolour(PriceGems::all);
 }
 
 void CoinsManager::AddGems(int value) {

@@ -34,6 +34,10 @@ struct CoinsManager {
     static void AddGems(int value);
     static bool DeductGems(int value);
     static bool VerifyGems(int value);
+
+    // Recolour every enabled price label of that currency.
+    static void RefreshGiftPrices();
+    static void RefreshGemPrices();
 };
 
 }  // namespace game::economy

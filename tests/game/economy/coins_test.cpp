@@ -1,7 +1,11 @@
 // The currencies: every change goes through the record, a shortfall spends nothing, and a
 // damaged balance never turns into a negative or a wrapped one.
+#include "engine/core/core.h"
+#include "engine/ui/text.h"
 #include "game/core/saving.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/price_labels.h"
+#include "game/i18n/localization.h"
 #include "tests/support/engine_test.h"
 
 #include <string>
@@ -79,6 +83,41 @@ TEST_F(Coins, ADamagedBalanceReadsAsNothingAndHealsOnTheNextChange) {
         EXPECT_EQ(Held("gifts"), std::to_string(std::min<int64_t>(int64_t(c.read) + 5, 2147483647)))
             << c.stored;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using game::economy::PriceGems;
+using game::economy::PriceGifts;
+
+template <class Label>
+Label* MakeLabel() {
+    auto* o = engine::core::GameObject::Create("price");
+    o->AddComponent<engine::ui::Text>();
+    return o->AddComponent<Label>();
+}
+
+TEST_F(Coins, PriceLabelsReadTheirPriceAndTurnRedWhileItIsOutOfReach) {
+    const glm::vec4 white{1, 1, 1, 1};
+    auto* gift = MakeLabel<PriceGifts>();
+    gift->UpdatePrice(0);
+    EXPECT_EQ(gift->text_price->text(), game::i18n::Localization::GetString("Free"));
+    EXPECT_EQ(gift->text_price->color, white);
+
+    Hold("gems", "4");
+    CoinsManager::updateGems();
+    auto* gem = MakeLabel<PriceGems>();
+    gem->UpdatePrice(0);
+    EXPECT_EQ(gem->text_price->text(), "0<sprite=0>") << "gems show the number even at 0";
+    gem->UpdatePrice(1500);
+    EXPECT_EQ(gem->text_price->text(), "1 500<sprite=0>");
+    EXPECT_NE(gem->text_price->color, white);
+    CoinsManager::AddGems(1496);
+    EXPECT_EQ(gem->text_price->color, white) << "recoloured when the gems were added";
+    EXPECT_TRUE(CoinsManager::DeductGems(1));
+    EXPECT_NE(gem->text_price->color, white);
 }
 
 }  // namespace

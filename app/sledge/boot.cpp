@@ -2,6 +2,8 @@
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/settings.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/music_manager.h"
 #include "game/core/time_manager.h"
@@ -18,6 +20,9 @@
 #include "game/level/restore_manager.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
+#include "game/player/controls.h"
+
+#include <filesystem>
 
 namespace sledge_app {
 
@@ -65,6 +70,18 @@ void WireSubsystems() {
         if (game::audio::MusicManager::Instance)
             game::audio::MusicManager::Instance->ChangeMusic(track);
     };
+}
+
+bool LoadSettings(const std::string& configFile) {
+    using engine::platform::Settings;
+    const auto own = engine::platform::Paths::DataDir() / "settings.json";
+    if (!configFile.empty()) {
+        if (!Settings::Load(configFile)) return false;
+    } else if (std::filesystem::exists(own) && !Settings::Load(own.string())) {
+        return false;
+    }
+    game::player::Controls::Load();
+    return true;
 }
 
 }  // namespace sledge_app

@@ -5,6 +5,7 @@
 #include "engine/platform/user_dirs.h"
 #include "engine/ui/notice.h"
 #include "game/i18n/localization.h"
+#include "game/player/controls.h"
 
 #include <filesystem>
 
@@ -21,6 +22,13 @@ void FindInstalledContent() {
 void SetDesktopOptions(engine::platform::AppOptions& options) {
     using engine::platform::Paths;
     options.title = "Sledge";
+    using game::player::Controls;
+    auto firstKey = [](Controls::Action a) {
+        const auto& keys = Controls::Of(a).keys;
+        return keys.empty() ? std::string() : std::string(engine::input::KeyName(keys.front()));
+    };
+    options.fullscreenKey = firstKey(Controls::Action::Fullscreen);
+    options.screenshotKey = firstKey(Controls::Action::Screenshot);
     options.windowClass = SLEDGE_APP_ID;
     options.iconFile = (Paths::GeneratedDir() / "icons/256x256.png").string();
     const auto pictures = engine::platform::UserDir("PICTURES");

@@ -14,7 +14,6 @@
 #include "engine/platform/http.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
-#include "engine/platform/settings.h"
 #include "game/abilities/player_abil.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
@@ -174,7 +173,6 @@ bool LevelCodeFits(const CommandLine& cl) {
 bool Startup(const CommandLine& cl, RunOutcome& run) {
     using namespace engine;
     core::Random::InitState(cl.seed);
-    if (!cl.config.empty() && !platform::Settings::Load(cl.config)) return false;
     if (!platform::KeyValueStore::Main().Open((platform::Paths::DataDir() / "store.db").string()))
         return false;  // the store said why
     if (!cl.record.empty() && !std::ofstream(cl.record, std::ios::app)) {
@@ -185,6 +183,7 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
     Saving::PrepareData();  // before anything reads the record
     game::i18n::Localization::Initialize();
     input::Input::Install();
+    input::Input::AddPadMappings((platform::Paths::DataDir() / "gamecontrollerdb.txt").string());
     anim::Animator::Install();
 
     sledge_app::RegisterScenes();
@@ -294,10 +293,11 @@ int main(int argc, char** argv) {
     if (cl.app.headless && cl.app.frames < 0 && cl.app.seconds < 0) cl.app.seconds = 300;
     // Headless runs make no sound: spare them the search for a sound card.
     if (cl.app.headless) setenv("ALSOFT_DRIVERS", "null", 0);
-    sledge_app::SetDesktopOptions(cl.app);
-    RunOutcome run;
     engine::core::SetConsoleLogLevel(cl.json ? engine::core::LogLevel::Warning
                                              : engine::core::LogLevel::Info);
+    if (!sledge_app::LoadSettings(cl.config)) return 1;
+    sledge_app::SetDesktopOptions(cl.app);
+    RunOutcome run;
     const int code = App::Run(cl.app, [&] { return Startup(cl, run); });
     if (cl.json && code == 0) PrintJson(run);  // a run that did not happen has no outcome
     if (cl.frameStats) {

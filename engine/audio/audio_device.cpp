@@ -28,12 +28,12 @@ fs::path g_waveTarget;  // where Close puts the finished recording
 // OpenAL Soft's wave writer always writes to the file of its configuration, which the library
 // reads once per process; so it records into one file of ours and Close copies that out.
 fs::path WaveScratch() {
-    return fs::temp_directory_path() / ("sledge-wave-" + std::to_string(getpid()) + ".wav");
+    return fs::temp_directory_path() / ("openal-wave-" + std::to_string(getpid()) + ".wav");
 }
 
 bool ChooseWaveDriver() {
     const fs::path conf =
-        fs::temp_directory_path() / ("sledge-alsoft-" + std::to_string(getpid()) + ".conf");
+        fs::temp_directory_path() / ("openal-" + std::to_string(getpid()) + ".conf");
     std::ofstream out(conf);
     out << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n"
            "frequency = 44100\n[wave]\nfile = "

@@ -15,7 +15,7 @@ LogLevel g_consoleLevel = LogLevel::Debug;
 
 spdlog::logger& Console() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = spdlog::stderr_color_mt("sledge");
+        auto l = spdlog::stderr_color_mt("console");
         l->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         l->set_level(spdlog::level::debug);
         return l;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cctype>
 #include <variant>
 #include <vector>
 
@@ -19,13 +20,15 @@ using core::Time;
 
 constexpr float kTiltRampSeconds = 0.15f;  // from rest to full tilt
 constexpr float kStickDeadZone = 0.15f;
-constexpr float kStickPress = 0.5f;    // the stick touches a zone beyond this
+constexpr float kStickPress = 0.5f;    // StickLeft/StickRight go down beyond this
 constexpr float kStickRelease = 0.3f;  // and lets go below this (no chatter at the edge)
-constexpr int kKeyFingerBase = 1000;   // synthetic finger ids: base + source * 2 + (0|1)
+// Synthetic finger ids: base + source * kZonesPerSource + the zone's place in its binding.
+constexpr int kKeyFingerBase = 1000;
 constexpr int kPadFingerBase = 2000;
+constexpr int kZonesPerSource = 4;
 
-// Which zones a key or button touches; "both" touches left and right at once (the ability).
-enum class Target { None, Left, Right, Both, Pause };
+constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+constexpr size_t kButtons = static_cast<size_t>(PadButton::Count);
 
 struct TouchEvent {
     int id;
@@ -37,7 +40,7 @@ struct KeyEvent {
     bool down;
 };
 struct ButtonEvent {
-    int button;  // PadButton, or the stick's virtual left/right buttons past PadButton::Count
+    PadButton button;
     bool down;
 };
 struct StickEvent {
@@ -47,10 +50,6 @@ struct AccelEvent {
     glm::vec3 g;
 };
 using Event = std::variant<TouchEvent, KeyEvent, ButtonEvent, StickEvent, AccelEvent>;
-
-constexpr int kStickLeft = static_cast<int>(PadButton::Count);
-constexpr int kStickRight = kStickLeft + 1;
-constexpr int kButtonSlots = kStickRight + 1;
 
 struct TouchState {
     Touch touch;
@@ -63,55 +62,41 @@ struct State {
     double lastTime = 0;
     std::vector<Event> pending;
     std::vector<TouchState> touches;
-    std::bitset<static_cast<size_t>(Key::Count)> keyHeld, keyDown, keyUp;
-    std::bitset<kButtonSlots> padHeld, padDown;
+    std::bitset<kKeys> keyHeld, keyDown, keyUp;
+    std::bitset<kButtons> padHeld, padDown;
     float stickX = 0;
     float tiltX = 0;
     bool hasSensor = false;
     glm::vec3 sensor{0.0f};
 };
 State g;
+
+// The game's table; an unbound source has no zones and no tilt.
+struct Table {
+    std::array<std::optional<Binding>, kKeys> keys;
+    std::array<std::optional<Binding>, kButtons> buttons;
+};
+Table g_table;
+
 core::OnReset g_reset([] {
     g = State{};
-    Input::keyboardTilt = false;
+    g_table = Table{};
 });
 
-Target KeyTarget(Key k) {
-    switch (k) {
-        case Key::Left:
-        case Key::A:
-            return Input::keyboardTilt ? Target::None : Target::Left;
-        case Key::Right:
-        case Key::D:
-            return Input::keyboardTilt ? Target::None : Target::Right;
-        case Key::Space:
-            return Target::Both;
-        case Key::Escape:
-        case Key::P:
-            return Target::Pause;
-        default:
-            return Target::None;
-    }
+template <typename Enum, size_t N>
+std::optional<Enum> FromName(const std::array<std::string_view, N>& names, std::string_view name) {
+    for (size_t i = 0; i < N; ++i)
+        if (std::equal(name.begin(), name.end(), names[i].begin(), names[i].end(),
+                       [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            return static_cast<Enum>(i);
+    return std::nullopt;
 }
 
-Target ButtonTarget(int b) {
-    switch (b) {
-        case static_cast<int>(PadButton::DpadLeft):
-            return Input::keyboardTilt ? Target::None : Target::Left;
-        case static_cast<int>(PadButton::DpadRight):
-            return Input::keyboardTilt ? Target::None : Target::Right;
-        case kStickLeft:
-            return Input::keyboardTilt ? Target::None : Target::Left;
-        case kStickRight:
-            return Input::keyboardTilt ? Target::None : Target::Right;
-        case static_cast<int>(PadButton::A):
-            return Target::Both;
-        case static_cast<int>(PadButton::Start):
-            return Target::Pause;
-        default:
-            return Target::None;
-    }
-}
+#define ENGINE_INPUT_NAME(id, name) name,
+constexpr std::array<std::string_view, kKeys> kKeyNames{ENGINE_INPUT_KEYS(ENGINE_INPUT_NAME)};
+constexpr std::array<std::string_view, kButtons> kButtonNames{
+    ENGINE_INPUT_PAD_BUTTONS(ENGINE_INPUT_NAME)};
+#undef ENGINE_INPUT_NAME
 
 TouchState* FindTouch(int id) {
     for (TouchState& t : g.touches)
@@ -153,41 +138,27 @@ void ApplyTouch(const TouchEvent& e) {
 }
 
 // A key or button going down touches its zones' centres; going up lifts whatever it touched
-// (even if keyboardTilt changed while it was held).
-void TouchZones(Target target, int fingerBase, bool down) {
+// (even if the table changed while it was held).
+void TouchZones(const std::optional<Binding>& binding, int fingerBase, bool down) {
     if (!down) {
-        for (int id : {fingerBase, fingerBase + 1})
+        for (int id = fingerBase; id < fingerBase + kZonesPerSource; ++id)
             if (TouchState* t = FindTouch(id))
                 ApplyTouch({id, TouchPhase::Ended, t->touch.position});
         return;
     }
-    std::array<const char*, 2> tags{};
-    switch (target) {
-        case Target::None:
-            return;
-        case Target::Left:
-            tags = {"left", nullptr};
-            break;
-        case Target::Right:
-            tags = {"right", nullptr};
-            break;
-        case Target::Both:
-            tags = {"left", "right"};
-            break;
-        case Target::Pause:
-            tags = {"pause", nullptr};
-            break;
-    }
-    for (int i = 0; i < 2 && tags[i]; ++i)
-        if (const TouchZone* zone = TouchZone::FindByTag(tags[i]))
+    if (!binding) return;
+    const int zones = std::min(static_cast<int>(binding->zones.size()), kZonesPerSource);
+    for (int i = 0; i < zones; ++i)
+        if (const TouchZone* zone = TouchZone::FindByTag(binding->zones[i]))
             ApplyTouch({fingerBase + i, TouchPhase::Began, zone->CenterPixels()});
 }
 
-void ApplyButton(int b, bool down) {
+void ApplyButton(PadButton button, bool down) {
+    const size_t b = static_cast<size_t>(button);
     if (g.padHeld[b] == down) return;
     g.padHeld[b] = down;
     if (down) g.padDown[b] = true;
-    TouchZones(ButtonTarget(b), kPadFingerBase + b * 2, down);
+    TouchZones(g_table.buttons[b], kPadFingerBase + static_cast<int>(b) * kZonesPerSource, down);
 }
 
 void Apply(const Event& ev) {
@@ -198,7 +169,8 @@ void Apply(const Event& ev) {
         if (g.keyHeld[k] == e->down) return;  // auto-repeat
         g.keyHeld[k] = e->down;
         (e->down ? g.keyDown : g.keyUp)[k] = true;
-        TouchZones(KeyTarget(e->key), kKeyFingerBase + static_cast<int>(k) * 2, e->down);
+        TouchZones(g_table.keys[k], kKeyFingerBase + static_cast<int>(k) * kZonesPerSource,
+                   e->down);
     } else if (auto* e = std::get_if<ButtonEvent>(&ev)) {
         ApplyButton(e->button, e->down);
     } else if (auto* e = std::get_if<StickEvent>(&ev)) {
@@ -207,10 +179,11 @@ void Apply(const Event& ev) {
                               ? 0.0f
                               : (std::abs(x) - kStickDeadZone) / (1.0f - kStickDeadZone);
         g.stickX = std::copysign(mag, x);
-        const float threshold[2] = {g.padHeld[kStickLeft] ? kStickRelease : kStickPress,
-                                    g.padHeld[kStickRight] ? kStickRelease : kStickPress};
-        ApplyButton(kStickLeft, -x > threshold[0]);
-        ApplyButton(kStickRight, x > threshold[1]);
+        auto held = [](PadButton b) { return g.padHeld[static_cast<size_t>(b)]; };
+        const float threshold[2] = {held(PadButton::StickLeft) ? kStickRelease : kStickPress,
+                                    held(PadButton::StickRight) ? kStickRelease : kStickPress};
+        ApplyButton(PadButton::StickLeft, -x > threshold[0]);
+        ApplyButton(PadButton::StickRight, x > threshold[1]);
     } else if (auto* e = std::get_if<AccelEvent>(&ev)) {
         g.hasSensor = true;
         g.sensor = e->g;
@@ -228,21 +201,66 @@ void AdvanceTouches() {
     }
 }
 
-float SteeringKeys() {
-    auto held = [](Key k) { return g.keyHeld[static_cast<size_t>(k)]; };
-    auto pad = [](PadButton b) { return g.padHeld[static_cast<size_t>(b)]; };
-    const bool left = held(Key::Left) || held(Key::A) || pad(PadButton::DpadLeft);
-    const bool right = held(Key::Right) || held(Key::D) || pad(PadButton::DpadRight);
-    return static_cast<float>(right) - static_cast<float>(left);
+// The strongest held tilt to each side, summed: held sources on one side count once.
+float HeldTilt() {
+    float left = 0, right = 0;
+    auto add = [&](const std::optional<Binding>& b) {
+        if (!b) return;
+        left = std::min(left, b->tilt);
+        right = std::max(right, b->tilt);
+    };
+    for (size_t k = 0; k < kKeys; ++k)
+        if (g.keyHeld[k]) add(g_table.keys[k]);
+    for (size_t b = 0; b < kButtons; ++b)
+        if (g.padHeld[b]) add(g_table.buttons[b]);
+    return left + right;
 }
 
 void UpdateTilt(float dt) {
-    float target = g.stickX;
-    if (Input::keyboardTilt) target = std::clamp(target + SteeringKeys(), -1.0f, 1.0f);
+    const float target = std::clamp(g.stickX + HeldTilt(), -1.0f, 1.0f);
     g.tiltX = core::mathf::MoveTowards(g.tiltX, target, dt / kTiltRampSeconds);
 }
 
 }  // namespace
+
+std::string_view KeyName(Key key) {
+    return key < Key::Count ? kKeyNames[static_cast<size_t>(key)] : std::string_view();
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    return FromName<Key>(kKeyNames, name);
+}
+
+std::string_view PadButtonName(PadButton button) {
+    return button < PadButton::Count ? kButtonNames[static_cast<size_t>(button)]
+                                     : std::string_view();
+}
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    return FromName<PadButton>(kButtonNames, name);
+}
+
+void Input::Bind(Key key, Binding binding) {
+    g_table.keys[static_cast<size_t>(key)] = std::move(binding);
+}
+
+void Input::Bind(PadButton button, Binding binding) {
+    g_table.buttons[static_cast<size_t>(button)] = std::move(binding);
+}
+
+void Input::ClearBindings() {
+    g_table = Table{};
+}
+
+const Binding* Input::FindBinding(Key key) {
+    const auto& b = g_table.keys[static_cast<size_t>(key)];
+    return b ? &*b : nullptr;
+}
+
+const Binding* Input::FindBinding(PadButton button) {
+    const auto& b = g_table.buttons[static_cast<size_t>(button)];
+    return b ? &*b : nullptr;
+}
 
 void Input::Sync() {
     if (g.frame == Time::frameCount) return;
@@ -329,7 +347,7 @@ void Input::InjectKey(Key key, bool down) {
 
 void Input::InjectButton(PadButton button, bool down) {
     Sync();
-    g.pending.emplace_back(ButtonEvent{static_cast<int>(button), down});
+    g.pending.emplace_back(ButtonEvent{button, down});
 }
 
 void Input::InjectStickX(float x) {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -38,61 +39,50 @@ int FingerId(SDL_FingerID sdl, bool create) {
     return id;
 }
 
-std::optional<Key> MapKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_LEFT:
-            return Key::Left;
-        case SDLK_RIGHT:
-            return Key::Right;
-        case SDLK_UP:
-            return Key::Up;
-        case SDLK_DOWN:
-            return Key::Down;
-        case SDLK_a:
-            return Key::A;
-        case SDLK_d:
-            return Key::D;
-        case SDLK_p:
-            return Key::P;
-        case SDLK_ESCAPE:
-            return Key::Escape;
-        case SDLK_AC_BACK:
-            return Key::Escape;  // a phone's back button
-        case SDLK_SPACE:
-            return Key::Space;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return Key::Enter;
-        case SDLK_BACKSPACE:
-            return Key::Backspace;
-        case SDLK_F3:
-            return Key::F3;
-        case SDLK_F11:
-            return Key::F11;
-        default:
-            return std::nullopt;
-    }
+struct KeyCode {
+    SDL_Keycode sdl;
+    Key key;
+};
+
+// Letters, digits and function keys run in order on both sides.
+std::optional<Key> MapRange(SDL_Keycode k, SDL_Keycode first, SDL_Keycode last, Key firstKey) {
+    if (k < first || k > last) return std::nullopt;
+    return static_cast<Key>(static_cast<int>(firstKey) + (k - first));
 }
 
+std::optional<Key> MapKey(SDL_Keycode k) {
+    if (auto key = MapRange(k, SDLK_a, SDLK_z, Key::A)) return key;
+    if (auto key = MapRange(k, SDLK_0, SDLK_9, Key::Digit0)) return key;
+    if (auto key = MapRange(k, SDLK_F1, SDLK_F12, Key::F1)) return key;
+    static constexpr KeyCode kOthers[] = {
+        {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_AC_BACK, Key::Escape},  // a phone's back button
+        {SDLK_SPACE, Key::Space},
+        {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_TAB, Key::Tab},
+        {SDLK_LSHIFT, Key::LeftShift},
+        {SDLK_RSHIFT, Key::RightShift},
+        {SDLK_LCTRL, Key::LeftCtrl},
+        {SDLK_RCTRL, Key::RightCtrl},
+        {SDLK_LALT, Key::LeftAlt},
+        {SDLK_RALT, Key::RightAlt},
+    };
+    for (const KeyCode& c : kOthers)
+        if (c.sdl == k) return c.key;
+    return std::nullopt;
+}
+
+// SDL's buttons run in the order of ours, up to the D-pad's last.
 std::optional<PadButton> MapButton(Uint8 b) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B:
-            return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_START:
-            return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return PadButton::DpadRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return PadButton::DpadDown;
-        default:
-            return std::nullopt;
-    }
+    static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT == static_cast<int>(PadButton::DpadRight));
+    if (b > SDL_CONTROLLER_BUTTON_DPAD_RIGHT) return std::nullopt;
+    return static_cast<PadButton>(b);
 }
 
 // Window coordinates (points, top-left origin) to drawable pixels with a bottom-left origin.
@@ -226,6 +216,17 @@ void Input::Install() {
     if (g_handler) return;
     g_handler = platform::App::AddEventHandler(FeedNativeEvent);
     OpenAccelerometer();
+}
+
+int Input::AddPadMappings(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return 0;
+    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (added < 0)
+        core::log::Error("Gamepad mappings: cannot read {}: {}", path, SDL_GetError());
+    else
+        core::log::Info("Gamepad mappings: {} from {}", added, path);
+    return added;
 }
 
 void Input::FeedNativeEvent(const void* nativeEvent) {

@@ -35,8 +35,19 @@ struct State {
     std::vector<std::pair<int, std::function<void()>>> hooks;
     int nextId = 0;
     FrameStats frames;
-    bool screenshotWanted = false;  // F12 went down: save the frame once it is drawn
+    bool screenshotWanted = false;  // its key went down: save the frame once it is drawn
+    SDL_Keycode fullscreenKey = SDLK_UNKNOWN;
+    SDL_Keycode screenshotKey = SDLK_UNKNOWN;
 } g;
+
+// The options name keys as the settings file does; SDL knows F1-F12, letters and the like by
+// the same names.
+SDL_Keycode KeyCode(const std::string& name, const char* use) {
+    if (name.empty()) return SDLK_UNKNOWN;
+    const SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+    if (k == SDLK_UNKNOWN) Error("Unknown key '{}' for {}: no key does it", name, use);
+    return k;
+}
 
 // The sky of an empty scene: renderers draw over it.
 constexpr float kSky[3] = {0.55f, 0.75f, 0.95f};
@@ -127,11 +138,10 @@ void HandleEvent(const SDL_Event& e) {
                 core::Engine::BroadcastApplicationFocus(false);
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
-                App::SetFullscreen(!Screen::fullScreen);
-            if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) g.screenshotWanted = true;
-            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat)
-                App::Quit(0);
+            if (e.key.repeat || e.key.keysym.sym == SDLK_UNKNOWN) break;
+            if (e.key.keysym.sym == g.fullscreenKey) App::SetFullscreen(!Screen::fullScreen);
+            if (e.key.keysym.sym == g.screenshotKey) g.screenshotWanted = true;
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) App::Quit(0);
             break;
         default:
             break;
@@ -286,7 +296,7 @@ bool App::OpenHiddenContext(int width, int height) {
     }
     SetGlAttributes();
     SDL_Window* window =
-        SDL_CreateWindow("sledge", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context || SDL_GL_MakeCurrent(window, context) != 0) {
         Error("No GL context: {}", SDL_GetError());
@@ -317,6 +327,9 @@ int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
     } else if (!OpenWindow(o)) {
         CloseWindow();
         return 1;
+    } else {  // SDL knows its key names once the video is up
+        g.fullscreenKey = KeyCode(o.fullscreenKey, "full screen");
+        g.screenshotKey = KeyCode(o.screenshotKey, "screenshots");
     }
     // A Quit during start-up (a file that cannot be read, say) ends the run before its first
     // frame, with its exit code.

@@ -4,8 +4,8 @@
 // time limit of the options. Headless runs and captures use a virtual clock (a fixed frame
 // time, no sleeping), so they are deterministic; a window uses the wall clock, paced by the
 // frame-rate cap and the display's vertical sync. Every frame's wall time goes to frameStats.
-// In a window F11 toggles full screen, F12 saves the frame as a PNG into screenshotDir and
-// Ctrl+Q ends the run as closing the window does.
+// In a window the options' keys toggle full screen and save the frame as a PNG into
+// screenshotDir, and Ctrl+Q ends the run as closing the window does.
 #include "engine/platform/frame_stats.h"
 
 #include <cstdint>
@@ -29,8 +29,11 @@ struct AppOptions {
     int maxFps = -1;
     std::string iconFile;     // PNG for the window's icon
     std::string windowClass;  // the desktop id, so the desktop matches windows and menu entry
-    // F12 writes <screenshotDir>/<local date and time>.png (empty: F12 does nothing), then
-    // tells onScreenshot where.
+    // Key names as a settings file writes them ("F11"); empty: no key does it.
+    std::string fullscreenKey;
+    std::string screenshotKey;
+    // The screenshot key writes <screenshotDir>/<local date and time>.png (empty: nothing),
+    // then tells onScreenshot where.
     std::string screenshotDir;
     std::function<void(const std::string& path)> onScreenshot;
 };

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -17,6 +18,16 @@ const std::string* Lookup(const std::string& key) {
     if (auto it = g_values.find(key); it != g_values.end()) return &it->second;
     if (auto it = g_defaults.find(key); it != g_defaults.end()) return &it->second;
     return nullptr;
+}
+bool IsTextList(const nlohmann::json& v) {
+    return v.is_array() &&
+           std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_string(); });
+}
+
+std::string JoinList(const nlohmann::json& v) {
+    std::string joined;
+    for (const auto& e : v) joined += (joined.empty() ? "" : ", ") + e.get<std::string>();
+    return joined;
 }
 }  // namespace
 
@@ -44,10 +55,14 @@ bool Settings::Load(const std::string& path) {
     for (auto& [key, v] : j.items()) {
         if (v.is_string())
             g_values[key] = v.get<std::string>();
+        else if (IsTextList(v))
+            g_values[key] = JoinList(v);
         else if (v.is_number() || v.is_boolean())
             g_values[key] = v.dump();
         else
-            core::log::Warn("Settings: {}: '{}' is neither text nor number, ignored", path, key);
+            core::log::Warn(
+                "Settings: {}: '{}' is neither text, a list of texts nor a number, ignored", path,
+                key);
     }
     return true;
 }

@@ -10,8 +10,9 @@ namespace engine::platform {
 struct Settings {
     // Registers a default; a value loaded from the file wins over it.
     static void SetDefault(const std::string& key, const std::string& value);
-    // Reads a JSON object of key -> string/number/bool; false (and a log line naming the file
-    // and what is wrong, never the values) when it cannot be read.
+    // Reads a JSON object of key -> string/number/bool, or a list of strings (kept as one text,
+    // the items joined by ", "); false (and a log line naming the file and what is wrong, never
+    // the values) when it cannot be read.
     static bool Load(const std::string& path);
     static void Set(const std::string& key, const std::string& value);  // tools and tests
     static std::string GetString(const std::string& key, const std::string& fallback = "");

@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/core.h"
-#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
@@ -17,6 +16,7 @@
 #include "game/level/ingame_flow.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
+#include "game/player/controls.h"
 #include "game/player/player_flow.h"
 
 namespace game::level {
@@ -123,9 +123,8 @@ void GamePause::Restart() {
 
 void GamePause::Update() {
     // On a desktop the pause key also leaves the pause.
-    using engine::input::Input;
-    using engine::input::Key;
-    if (paused_ && (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P))) Resume();
+    using game::player::Controls;
+    if (paused_ && Controls::WentDown(Controls::Action::Pause)) Resume();
 }
 
 }  // namespace game::level

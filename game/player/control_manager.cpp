@@ -8,6 +8,7 @@
 #include "game/core/need.h"
 #include "game/core/saving.h"
 #include "game/player/camera_manager.h"
+#include "game/player/controls.h"
 #include "game/player/player_flow.h"
 
 #include <cstring>
@@ -38,7 +39,7 @@ float ControlManager::SidewaysAcceleration() {
 void ControlManager::Awake() {
     Instance = this;
     ControlSystem = core::intParse::ParseFast(Saving::getData(Saving::Player::settings, "cntrl"));
-    Input::keyboardTilt = ControlSystem == 2;
+    Controls::Apply(ControlSystem == 2);
 }
 
 void ControlManager::OnDestroy() {
@@ -47,7 +48,7 @@ void ControlManager::OnDestroy() {
 
 void ControlManager::SetControl(int value) {
     ControlSystem = value;
-    Input::keyboardTilt = value == 2;
+    Controls::Apply(value == 2);
     Saving::setData(Saving::Player::settings, "cntrl", std::to_string(value));
     if (auto* p = core::Need<PlayerFlow>()) p->UpdateControlType();
     if (auto* cam = core::Need<CameraManager>()) cam->UpdateControlType();

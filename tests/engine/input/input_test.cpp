@@ -18,12 +18,33 @@ std::vector<TouchPhase> Phases() {
     return out;
 }
 
+// A table as a game registers one: Left/A and Right/D, the D-pad and the stick's pushes steer,
+// Space and pad A touch both sides, Escape/P and Start pause. In the tilt scheme the steering
+// keys and the D-pad tilt instead and the stick's pushes touch nothing.
+void BindLikeAGame(bool tiltScheme) {
+    Input::ClearBindings();
+    auto steer = [&](std::vector<Key> keys, std::vector<PadButton> pad, PadButton push,
+                     const char* zone, float tilt) {
+        const Binding b = tiltScheme ? Binding{{}, tilt} : Binding{{zone}};
+        for (Key k : keys) Input::Bind(k, b);
+        for (PadButton p : pad) Input::Bind(p, b);
+        Input::Bind(push, tiltScheme ? Binding{} : Binding{{zone}});
+    };
+    steer({Key::Left, Key::A}, {PadButton::DpadLeft}, PadButton::StickLeft, "left", -1);
+    steer({Key::Right, Key::D}, {PadButton::DpadRight}, PadButton::StickRight, "right", 1);
+    for (Key k : {Key::Escape, Key::P}) Input::Bind(k, {{"pause"}});
+    Input::Bind(PadButton::Start, {{"pause"}});
+    Input::Bind(Key::Space, {{"left", "right"}});
+    Input::Bind(PadButton::A, {{"left", "right"}});
+}
+
 // As in the game: the per-frame update runs whether or not anything reads input.
 class InputTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
         Input::Install();
+        BindLikeAGame(false);
     }
 };
 
@@ -264,7 +285,7 @@ TEST_F(Zones, WithoutAZoneForItsTagAKeyTouchesNothing) {
 class Tilt : public InputTest {};
 
 TEST_F(Tilt, KeysRampToFullTiltAndBackOnlyInTheTiltScheme) {
-    Input::keyboardTilt = true;
+    BindLikeAGame(true);
     Input::InjectKey(Key::Right, true);
     RunFrames(3, 0.025);
     EXPECT_NEAR(Input::acceleration().x, 0.5f, 1e-4f);
@@ -308,6 +329,22 @@ TEST_F(Tilt, ARealAccelerometerWins) {
     RunFrames(1);
     EXPECT_TRUE(Input::hasAccelerometer());
     EXPECT_EQ(Input::acceleration(), glm::vec3(0.25f, -0.5f, -0.8f));
+}
+
+TEST(InputNames, KeysAndButtonsAreNamedAsSettingsWriteThemInAnyCase) {
+    EXPECT_EQ(KeyName(Key::Left), "Left");
+    EXPECT_EQ(KeyName(Key::Digit7), "7");
+    EXPECT_EQ(PadButtonName(PadButton::DpadLeft), "DpadLeft");
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        EXPECT_EQ(KeyFromName(KeyName(static_cast<Key>(k))), static_cast<Key>(k));
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
+        const auto button = static_cast<PadButton>(b);
+        EXPECT_EQ(PadButtonFromName(PadButtonName(button)), button);
+    }
+    EXPECT_EQ(KeyFromName("escape"), Key::Escape);
+    EXPECT_EQ(PadButtonFromName("START"), PadButton::Start);
+    for (const char* unknown : {"", "Lft", "Left ", "F13", "Esc"})
+        EXPECT_EQ(KeyFromName(unknown), std::nullopt) << unknown;
 }
 
 }  // namespace

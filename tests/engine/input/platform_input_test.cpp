@@ -4,6 +4,10 @@
 #include "tests/support/engine_test.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine::input;
 using engine::platform::Screen;
@@ -105,6 +109,48 @@ TEST_F(PlatformInput, KeysAndPadButtonsMapToOurEnums) {
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
     EXPECT_TRUE(Input::GetButtonDown(PadButton::Start));
     EXPECT_FLOAT_EQ(Input::padStickX(), 1.0f);
+}
+
+TEST_F(PlatformInput, EveryRangeOfKeysAndButtonsLandsOnItsOwnName) {
+    struct Case {
+        SDL_Keycode sdl;
+        Key key;
+    };
+    for (const Case& c : {Case{SDLK_a, Key::A}, Case{SDLK_j, Key::J}, Case{SDLK_z, Key::Z},
+                          Case{SDLK_0, Key::Digit0}, Case{SDLK_9, Key::Digit9},
+                          Case{SDLK_F1, Key::F1}, Case{SDLK_F12, Key::F12},
+                          Case{SDLK_KP_ENTER, Key::Enter}, Case{SDLK_RALT, Key::RightAlt}}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.sdl;
+        Feed(e);
+        RunFrames(1);
+        EXPECT_TRUE(Input::GetKeyDown(c.key)) << KeyName(c.key);
+    }
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+    Feed(pad);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetButtonDown(PadButton::X));
+}
+
+TEST_F(PlatformInput, PadMappingsComeFromAFileInTheSdlFormatAndAMissingFileIsNoError) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("pad_mappings_" + std::to_string(getpid()) + ".txt");
+    const char* guid = "03000000aa5500000155000001000000";
+    std::ofstream(file) << "# a pad the built-in database lacks\n"
+                        << guid << ",Test Pad,a:b0,b:b1,start:b7,dpleft:h0.8,leftx:a0,"
+                        << "platform:" << SDL_GetPlatform() << ",\n";
+    EXPECT_EQ(Input::AddPadMappings(file.string()), 1);
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Test Pad"), std::string::npos);
+    SDL_free(mapping);
+    std::filesystem::remove(file);
+    EXPECT_EQ(Input::AddPadMappings(file.string()), 0);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// F12 in a window saves the drawn frame into the screenshot folder under the local date and
-// time, and says where; a folder that cannot be made is reported and the game goes on.
+// The screenshot key (F12 here) in a window saves the drawn frame into the screenshot folder under
+// the local date and time, and says where; a folder that cannot be made is reported and the game
+// goes on.
 #include "engine/core/core.h"
 #include "engine/platform/app.h"
 #include "engine/platform/image_file.h"
@@ -29,6 +30,7 @@ class ScreenshotKey : public ::testing::Test {
         options.height = 180;
         options.frames = 6;
         options.title = "Sledge test";
+        options.screenshotKey = "F12";
         options.screenshotDir = (dir / "shots").string();
         options.onScreenshot = [this](const std::string& path) { announced.push_back(path); };
     }

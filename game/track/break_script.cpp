@@ -16,6 +16,7 @@
 #include "game/player/player_flow.h"
 #include "game/track/obj_break_manager.h"
 #include "game/track/pickup.h"
+#include "game/track/track_stats.h"
 
 #include <array>
 
@@ -69,6 +70,7 @@ void BreakScript::Break() {
     for (auto* c : colliders) c->SetEnabled(false);
     if (mesh) mesh->SetActive(false);
     level::PlayerStat::BreakObjects();
+    ++TrackStats::breaks;
     log::Info("Broken: {} ({}), frame {}", gameObject().name(), static_cast<int>(breakID),
               Time::frameCount);
     if (ObjBreakManager::Instance) ObjBreakManager::Instance->BreakObject(breakMesh, transform());

@@ -1,7 +1,6 @@
 #include "game/track/track_stats.h"
 
 #include "engine/core/engine.h"
-#include "game/level/game_results.h"
 
 #include <fmt/format.h>
 
@@ -18,7 +17,7 @@ void TrackStats::Taken(content::levels::ObjectKind kind) {
 
 void TrackStats::Reset() {
     taken = {};
-    crystals = 0;
+    crystals = breaks = 0;
 }
 
 std::string TrackStats::JsonFields() {
@@ -28,7 +27,7 @@ std::string TrackStats::JsonFields() {
             "{}\"{}\": {}", i ? ", " : "",
             content::levels::ObjectKindName(static_cast<content::levels::ObjectKind>(i)), taken[i]);
     return fmt::format("\"gifts\": {}, \"crystals\": {}, \"breaks\": {}, \"pickups\": {{{}}}",
-                       level::PlayerStat::giftPick, crystals, level::PlayerStat::breakObjects,
+                       taken[static_cast<int>(content::levels::ObjectKind::Coin)], crystals, breaks,
                        kinds);
 }
 

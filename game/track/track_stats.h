@@ -1,7 +1,8 @@
 #pragma once
-// What the track objects did in the runs of this level scene: pickups taken by kind and
-// crystals broken. The headless run reports them; the run's own statistics (gifts, broken
-// objects) stay in PlayerStat.
+// What the track objects did in the runs of this level scene: pickups taken by kind, crystals
+// and objects broken. The headless run reports them. PlayerStat counts the same for the
+// player's statistics, but the results book those into the record (and reset them) before the
+// report is taken, so the report keeps its own counts.
 #include "content/levels/level_definition.h"
 
 #include <array>
@@ -13,6 +14,7 @@ struct TrackStats {
     static constexpr int kPickupKinds = 8;  // the pickup kinds, in ObjectKind order
     static inline std::array<int, kPickupKinds> taken{};
     static inline int crystals = 0;
+    static inline int breaks = 0;
 
     static void Taken(content::levels::ObjectKind kind);
     static void Reset();

@@ -282,6 +282,7 @@ int main(int argc, char** argv) {
                  "Print frame times and peak memory as JSON at the end");
     cli.footer(kHelpFooter);
     CLI11_PARSE(cli, argc, argv);
+    engine::platform::Paths::SetAppName("sledge");
     sledge_app::FindInstalledContent();
     if (!cl.dataDir.empty()) engine::platform::Paths::SetDataDir(cl.dataDir);
     if (listScenes) {

@@ -29,7 +29,21 @@ fs::path HomeDir() {
         return found->pw_dir;
     return {};
 }
+
+std::string g_appName;
+
+std::string AppName() {
+    if (!g_appName.empty()) return g_appName;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec || exe.filename().empty() ? std::string("app") : exe.filename().string();
+}
+
 }  // namespace
+
+void Paths::SetAppName(const std::string& name) {
+    g_appName = name;
+}
 
 void Paths::SetDataDir(const fs::path& dir) {
     g_dataDir = dir;
@@ -38,11 +52,12 @@ void Paths::SetDataDir(const fs::path& dir) {
 fs::path Paths::DataDir() {
     if (g_dataDir.empty()) {
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-            g_dataDir = fs::path(xdg) / "sledge";
+            g_dataDir = fs::path(xdg) / AppName();
         else if (const fs::path home = HomeDir(); !home.empty())
-            g_dataDir = home / ".local/share/sledge";
+            g_dataDir = home / ".local/share" / AppName();
         else {
-            g_dataDir = fs::temp_directory_path() / ("sledge-data-" + std::to_string(getuid()));
+            g_dataDir =
+                fs::temp_directory_path() / (AppName() + "-data-" + std::to_string(getuid()));
             core::log::Warn("No home folder: the player's data goes to {} (set HOME or --data-dir)",
                             g_dataDir.string());
         }
@@ -59,7 +74,7 @@ void Paths::SetContentDir(const fs::path& dir) {
 }
 
 fs::path Paths::ContentDir() {
-    return g_contentDir.empty() ? fs::path(SLEDGE_SOURCE_CONTENT_DIR) : g_contentDir;
+    return g_contentDir.empty() ? fs::path(ENGINE_CONTENT_DIR) : g_contentDir;
 }
 
 void Paths::SetGeneratedDir(const fs::path& dir) {
@@ -67,7 +82,7 @@ void Paths::SetGeneratedDir(const fs::path& dir) {
 }
 
 fs::path Paths::GeneratedDir() {
-    return g_generatedDir.empty() ? fs::path(SLEDGE_GENERATED_DIR) : g_generatedDir;
+    return g_generatedDir.empty() ? fs::path(ENGINE_GENERATED_DIR) : g_generatedDir;
 }
 
 fs::path Paths::ExecutableDir() {

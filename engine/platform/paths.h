@@ -1,13 +1,15 @@
 #pragma once
-// Where the game's files live: the player's data folder ($XDG_DATA_HOME/sledge, else
-// ~/.local/share/sledge; --data-dir overrides) and the content: the source tree's content/
-// and the build's generated files unless the app names other folders (an installed game).
+// Where the app's files live: the player's data folder ($XDG_DATA_HOME/<app name>, else
+// ~/.local/share/<app name>; SetDataDir overrides) and the content: the folders the project's
+// build names (its source content and generated files) unless the app names others (an
+// installed game). The app names itself first; without a name the executable's is used.
 #include <filesystem>
 #include <string>
 
 namespace engine::platform {
 
 struct Paths {
+    static void SetAppName(const std::string& name);
     static void SetDataDir(const std::filesystem::path& dir);
     static std::filesystem::path DataDir();  // created on first use
     static void SetContentDir(const std::filesystem::path& dir);

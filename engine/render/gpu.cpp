@@ -14,7 +14,7 @@ namespace engine::render::gpu {
 
 namespace {
 
-#ifdef SLEDGE_GLES
+#ifdef ENGINE_GLES
 constexpr const char* kVersion = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 #else
 constexpr const char* kVersion = "#version 330 core\n";

@@ -64,6 +64,7 @@ ObjBreakManager* ObjBreakManager::Build() {
 
 void ObjBreakManager::Awake() {
     Instance = this;
+    warnedBusy_ = false;
     collectionTransform.clear();
     for (int i = 0; i < transform().childCount(); ++i)
         if (static_cast<int>(collectionTransform.size()) < kHolders)
@@ -93,7 +94,9 @@ void ObjBreakManager::BreakObject(const std::shared_ptr<Mesh>& mesh,
         effects[0]->Play(true);
         return;
     }
-    log::Warn("NO PARTICLES!!!!");
+    // A run that keeps all nine busy would say so at every break; once per level is enough.
+    if (!warnedBusy_) log::Warn("NO PARTICLES!!!!");
+    warnedBusy_ = true;
 }
 
 }  // namespace game::track

@@ -2,7 +2,7 @@
 // ObjBreakManager: the shared pool of shatter effects. Nine holders, each a burst of pieces
 // emitted from the surface of whatever mesh broke, placed where it broke. A break takes the
 // first holder that is not playing; with all nine busy it shows nothing (the object still
-// breaks). One per level scene, reached through Instance.
+// breaks; the log says so once). One per level scene, reached through Instance.
 #include "engine/core/component.h"
 
 #include <array>
@@ -31,6 +31,9 @@ class ObjBreakManager : public engine::core::Behaviour {
 
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    bool warnedBusy_ = false;
 };
 
 }  // namespace game::track

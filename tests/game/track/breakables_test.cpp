@@ -1,6 +1,7 @@
 // Breakables on the test hill: the sledge shatters them and is hurt unless protected, a bomb's
 // blast shatters them and never hurts, the shatter pool runs out at nine, and blockers leave
 // every mode but the plain one.
+#include "engine/core/log.h"
 #include "engine/render/particle_system.h"
 #include "game/abilities/triggered_abilities.h"
 #include "game/track/break_script.h"
@@ -59,19 +60,23 @@ TEST_F(Breakables, ABombsBlastShattersBreakablesAndNeverHurtsThePlayer) {
     EXPECT_FALSE(bomb->col_boom->enabled());
 }
 
-TEST_F(Breakables, TheTenthOfTenAtOnceShowsNoPiecesButStillBreaksAndCounts) {
+TEST_F(Breakables, PastNineAtOnceThereAreNoPiecesButEachBreaksCountsAndTheLogSaysItOnce) {
     std::vector<Placed> fences;
-    for (int i = 0; i < 10; ++i)
-        fences.push_back({ObjectKind::Breakable, 200, -20.0f + 4 * i, "box"});
+    for (int i = 0; i < 12; ++i)
+        fences.push_back({ObjectKind::Breakable, 200, -24.0f + 4 * i, "box"});
     LoadTrack(fences);
     auto all = FindAll<BreakScript>();
-    ASSERT_EQ(all.size(), 10u);
+    ASSERT_EQ(all.size(), 12u);
+    engine::core::LogCapture log;
     for (BreakScript* b : all) b->Break();
     int playing = 0;
     for (auto& holder : ObjBreakManager::Instance->particles)
         if (!holder.empty() && holder[0]->isPlaying()) ++playing;
     EXPECT_EQ(playing, 9);
-    EXPECT_EQ(PlayerStat::breakObjects, 10);
+    EXPECT_EQ(PlayerStat::breakObjects, 12);
+    int warnings = 0;
+    for (const auto& e : log.Entries()) warnings += e.text.find("NO PARTICLES!!!!") == 0 ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
     for (BreakScript* b : all) EXPECT_FALSE(b->mesh->activeSelf());
 }
 

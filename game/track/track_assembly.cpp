@@ -13,6 +13,7 @@
 #include "game/track/items.h"
 #include "game/track/moving.h"
 #include "game/track/obj_break_manager.h"
+#include "game/track/scenery.h"
 #include "game/track/track_stats.h"
 #include "game/track/trap_ice.h"
 
@@ -156,7 +157,11 @@ void Bring(GameObject* o, const LevelObject& info) {
             o->AddComponent<objectMove>();
             break;
         case ObjectKind::Spectator:
-            if (GameObject* t = o->FindChild("PeopleTrigger")) t->AddComponent<PeopleTrigger>();
+            // The crowd's children call out as the sledge passes.
+            if (GameObject* t = o->FindChild("PeopleTrigger")) {
+                t->AddComponent<PeopleTrigger>();
+                t->AddComponent<ChildVoice>();
+            }
             o->AddComponent<People>();
             break;
         case ObjectKind::Car:

@@ -122,11 +122,16 @@ class RideTest : public testing_support::EngineTest {
 
     // Loads the hill as a level scene and runs until the run has started from the start marker.
     void LoadHill(const Hill& h) {
-        hill = h;
         const Hill copy = h;
-        SceneManager::Register("test_hill",
-                               {nullptr, [copy](Scene&, std::any&) { BuildHill(copy); }});
-        SceneManager::LoadScene("test_hill");
+        LoadLevel("test_hill", h, [copy] { BuildHill(copy); });
+    }
+
+    // Registers and loads a level scene built by `build` on the hill `h`, then runs until the
+    // run has started from the start marker.
+    void LoadLevel(const std::string& name, const Hill& h, std::function<void()> build) {
+        hill = h;
+        SceneManager::Register(name, {nullptr, [build](Scene&, std::any&) { build(); }});
+        SceneManager::LoadScene(name);
         Time::fixedDeltaTime = kStep;
         Time::maximumDeltaTime = kStep;
         for (int i = 0; i < 30 && !(Flow() && Body() && !Body()->isKinematic()); ++i) Step();

@@ -129,18 +129,10 @@ class TrackTest : public RideTest {
 
     // Loads the hill with the objects on it and starts the run.
     void LoadTrack(const std::vector<Placed>& objects, Hill h = Hill{}) {
-        hill = h;
-        SceneManager::Register("test_track", {nullptr, [h, objects](Scene&, std::any&) {
-                                                  BuildHill(h);
-                                                  for (const Placed& p : objects) PlaceObject(h, p);
-                                              }});
-        SceneManager::LoadScene("test_track");
-        Time::fixedDeltaTime = kStep;
-        Time::maximumDeltaTime = kStep;
-        for (int i = 0; i < 30 && !(Flow() && Body() && !Body()->isKinematic()); ++i) Step();
-        ASSERT_NE(Flow(), nullptr);
-        ASSERT_FALSE(Body()->isKinematic()) << "the run did not start";
-        game::level::IngameFlow::Instance->CancelInvoke("BeginUI");
+        LoadLevel("test_track", h, [h, objects] {
+            BuildHill(h);
+            for (const Placed& p : objects) PlaceObject(h, p);
+        });
     }
 
     // The first object of a kind's component, in hierarchy order.

@@ -2,8 +2,10 @@
 // records (sections joined by '|') travel through standard input and output; --store DIR works
 // on a game data folder's store instead. Exit 0 on success, 2 with one line on bad input, 1
 // with one line when the work could not be done (the store could not be written).
+#include "app/sledge-record/chest_commands.h"
 #include "app/sledge-record/equip_commands.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/settings.h"
 #include "game/core/balance_table.h"
@@ -45,6 +47,8 @@ struct Options {
     std::string numberKind, number;
     std::string detail, level, init;
     std::string slot;
+    int64_t now = 0;  // trusted-clock seconds; 0: the host's clock
+    uint64_t seed = 0;
 };
 
 engine::platform::KeyValueStore g_store;
@@ -215,6 +219,35 @@ void Upgrade(const Options& o) {
     EquipmentChange(o, [&o] { return sledge_record::UpgradeCommand(o.detail); });
 }
 
+int64_t Now(const Options& o) {
+    return o.now > 0 ? o.now : sledge_record::HostNow();
+}
+
+void Chests(const Options& o) {
+    LoadRecord(o);
+    Saving::prepareStaticData();
+    std::cout << sledge_record::ChestsListing(Now(o));
+}
+
+// What the chest paid goes to standard output with --store (the record is saved there), to
+// standard error otherwise (standard output carries the changed record).
+void OpenChest(const Options& o) {
+    LoadRecord(o);
+    Saving::prepareStaticData();
+    engine::core::Random::InitState(o.seed != 0 ? o.seed : static_cast<uint64_t>(Now(o)));
+    std::string paid;
+    if (const std::string refused = sledge_record::OpenChestCommand(o.slot, Now(o), paid);
+        !refused.empty())
+        throw BadInput(refused);
+    if (!o.store.empty()) {
+        if (!Saving::saveData(false)) throw NotDone("the record was not saved in " + o.store);
+        std::cout << paid << '\n';
+        return;
+    }
+    std::cerr << paid << '\n';
+    Finish(o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +300,13 @@ int main(int argc, char** argv) {
     command("upgrade", "upgrade DETAIL with its pieces and gifts", Upgrade)
         ->add_option("DETAIL", o.detail)
         ->required();
+    auto chests = command("chests", "list the chest slots with their kind and time left", Chests);
+    chests->add_option("--now", o.now, "trusted-clock seconds (default: the host's clock)");
+    auto openChest =
+        command("open-chest", "open the finished chest in SLOT and print what it paid", OpenChest);
+    openChest->add_option("SLOT", o.slot)->required();
+    openChest->add_option("--now", o.now, "trusted-clock seconds (default: the host's clock)");
+    openChest->add_option("--seed", o.seed, "seed of the reward draw (default: from the clock)");
     auto number = command("number", "the number helpers", Number);
     number->add_option("KIND", o.numberKind)
         ->required()

@@ -7,6 +7,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/music_manager.h"
 #include "game/core/time_manager.h"
+#include "game/economy/chests_manager.h"
 #include "game/flow/dont_destroy.h"
 #include "game/flow/flow_hooks.h"
 #include "game/flow/fps_display.h"
@@ -66,6 +67,12 @@ void WireSubsystems() {
     FlowHooks::selectBloomPreset = [](int preset) {
         if (CameraManager::Instance) CameraManager::Instance->UpdateBloomData(preset);
     };
+    // The chest timers are compared with the trusted clock once it is known, so a chest whose
+    // time ran out while the game was closed is ready as soon as the clock syncs.
+    game::core::TimeManager::timeDependentItems.Add([] {
+        game::economy::ChestsManager::PrepareChestData();
+        game::economy::ChestsManager::FinishTimers(game::core::TimeManager::OfflineTime());
+    });
     FlowHooks::playMusic = [](int track) {
         if (game::audio::MusicManager::Instance)
             game::audio::MusicManager::Instance->ChangeMusic(track);

@@ -128,7 +128,8 @@ part (01000: lvl_01, first map position, part 0); n rides a cup.
 Controls: Left/A and Right/D steer (the left and right halves of a touch screen); Space, or both
 halves at once, fires the gadget; Escape or P pauses; F11 toggles full screen; F12 saves a
 screenshot; Ctrl+Q quits. A pad steers with the d-pad or the stick, fires with A and pauses
-with Start.)";
+with Start. A held key turns gently at first and harder the longer it is held; the
+"steerSensitivity" setting (0.5 to 2, default 1) makes it softer or sharper.)";
 
 // --autoplay alone lets the sharp bot ride; --autoplay human rides with a person's timing.
 void AddAutoplayOption(CLI::App& cli, CommandLine& cl) {

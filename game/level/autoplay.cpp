@@ -24,6 +24,7 @@ using player::PlayerFlow;
 
 namespace {
 constexpr int kLeftFinger = 900, kRightFinger = 901;
+constexpr char kKeysMark = 'K';
 constexpr float kLookAhead = 12;   // metres along the path
 constexpr float kDeadBand = 1.5f;  // degrees of heading error tolerated
 constexpr float kIceDeadBand = 6;  // on ice a press turns the sledge further: small errors stay
@@ -157,30 +158,38 @@ AutoPilot::Press AutoPilot::Steer(const Transform& t, float heading) {
 }
 
 void AutoPilot::Apply(Press p) {
-    auto touch = [](const char* tag, int finger, TouchPhase phase) {
-        if (const TouchZone* z = TouchZone::FindByTag(tag))
-            Input::InjectTouch(finger, phase, z->CenterPixels());
+    // A person at a keyboard presses the steering keys; the sharp bot touches the zones.
+    const bool keys = profile == Profile::Human;
+    auto press = [keys](const char* tag, int finger, engine::input::Key key, bool down) {
+        if (keys) {
+            Input::InjectKey(key, down);
+        } else if (const TouchZone* z = TouchZone::FindByTag(tag)) {
+            Input::InjectTouch(finger, down ? TouchPhase::Began : TouchPhase::Ended,
+                               z->CenterPixels());
+        }
     };
+    auto left = [&](bool down) { press("left", kLeftFinger, engine::input::Key::Left, down); };
+    auto right = [&](bool down) { press("right", kRightFinger, engine::input::Key::Right, down); };
     // A press made while the run did not read touches yet went unheard: lift the finger now and
     // press again on the next frame.
     using player::ControlManager;
     if (pressed_ == Press::Left && !ControlManager::isLeftPressed) {
-        touch("left", kLeftFinger, TouchPhase::Ended);
+        left(false);
         pressed_ = Press::None;
         return;
     }
     if (pressed_ == Press::Right && !ControlManager::isRightPressed) {
-        touch("right", kRightFinger, TouchPhase::Ended);
+        right(false);
         pressed_ = Press::None;
         return;
     }
     if (p == pressed_) return;
-    const auto left = [](Press q) { return q == Press::Left || q == Press::Both; };
-    const auto right = [](Press q) { return q == Press::Right || q == Press::Both; };
-    if (left(pressed_)) touch("left", kLeftFinger, TouchPhase::Ended);
-    if (right(pressed_)) touch("right", kRightFinger, TouchPhase::Ended);
-    if (left(p)) touch("left", kLeftFinger, TouchPhase::Began);
-    if (right(p)) touch("right", kRightFinger, TouchPhase::Began);
+    const auto isLeft = [](Press q) { return q == Press::Left || q == Press::Both; };
+    const auto isRight = [](Press q) { return q == Press::Right || q == Press::Both; };
+    if (isLeft(pressed_)) left(false);
+    if (isRight(pressed_)) right(false);
+    if (isLeft(p)) left(true);
+    if (isRight(p)) right(true);
     pressed_ = p;
 }
 
@@ -209,6 +218,11 @@ bool AutoPilot::LoadReplay(const std::string& path) {
         return false;
     }
     recording.clear();
+    // A recording of the human profile's key presses starts with 'K'.
+    if (!line.empty() && line.front() == kKeysMark) {
+        profile = Profile::Human;
+        line.erase(0, 1);
+    }
     for (char c : line) {
         if (c != '0' && c != 'L' && c != 'R' && c != 'B') {
             log::Error("Replay {}: unexpected '{}' (expected 0, L, R or B per frame)", path, c);
@@ -223,6 +237,7 @@ bool AutoPilot::LoadReplay(const std::string& path) {
 
 bool AutoPilot::SaveRecording(const std::string& path) const {
     std::ofstream out(path);
+    if (profile == Profile::Human) out << kKeysMark;
     for (Press p : recording) out << static_cast<char>(p);
     out << "\n";
     return static_cast<bool>(out);

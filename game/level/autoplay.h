@@ -2,8 +2,10 @@
 // AutoPilot rides a level the way a player does: it presses the "left" and "right" touch zones
 // (through the same input as a finger), steering towards the path a few metres ahead and away
 // from obstacles its ray casts see; with a full power bar and a free lane ahead it touches both
-// zones and fires the carried ability. It can record the zone presses of a run, one entry per
-// frame, and replay them; with the virtual clock a replay rides the run again exactly.
+// zones and fires the carried ability. The human profile presses the steering keys instead,
+// as a keyboard player does. It can record the presses of a run, one entry per frame (a
+// leading 'K' marks key presses), and replay them; with the virtual clock a replay rides the
+// run again exactly.
 #include "engine/core/component.h"
 
 #include <glm/glm.hpp>

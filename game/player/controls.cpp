@@ -4,7 +4,9 @@
 #include "engine/platform/settings.h"
 #include "game/player/control_manager.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -127,6 +129,19 @@ bool Controls::WentDown(Action action) {
     for (PadButton b : s.buttons)
         if (Input::GetButtonDown(b)) return true;
     return false;
+}
+
+float Controls::HeldStrength(Action action) {
+    const Sources& s = Of(action);
+    for (Key k : s.keys)
+        if (Input::GetKey(k)) return 1;
+    float strength = 0;
+    for (PadButton b : s.buttons) {
+        if (!Input::GetButton(b)) continue;
+        const bool stick = b == PadButton::StickLeft || b == PadButton::StickRight;
+        strength = std::max(strength, stick ? std::min(1.0f, std::abs(Input::padStickX())) : 1.0f);
+    }
+    return strength;
 }
 
 }  // namespace game::player

@@ -30,6 +30,9 @@ class Controls {
     static const Sources& Of(Action action);
     // A key or button of the action went down this frame.
     static bool WentDown(Action action);
+    // How hard the action's keys and buttons hold it now: 1 for a held key or button, the
+    // stick's push for the stick, 0 when none is held.
+    static float HeldStrength(Action action);
 };
 
 }  // namespace game::player

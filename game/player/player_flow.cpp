@@ -16,7 +16,9 @@
 #include "game/core/saving.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
+#include "game/player/controls.h"
 #include "game/player/fx.h"
+#include "game/player/key_steering.h"
 #include "game/player/player_skin.h"
 
 namespace game::player {
@@ -241,16 +243,39 @@ void PlayerFlow::playerProtect() {
     }
 }
 
+float PlayerFlow::SteerReach() {
+    const int side = SteerLeft() ? -1 : SteerRight() ? 1 : 0;
+    const float held = side == 0 ? 0
+                                 : Controls::HeldStrength(side < 0 ? Controls::Action::Left
+                                                                   : Controls::Action::Right);
+    if (side != keySide_ || held == 0) keyHeld_ = 0;
+    keySide_ = side;
+    if (held == 0) return 1;  // a finger on a zone, or not steering
+    keyHeld_ += Time::fixedDeltaTime;
+    return keySteering::Reach(keyHeld_, keySteering::Sensitivity() * held);
+}
+
 void PlayerFlow::playerControl() {
     if (!isTiltScreen) {
+        // A finger's steering grows by whole steps to its limit; a key's smaller reach stops
+        // the growth at its own limit.
+        const float reach = SteerReach();
+        auto grow = [reach](float& value, float add, float limit) {
+            if (value >= limit * reach) return;
+            value = reach < 1 ? std::min(value + add, limit * reach) : value + add;
+        };
+        auto shrink = [reach](float& value, float add, float limit) {
+            if (value <= -limit * reach) return;
+            value = reach < 1 ? std::max(value - add, -limit * reach) : value - add;
+        };
         if (SteerLeft()) {
             CameraManager::cameraRotation(CameraManager::cam_rotation::left);
-            if (rotate_step > -rotate_step_max) rotate_step -= rotate_step_add;
-            if (rotate_speed > -rotate_speed_max) rotate_speed -= rotate_speed_add;
+            shrink(rotate_step, rotate_step_add, rotate_step_max);
+            shrink(rotate_speed, rotate_speed_add, rotate_speed_max);
         } else if (SteerRight()) {
             CameraManager::cameraRotation(CameraManager::cam_rotation::right);
-            if (rotate_step < rotate_step_max) rotate_step += rotate_step_add;
-            if (rotate_speed < rotate_speed_max) rotate_speed += rotate_speed_add;
+            grow(rotate_step, rotate_step_add, rotate_step_max);
+            grow(rotate_speed, rotate_speed_add, rotate_speed_max);
         } else {
             CameraManager::cameraRotation(CameraManager::cam_rotation::middle);
             rotate_step = Decay(rotate_step, rotate_step_off);

@@ -149,6 +149,11 @@ class PlayerFlow : public engine::core::Behaviour {
     void playerMove();
     void playerProtect();
     void playerControl();
+    // The share of the full steering this step: 1 for a finger, a key's response curve while
+    // a key or the stick holds the side.
+    float SteerReach();
+    float keyHeld_ = 0;  // seconds the steering key has held its side
+    int keySide_ = 0;    // -1 left, 1 right, 0 none
     void playerGravity();
     void playerSounds();
     void playerBreak();

@@ -152,15 +152,36 @@ TEST_F(BotRun, RestartAfterTheFinishRidesTheLevelAgain) {
     GameResults::onShow = nullptr;
 }
 
+// Both hands replay: the sharp bot's touches and the human profile's key presses.
 TEST_F(BotRun, AReplayRidesTheRecordedRunAgain) {
-    const Outcome first = Ride("lvl_training", "00000", 2);
-    ASSERT_TRUE(first.shown);
-    ASSERT_FALSE(first.presses.empty());
-    const Outcome again = Ride("lvl_training", "00000", 2, &first.presses);
-    ASSERT_TRUE(again.shown);
-    EXPECT_EQ(again.success, first.success);
-    EXPECT_EQ(again.status, first.status);
-    EXPECT_EQ(again.end, first.end);
+    for (AutoPilot::Profile profile : {AutoPilot::Profile::Sharp, AutoPilot::Profile::Human}) {
+        SCOPED_TRACE(profile == AutoPilot::Profile::Human ? "human" : "sharp");
+        const Outcome first = Ride("lvl_training", "00000", 2, nullptr, profile);
+        ASSERT_TRUE(first.shown);
+        ASSERT_FALSE(first.presses.empty());
+        const Outcome again = Ride("lvl_training", "00000", 2, &first.presses, profile);
+        ASSERT_TRUE(again.shown);
+        EXPECT_EQ(again.success, first.success);
+        EXPECT_EQ(again.status, first.status);
+        EXPECT_EQ(again.end, first.end);
+    }
+}
+
+// A saved recording says which hand made it, so a replay presses keys or touches as the run did.
+TEST_F(BotRun, ARecordingFileKeepsItsHand) {
+    const std::string path = testing::TempDir() + "hand.rep";
+    for (AutoPilot::Profile profile : {AutoPilot::Profile::Sharp, AutoPilot::Profile::Human}) {
+        Engine::Reset();
+        auto* writer = GameObject::Create("writer")->AddComponent<AutoPilot>();
+        writer->profile = profile;
+        writer->recording = {AutoPilot::Press::Left, AutoPilot::Press::None,
+                             AutoPilot::Press::Right};
+        ASSERT_TRUE(writer->SaveRecording(path));
+        auto* reader = GameObject::Create("reader")->AddComponent<AutoPilot>();
+        ASSERT_TRUE(reader->LoadReplay(path));
+        EXPECT_EQ(reader->profile, profile);
+        EXPECT_EQ(reader->recording, writer->recording);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // (--autoplay), recorded and replayed, and its outcome printed as one JSON object (--json).
 #include "app/sledge/boot.h"
 #include "app/sledge/desktop.h"
+#include "app/sledge/level_tools.h"
 #include "app/sledge/scenes.h"
 #include "content/levels/level_definition.h"
 #include "content/levels/level_scenes.h"
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -46,6 +48,9 @@ using game::core::Saving;
 
 struct CommandLine {
     AppOptions app;
+    bool checkLevels = false, balance = false;
+    sledge_app::BalanceOptions balancing;
+    std::vector<std::string> mapPicture;  // LEVEL FILE.png
     uint64_t seed = 1;
     std::string dataDir, config, scene = "startup_scene";
     std::string lvl, record, replay;
@@ -143,6 +148,41 @@ void AddAutoplayOption(CLI::App& cli, CommandLine& cl) {
         ->expected(0, 1)
         ->default_str("bot")
         ->check(CLI::IsMember({"bot", "human"}));
+}
+
+void AddLevelToolOptions(CLI::App& cli, CommandLine& cl) {
+    cli.add_flag("--check-levels", cl.checkLevels,
+                 "Check every level file and the map; exit code 1 when any problem is found");
+    cli.add_flag("--balance", cl.balance,
+                 "Let the bot ride every map entry at each difficulty and print the table");
+    cl.balancing.jobs = int(std::max(1u, std::thread::hardware_concurrency() / 2));
+    cli.add_option("--jobs", cl.balancing.jobs, "Runs at a time for --balance")
+        ->check(CLI::Range(1, 64));
+    cli.add_option_function<std::string>(
+           "--entries",
+           [&cl](const std::string& v) {
+               std::string why;
+               if (!sledge_app::ParseEntryRange(v, cl.balancing, why))
+                   throw CLI::ValidationError(why);
+           },
+           "Map entries for --balance, A-B (both included)")
+        ->type_name("A-B");
+    cli.add_option("--map-picture", cl.mapPicture,
+                   "Draw LEVEL (lvl_NN) from above into FILE.png, with the objects of --mode and "
+                   "--difficulty")
+        ->expected(2)
+        ->type_name("LEVEL FILE.png");
+}
+
+int RunLevelTool(CommandLine& cl) {
+    engine::core::SetConsoleLogLevel(cl.json ? engine::core::LogLevel::Warning
+                                             : engine::core::LogLevel::Info);
+    if (cl.checkLevels) return sledge_app::CheckLevelsCommand(cl.json);
+    if (!cl.mapPicture.empty())
+        return sledge_app::MapPictureCommand(cl.mapPicture[0], cl.mapPicture[1], cl.mode,
+                                             cl.difficulty);
+    cl.balancing.json = cl.json;
+    return sledge_app::BalanceCommand(cl.balancing);
 }
 
 bool IsLevelScene(const std::string& scene) {
@@ -281,11 +321,13 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--frame-stats", cl.frameStats,
                  "Print frame times and peak memory as JSON at the end");
+    AddLevelToolOptions(cli, cl);
     cli.footer(kHelpFooter);
     CLI11_PARSE(cli, argc, argv);
     engine::platform::Paths::SetAppName("sledge");
     sledge_app::FindInstalledContent();
     if (!cl.dataDir.empty()) engine::platform::Paths::SetDataDir(cl.dataDir);
+    if (cl.checkLevels || cl.balance || !cl.mapPicture.empty()) return RunLevelTool(cl);
     if (listScenes) {
         sledge_app::RegisterScenes();
         for (const auto& name : engine::core::SceneManager::SceneNames()) std::cout << name << "\n";

@@ -34,7 +34,8 @@ Pose PoseAt(const TrackPath& path, float s, float x) {
     return {p, f.yaw, f.pitch, f.halfWidth};
 }
 
-// How far ahead (uphill) of an object its wake-up volume sits.
+}  // namespace
+
 float TriggerLead(ObjectKind kind) {
     switch (kind) {
         case ObjectKind::Heart:
@@ -57,6 +58,8 @@ float TriggerLead(ObjectKind kind) {
             return 0;
     }
 }
+
+namespace {
 
 LaidObject Lay(const TrackPath& path, const Placement& pl, float s, float x) {
     LaidObject o{pl.kind, pl.model, PoseAt(path, s, x), pl.restoreCount, std::nullopt};

@@ -64,5 +64,7 @@ constexpr float kPathSpacing = 20;
 constexpr float kPartGap = 80;  // free ground between parts laid side by side
 
 LevelLayout LayOut(const LevelDefinition& level);
+// How far ahead (uphill) of an object the volume that wakes it up sits; 0 for kinds without one.
+float TriggerLead(ObjectKind kind);
 
 }  // namespace content::levels

@@ -1,0 +1,87 @@
+// The level tools on the game's command line: the review's exit code follows its findings, the
+// balance run rides each entry at every difficulty in children of its own and prints the same
+// JSON twice over, and the map picture is a real PNG, or a clear refusal.
+#include "tests/support/process.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using testing_support::FreshFolder;
+using testing_support::RunProcess;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(LevelTools, CheckLevelsExitsWithOneExactlyWhenItFindsProblems) {
+    const auto result = RunProcess({SLEDGE_BIN, "--check-levels", "--json"});
+    const auto report = nlohmann::json::parse(result.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << result.out << result.err;
+    const bool ok = report["ok"].get<bool>();
+    EXPECT_EQ(ok, report["problems"].empty());
+    EXPECT_EQ(result.code, ok ? 0 : 1);
+    for (const auto& p : report["problems"])
+        for (const char* key : {"file", "line", "object", "kind", "message"})
+            EXPECT_TRUE(p.contains(key)) << p.dump();
+}
+
+TEST(LevelTools, BalanceRidesEveryDifficultyAndPrintsTheSameJsonEachTime) {
+    const std::vector<std::string> args = {SLEDGE_BIN, "--balance", "--entries", "3-3",
+                                           "--jobs",   "3",         "--json"};
+    const auto first = RunProcess(args);
+    const auto table = nlohmann::json::parse(first.out, nullptr, false);
+    ASSERT_TRUE(table.is_object()) << first.out << first.err;
+    ASSERT_EQ(table["runs"].size(), 3u);
+    for (int d = 1; d <= 3; ++d) {
+        const auto& run = table["runs"][size_t(d - 1)];
+        EXPECT_EQ(run["entry"], 3);
+        EXPECT_EQ(run["scene"], "lvl_02");
+        EXPECT_EQ(run["mode"], 2);
+        EXPECT_EQ(run["difficulty"], d);
+        EXPECT_EQ(first.code, run["success"].get<bool>() ? 0 : 1) << run.dump();
+        EXPECT_GT(run["time"].get<double>(), 0) << run.dump();
+    }
+    EXPECT_NE(first.err.find("3 runs"), std::string::npos) << first.err;
+    EXPECT_EQ(RunProcess(args).out, first.out);
+}
+
+TEST(LevelTools, BalanceRefusesARangeOutsideTheMap) {
+    for (const char* range : {"5-2", "0-100", "x", "3-", "-4"}) {
+        const auto result = RunProcess({SLEDGE_BIN, "--balance", "--entries", range});
+        EXPECT_NE(result.code, 0) << range;
+        EXPECT_NE(result.err.find("range of map entries"), std::string::npos)
+            << range << ": " << result.err;
+        EXPECT_EQ(result.out.find("entry"), std::string::npos) << range;
+    }
+}
+
+TEST(LevelTools, MapPictureWritesAPngOrSaysWhyNot) {
+    const fs::path dir = FreshFolder("sledge-map-picture");
+    const fs::path png = dir / "lvl_01.png";
+    const auto made = RunProcess({SLEDGE_BIN, "--map-picture", "lvl_01", png.string()});
+    ASSERT_EQ(made.code, 0) << made.err;
+    std::ifstream in(png, std::ios::binary);
+    std::string head(24, '\0');
+    in.read(head.data(), 24);
+    EXPECT_EQ(head.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (uint8_t(head[at]) << 24) | (uint8_t(head[at + 1]) << 16) |
+               (uint8_t(head[at + 2]) << 8) | uint8_t(head[at + 3]);
+    };
+    EXPECT_GT(be32(16), 100u);  // width
+    EXPECT_GT(be32(20), 100u);  // height
+
+    const auto missing = RunProcess({SLEDGE_BIN, "--map-picture", "lvl_99", png.string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("lvl_99.json:0: cannot open the file"), std::string::npos)
+        << missing.err;
+    const auto unwritable =
+        RunProcess({SLEDGE_BIN, "--map-picture", "lvl_01", "/nonexistent/dir/x.png"});
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_NE(unwritable.err.find("Cannot write the picture"), std::string::npos) << unwritable.err;
+    fs::remove_all(dir);
+}
+
+}  // namespace

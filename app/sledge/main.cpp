@@ -15,6 +15,7 @@
 #include "engine/platform/http.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
+#include "engine/ui/ui_script.h"
 #include "game/abilities/player_abil.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
@@ -53,10 +54,10 @@ struct CommandLine {
     std::vector<std::string> mapPicture;  // LEVEL FILE.png
     uint64_t seed = 1;
     std::string dataDir, config, scene = "startup_scene";
-    std::string lvl, record, replay;
+    std::string lvl, record, replay, uiScript;
     int mode = 0, difficulty = 1;
     std::optional<game::level::AutoPilot::Profile> autoplay;
-    bool json = false, frameStats = false;
+    bool json = false, frameStats = false, dumpUi = false;
 };
 
 // The run as it stands, taken every frame: the engine is torn down before the report prints.
@@ -211,7 +212,31 @@ bool LevelCodeFits(const CommandLine& cl) {
     return true;
 }
 
-bool Startup(const CommandLine& cl, RunOutcome& run) {
+// The script's verdict ends the run: done is a success, a failed line an exit with 1.
+void AttachUiScript(engine::ui::UIScript* script) {
+    if (!script) return;
+    App::AddFrameHook([script] {
+        if (script->finished()) return;
+        using Status = engine::ui::UIScript::Status;
+        const Status status = script->Step();
+        if (status != Status::Running) App::Quit(status == Status::Done ? 0 : 1);
+    });
+}
+
+// A bad line fails before anything starts; a script the run ended under fails after it.
+std::optional<engine::ui::UIScript> LoadUiScript(const CommandLine& cl, bool& ok) {
+    ok = true;
+    if (cl.uiScript.empty()) return std::nullopt;
+    std::string error;
+    auto script = engine::ui::UIScript::Load(cl.uiScript, error);
+    if (!script) {
+        engine::core::log::Error("UI script {}", error);
+        ok = false;
+    }
+    return script;
+}
+
+bool Startup(const CommandLine& cl, RunOutcome& run, engine::ui::UIScript* script) {
     using namespace engine;
     core::Random::InitState(cl.seed);
     if (!platform::KeyValueStore::Main().Open((platform::Paths::DataDir() / "store.db").string()))
@@ -245,7 +270,8 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
         run.ended = true;
         run.success = success;
         run.status = status;
-        if (cl.json || cl.app.headless) {
+        // A script decides itself when the run is over, and may look at the card first.
+        if (cl.uiScript.empty() && (cl.json || cl.app.headless)) {
             App::Quit(0);
             return;
         }
@@ -273,6 +299,7 @@ bool Startup(const CommandLine& cl, RunOutcome& run) {
         if (game::level::IngameFlow::Instance) run.startTime = core::Time::time;
     });
     AttachAutoPilot(cl);
+    AttachUiScript(script);
     sledge_app::WireSubsystems();
     // A scene named on the command line starts at once, with the managers but without the
     // start-up decision; otherwise the start-up scene decides.
@@ -322,6 +349,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--frame-stats", cl.frameStats,
                  "Print frame times and peak memory as JSON at the end");
     AddLevelToolOptions(cli, cl);
+    cli.add_option("--ui-script", cl.uiScript,
+                   "Drive the screens with a script: tap, key, wait, shot, expect, dump lines");
+    cli.add_flag("--dump-ui", cl.dumpUi,
+                 "Print the visible screens and their buttons as JSON after the last frame");
     cli.footer(kHelpFooter);
     CLI11_PARSE(cli, argc, argv);
     engine::platform::Paths::SetAppName("sledge");
@@ -341,8 +372,21 @@ int main(int argc, char** argv) {
                                              : engine::core::LogLevel::Info);
     if (!sledge_app::LoadSettings(cl.config)) return 1;
     sledge_app::SetDesktopOptions(cl.app);
+    bool scriptRead = true;
+    auto script = LoadUiScript(cl, scriptRead);
+    if (!scriptRead) return 1;
+    if (cl.dumpUi)
+        cl.app.onLastFrame = [] {
+            std::printf("%s\n", engine::ui::ShownUI::Take().Json().c_str());
+            std::fflush(stdout);
+        };
     RunOutcome run;
-    const int code = App::Run(cl.app, [&] { return Startup(cl, run); });
+    int code = App::Run(cl.app, [&] { return Startup(cl, run, script ? &*script : nullptr); });
+    if (script && !script->finished() && code == 0) {
+        engine::core::log::Error("UI script {}: the run ended at line {}, before the script did",
+                                 cl.uiScript, script->line());
+        code = 1;
+    }
     if (cl.json && code == 0) PrintJson(run);  // a run that did not happen has no outcome
     if (cl.frameStats) {
         std::printf("%s\n", App::frameStats().Summary().Json().c_str());

@@ -374,6 +374,7 @@ int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
         g.frames.Add(clock.Now() - start);
         if (lastFrame) break;
     }
+    if (o.onLastFrame) o.onLastFrame();
     inFlight.Clear();
     core::Engine::Reset();  // objects' OnDestroy run while the context still exists
     if (!o.headless) CloseWindow();

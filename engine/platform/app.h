@@ -36,6 +36,8 @@ struct AppOptions {
     // then tells onScreenshot where.
     std::string screenshotDir;
     std::function<void(const std::string& path)> onScreenshot;
+    // Once after the last frame, while its scene still stands (a final report of what it shows).
+    std::function<void()> onLastFrame;
 };
 
 class App {

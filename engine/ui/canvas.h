@@ -34,6 +34,10 @@ class CanvasScaler : public core::Behaviour {
     float ScaleFactor(glm::vec2 screen) const;
 };
 
+// Marks the root of a screen: a layout file's root, or a panel the game builds in code. Tools
+// find and name screens by it (see UIScript); it draws nothing.
+class ScreenRoot : public core::Component {};
+
 class CanvasGroup : public core::Component {
   public:
     float alpha = 1.0f;          // multiplies every graphic below

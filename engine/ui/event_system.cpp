@@ -36,6 +36,11 @@ Graphic* EventSystem::Raycast(glm::vec2 position) {
     return UISystem::Get().Raycast(position);
 }
 
+PointerHandler* EventSystem::PressTarget(glm::vec2 position) {
+    Graphic* hit = Raycast(position);
+    return hit ? NearestHandler(&hit->gameObject(), false) : nullptr;
+}
+
 void EventSystem::Reset() {
     pointers_.clear();
 }

@@ -49,6 +49,8 @@ class EventSystem {
     static void Process(const std::vector<input::Touch>& touches);
     // The topmost graphic catching pointers at a screen point, from the last drawn frame.
     static Graphic* Raycast(glm::vec2 position);
+    // The handler a press at that point would reach (null: none), from the last drawn frame.
+    static PointerHandler* PressTarget(glm::vec2 position);
     static void Reset();
 
   private:

@@ -291,6 +291,7 @@ LayoutResult ScreenLayout::Parse(const std::string& text, const std::string& sou
         core::GameObject* root = nullptr;
         try {
             result.root = Build(doc, "", parent, &root);
+            result.root->AddComponent<ScreenRoot>();
         } catch (const LayoutError& e) {
             result.error = source + ": " + (e.field.empty() ? "" : e.field + ": ") + e.message;
             if (root) core::GameObject::DestroyImmediate(root);  // all or nothing

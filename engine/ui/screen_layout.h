@@ -3,7 +3,8 @@
 // "name" and optionally "rect", "canvas", "scaler", "group", "image", "text", "button",
 // "slider", "scroll", "mask", "active" and "children"; keys registered by the game add its own
 // components. A broken file builds nothing: the log names the file and the field, and the
-// game goes on. Game code then finds elements by name (GameObject::FindChild).
+// game goes on. Game code then finds elements by name (GameObject::FindChild). The root is
+// marked ScreenRoot: each file is a screen.
 #include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>

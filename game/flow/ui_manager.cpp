@@ -72,7 +72,10 @@ GameObject* BuildPanel(std::string_view name, engine::core::Transform* root) {
     const auto file = engine::platform::Paths::Content("ui/screens/" + std::string(name) + ".json");
     GameObject* panel = nullptr;
     if (std::filesystem::exists(file)) panel = ui::ScreenLayout::Load(file, root).root;
-    if (!panel) panel = PlaceholderPanel(name, root);
+    if (!panel) {
+        panel = PlaceholderPanel(name, root);
+        panel->AddComponent<ui::ScreenRoot>();
+    }
     // Every panel can be animated and scaled, and starts hidden.
     if (!panel->GetComponent<ui::CanvasScaler>()) {
         auto* scaler = panel->AddComponent<ui::CanvasScaler>();

@@ -1,0 +1,102 @@
+// The game driven by a screen script, headless, as tools and flow tests drive it: the pause
+// screen and the run-over card answer keys and taps, and a script that does not get its way
+// ends the game with 1 and says what was on the screen.
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using testing_support::FreshFolder;
+using testing_support::RunProcess;
+namespace fs = std::filesystem;
+
+namespace {
+
+class UiScript : public ::testing::Test {
+  protected:
+    void SetUp() override { dir = FreshFolder("sledge-ui-script"); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    testing_support::ProcessResult Ride(const std::string& script,
+                                        std::vector<std::string> more = {}) {
+        std::ofstream(dir / "script.txt") << script;
+        std::vector<std::string> args = {SLEDGE_BIN,    "--headless",
+                                         "--data-dir",  (dir / "data").string(),
+                                         "--scene",     "lvl_01",
+                                         "--lvl",       "01000",
+                                         "--ui-script", (dir / "script.txt").string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return RunProcess(args);
+    }
+    fs::path dir;
+};
+
+// The JSON lines the script printed, in order.
+std::vector<std::string> Dumps(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("{\"screen\"")) lines.push_back(line);
+    return lines;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(UiScript, EscapePausesAndTheResumeButtonRidesOn) {
+    const auto r = Ride(
+        "# wait out the start, pause, look, resume\n"
+        "wait 4\nkey Escape\nwait 0.5\nexpect inGamePause\nexpect but_restart\ndump\n"
+        "tap but_resume\nwait 0.5\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto dumps = Dumps(r.out);
+    ASSERT_EQ(dumps.size(), 2u) << r.out;
+    EXPECT_TRUE(Has(dumps[0], R"({"name":"but_resume","text":"Resume","interactable":true,)"
+                              R"("pressable":true)"))
+        << dumps[0];
+    EXPECT_FALSE(Has(dumps[1], "inGamePause")) << dumps[1];
+    EXPECT_TRUE(Has(dumps[1], "\"pauseButton\"")) << dumps[1];
+}
+
+// Without steering the sledge leaves the track; the card waits for a key to ride again.
+TEST_F(UiScript, TheRunOverCardShowsUntilEnterRidesAgain) {
+    const auto r = Ride("wait 20\nexpect runOver\nkey Enter\nwait 1\n", {"--dump-ui"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto dumps = Dumps(r.out);
+    ASSERT_EQ(dumps.size(), 1u) << r.out;  // --dump-ui, after the last frame
+    EXPECT_TRUE(Has(dumps[0], "\"LevelHud\"")) << dumps[0];
+    EXPECT_FALSE(Has(dumps[0], "runOver")) << dumps[0];
+}
+
+TEST_F(UiScript, AScriptThatDoesNotGetItsWayFailsAndSaysWhy) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> more;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"wait 1\n\nfly away\n", {}, 1, "script.txt:3: not a command: 'fly away'"},
+        {"wait 1\nexpect menuShop\n",
+         {},
+         1,
+         "script.txt:2: expect menuShop: not visible; visible: screens LevelHud"},
+        {"tap but_resume\n", {}, 1, "tap but_resume: no such button is visible"},
+        {"wait 5\n", {"--frames", "30"}, 1, "the run ended at line 1, before the script did"},
+        {"shot x.png\n", {}, 0, "draws no picture (headless)"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Ride(c.script, c.more);
+        EXPECT_EQ(r.code, c.code) << c.script << r.err;
+        EXPECT_TRUE(Has(r.err, c.says)) << c.script << r.err;
+    }
+    EXPECT_FALSE(fs::exists("x.png"));
+    const auto missing = RunProcess({SLEDGE_BIN, "--headless", "--ui-script", "/no/such/script"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(Has(missing.err, "the script cannot be read")) << missing.err;
+}
+
+}  // namespace

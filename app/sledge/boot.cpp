@@ -19,6 +19,7 @@
 #include "game/level/ingame_flow.h"
 #include "game/level/level_ui.h"
 #include "game/level/restore_manager.h"
+#include "game/lobby/lobby_scene.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/controls.h"
@@ -61,6 +62,7 @@ void WireSubsystems() {
         LevelUI::ResetRunGifts();
         GameInfo::UpdateInfo();
     };
+    FlowHooks::prepareLobby = [] { game::lobby::PrepareLobby(); };
     FlowHooks::applyQuality = [] {
         if (CameraManager::Instance) CameraManager::Instance->UpdateQuality();
     };

@@ -8,6 +8,7 @@
 #include "content/models/model_sheet.h"
 #include "engine/core/scene.h"
 #include "game/level/level_scene.h"
+#include "game/lobby/lobby_scene.h"
 #include "game/track/track_assembly.h"
 
 // One include and one call per scene module.
@@ -22,6 +23,7 @@ void RegisterScenes() {
     content::demos::RegisterUiDemo();
     content::models::RegisterModelSheets();
     content::levels::RegisterLevelScenes();
+    game::lobby::RegisterLobbyScene();
     game::level::InstallLevelAssembly();
     game::track::InstallTrackObjects();
 }

@@ -34,6 +34,7 @@ unsigned RenderTexture::framebuffer() const {
 }
 
 platform::Image RenderTexture::ReadPixels() const {
+    if (!gpu::ContextCurrent()) return {};  // nothing was drawn, and GL would abort
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());

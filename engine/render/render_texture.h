@@ -1,7 +1,7 @@
 #pragma once
 // An offscreen target for a camera: a colour texture of a given size with a depth buffer.
 // The colour texture can be drawn elsewhere (UI pictures of snapshots); ReadPixels brings the
-// contents back to the CPU as an image, rows top to bottom.
+// contents back to the CPU as an image, rows top to bottom (an empty image without a GL context).
 #include "engine/platform/image_file.h"
 
 #include <memory>

@@ -24,6 +24,9 @@ struct FlowHooks {
     // timers stopped, LevelUI::ResetRunGifts(), GameInfo::UpdateInfo() and the banner's
     // GameInfoStart UpdateInfo where the banner exists.
     static inline std::function<void()> prepareLevel;
+    // The lobby's own side of a lobby load (game::lobby::PrepareLobby): its refreshes, the main
+    // screen, the player model's colours and place, the badges, at most one prompt.
+    static inline std::function<void()> prepareLobby;
     // MusicManager::Instance->ChangeMusic(track): 0 the lobby's music.
     static inline std::function<void(int track)> playMusic;
     // Starts the game services; signs in when the player was signed in last time.

@@ -51,6 +51,7 @@ void ScenesManager::OnDisable() {
 
 void ScenesManager::loadScene(const std::string& scene) {
     scene_name = scene;
+    fromScene = CurrentSceneName();
     ShowLoadingScreens(true);
     if (loading_) StopRoutine(loading_);
     loading_ = StartRoutine(Loading());
@@ -94,6 +95,7 @@ void ScenesManager::PrepareLevel() {
 void ScenesManager::PrepareLobby() {
     loadMenuCount += 1;
     SetTimeSteps(kLobbyStep, kLobbyStep, kLobbyStep);
+    Run(FlowHooks::prepareLobby);
 }
 
 void ScenesManager::HideLoadingScreensLater() {

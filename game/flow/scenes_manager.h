@@ -28,6 +28,9 @@ class ScenesManager : public engine::core::Behaviour {
 
     std::shared_ptr<engine::core::AsyncOperation> ao;
     std::string scene_name;
+    // The scene that was active when the latest load was asked for ("menu_scene": the player
+    // came from the lobby).
+    std::string fromScene;
 
     // The scene name is not checked: callers build only the names of registered scenes. A new
     // request replaces one still waiting for its load to start or to be activated.

@@ -127,6 +127,11 @@ void UIManager::SetScreen(bool isTab) {
 
 GameObject* UIManager::CreateRoot() {
     content::ui::Setup();
+    // "safeArea": {} keeps that element inside the device's safe area.
+    ui::ScreenLayout::RegisterComponent("safeArea", [](GameObject& o, const nlohmann::json&) {
+        if (!o.GetComponent<SafeArea>()) o.AddComponent<SafeArea>();
+        return std::string();
+    });
     engine::anim::Animator::Install();  // panels animate even where nothing else does
     engine::core::ConstructionScope scope;
     auto* root = GameObject::Create("UI");

@@ -9,16 +9,17 @@
 #include "game/core/record_values.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
+#include "game/flow/scenes_manager.h"
 #include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_type.h"
 #include "game/level/ingame_type_check.h"
 #include "game/level/level_ui.h"
+#include "game/level/lobby_hooks.h"
 #include "game/level/mode_hooks.h"
 #include "game/level/player_progress.h"
 #include "game/level/restore_manager.h"
-#include "game/lobby/menu_help.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/fx.h"
@@ -176,7 +177,11 @@ void IngameFlow::Prepare() {
         IntroFlow::Instance->showIntro();
         return;
     }
-    StartPosition();
+    const auto* loader = flow::ScenesManager::Instance;
+    if (PreRunScreen::Instance && loader && loader->fromScene == "menu_scene")
+        Lobby();
+    else
+        StartPosition();
 }
 
 void IngameFlow::PlaceAt(int marker) {
@@ -208,6 +213,31 @@ void IngameFlow::StartPosition() {
     Begin();
 }
 
+void IngameFlow::Lobby() {
+    HideUI();
+    position = IngameRecord::StartPos();
+    PlaceAt(position);
+    RestoreManager::Restore();
+    if (auto* control = core::Need<ControlManager>()) {
+        control->TouchSystem(false);
+        control->EventSystem(true);
+    }
+    if (auto* p = core::Need<PlayerFlow>()) p->PlayerLobby();
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) {
+        skin->UnhideSledge();
+        skin->SetLobbyPlayerPos();
+    }
+    if (PreRunScreen::Instance)
+        PreRunScreen::Instance->Show();
+    else
+        Begin();
+}
+
+void IngameFlow::ToMenu() {
+    LevelUI::PlayMusic(0);
+    if (auto* loader = core::Need<flow::ScenesManager>()) loader->loadScene("menu_scene");
+}
+
 void IngameFlow::Begin() {
     isFinished = false;
     if (auto* control = core::Need<ControlManager>()) control->EventSystem(false);
@@ -237,8 +267,8 @@ void IngameFlow::Begin() {
 
 void IngameFlow::BeginUI() {
     if (ControlManager::ControlSystem == 0) {
-        if (lobby::MenuHelp::Instance) {
-            lobby::MenuHelp::Instance->ShowControlChoice();
+        if (MenuHelp::Instance) {
+            MenuHelp::Instance->ShowControlChoice();
             return;
         }
         // No hints overlay to ask with: ride with the buttons, the desktop's natural scheme.
@@ -380,7 +410,7 @@ void IngameFlow::OnLanded(float airTime) {
 }
 
 void IngameFlow::OnSpeedProtection() {
-    if (lobby::MenuHelp::Instance) lobby::MenuHelp::Instance->ShowSpeedProtect();
+    if (MenuHelp::Instance) MenuHelp::Instance->ShowSpeedProtect();
 }
 
 void IngameFlow::OnRewind() {

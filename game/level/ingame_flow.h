@@ -76,6 +76,12 @@ class IngameFlow : public engine::core::Behaviour, public player::RunOwner {
 
     void Begin();
     void StartPosition();
+    // The pre-run view at the start marker: steering off, the screens' input on, the player in
+    // its lobby pose, the pre-run screen shown (its start button calls Begin). A level entered
+    // from the lobby opens here; without the pre-run screen the run begins at once.
+    void Lobby();
+    // Leaves the level for the lobby: the lobby's music, then the lobby scene through the loader.
+    static void ToMenu();
     void SetCheckpoint();
     void ResetLastCheckpoint();
     void PlayerBreak(bool isCollision);

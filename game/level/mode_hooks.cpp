@@ -1,4 +1,5 @@
 #include "game/level/mode_hooks.h"
+#include "game/level/lobby_hooks.h"
 
 #include "engine/core/engine.h"
 
@@ -7,6 +8,9 @@ namespace {
 engine::core::OnReset g_reset([] {
     GameLifeBonus::Instance = nullptr;
     GameRestart::Instance = nullptr;
+    MenuHelp::Instance = nullptr;
+    MenuCups::Instance = nullptr;
+    PreRunScreen::Instance = nullptr;
 });
 }
 }  // namespace game::level

@@ -525,19 +525,11 @@ void PlayerFlow::PlayRiderState(const char* state, float normalizedTime) {
 // ---- the run's transitions ---------------------------------------------------------------
 
 void PlayerFlow::UpdatePlayerSkin() {
-    auto digitAt = [](const std::string& s, int i) {
-        return i >= 0 && i < static_cast<int>(s.size()) ? s[i] - '0' : 0;
-    };
-    const int animalID = intParse::ParseFast(Saving::getData(Saving::Player::skin, "animalID"));
-    const int animalSkin = digitAt(Saving::getData(Saving::Player::skin, "animalSkins"), animalID);
-    const int sledgeID = intParse::ParseFast(Saving::getData(Saving::Player::skin, "sledgeID"));
-    const int sledgeSkin = digitAt(Saving::getData(Saving::Player::skin, "sledgeSkins"), sledgeID);
     if (auto* skin = core::Need<PlayerSkinUpdate>()) {
-        skin->UpdateAnimal(animalID, animalSkin);
-        skin->UpdateSledge(sledgeID, sledgeSkin);
+        const auto chosen = skin->UpdateFromRecord();
+        skinData[0] = chosen.sledgeID;
+        skinData[1] = chosen.sledgeSkin;
     }
-    skinData[0] = sledgeID;
-    skinData[1] = sledgeSkin;
     if (PlayerAbil::Instance) PlayerAbil::Instance->PrepareAbility();
     playerAnim = gameObject().GetComponentsInChildren<engine::anim::Animator>(true);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/core.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/int_parse.h"
 #include "game/core/saving.h"
 
 namespace game::player {
@@ -15,6 +16,7 @@ namespace game::player {
 using namespace engine::core;
 using engine::render::Material;
 using engine::render::MeshRenderer;
+using game::core::intParse;
 using game::core::Saving;
 
 namespace {
@@ -130,6 +132,20 @@ void PlayerSkinUpdate::UpdateSledge(int sledgeID, int sledgeSkin) {
     if (blinkOn_) SetBlink(true);
 }
 
+PlayerSkinUpdate::Chosen PlayerSkinUpdate::UpdateFromRecord() {
+    auto digitAt = [](const std::string& s, int i) {
+        return i >= 0 && i < static_cast<int>(s.size()) ? s[i] - '0' : 0;
+    };
+    Chosen c;
+    const int animalID = intParse::ParseFast(Saving::getData(Saving::Player::skin, "animalID"));
+    const int animalSkin = digitAt(Saving::getData(Saving::Player::skin, "animalSkins"), animalID);
+    c.sledgeID = intParse::ParseFast(Saving::getData(Saving::Player::skin, "sledgeID"));
+    c.sledgeSkin = digitAt(Saving::getData(Saving::Player::skin, "sledgeSkins"), c.sledgeID);
+    UpdateAnimal(animalID, animalSkin);
+    UpdateSledge(c.sledgeID, c.sledgeSkin);
+    return c;
+}
+
 void PlayerSkinUpdate::UpdateAnimal(int animalID, int animalSkin) {
     if (!animalTransform) return;
     if (animal) GameObject::DestroyImmediate(animal);  // only one animal under the holder
@@ -228,6 +244,14 @@ void PlayerSkinUpdate::HideAnimal() {
 
 void PlayerSkinUpdate::UnhideAnimal() {
     if (animalTransform) animalTransform->SetLocalPosition(unhidePos);
+}
+
+void PlayerSkinUpdate::HideSledgeMenu() {
+    if (sledgeTransform) sledgeTransform->SetLocalPosition(glm::vec3(0, -15, 0));
+}
+
+void PlayerSkinUpdate::UnhideSledgeMenu() {
+    if (sledgeTransform) sledgeTransform->SetLocalPosition(glm::vec3(0));
 }
 
 void PlayerSkinUpdate::SetGamePlayerPos(int sledgeID) {

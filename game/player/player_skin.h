@@ -35,6 +35,12 @@ class PlayerSkinUpdate : public engine::core::Behaviour {
     bool saveModeRepeat = false;
     std::array<std::vector<engine::core::GameObject*>, 10> equip_objects;
 
+    // The sledge and animal the record chose (`skin`.`sledgeID`, `animalID`, each model's colour
+    // digit in `sledgeSkins`, `animalSkins`), built; returns the sledge's choice.
+    struct Chosen {
+        int sledgeID = 0, sledgeSkin = 0;
+    };
+    Chosen UpdateFromRecord();
     void UpdateSledge(int sledgeID, int sledgeSkin);
     void UpdateAnimal(int animalID, int animalSkin);
     void EquipItems();
@@ -46,6 +52,9 @@ class PlayerSkinUpdate : public engine::core::Behaviour {
     void UnhideSledge();
     void HideAnimal();
     void UnhideAnimal();
+    // The garage's tabs: the sledge out of view (15 m below) while the animals are chosen.
+    void HideSledgeMenu();
+    void UnhideSledgeMenu();
     void SetGamePlayerPos(int sledgeID);
     void SetLobbyPlayerPos();
     void SetMenuPlayerPos();

@@ -15,7 +15,7 @@
 #include "game/level/game_results.h"
 #include "game/level/ingame_type_crystal.h"
 #include "game/level/ingame_type_time.h"
-#include "game/lobby/menu_cups.h"
+#include "game/level/lobby_hooks.h"
 #include "game/player/camera_manager.h"
 #include "game/player/fx.h"
 #include "game/player/player_flow.h"
@@ -217,7 +217,7 @@ void ItemCrystal::ShowLook() {
 }
 
 void ItemCupTicket::Take() {
-    if (auto* cups = lobby::MenuCups::Instance) cups->UnlockNewCup();
+    if (auto* cups = level::MenuCups::Instance) cups->UnlockNewCup();
     OnPlayer([](PlayerFlow& p) { p.PlayParticleTime(); });
     if (auto* cam = core::Need<CameraManager>()) cam->SlowMoActivate(0.15f, 0.2f);
     HideLook();

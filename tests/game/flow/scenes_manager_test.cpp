@@ -40,6 +40,7 @@ class ScenesManagerTest : public testing_support::EngineTest {
         };
         FlowHooks::hasLevelDriver = [] { return GameObject::Find("LevelDriver") != nullptr; };
         FlowHooks::prepareLevel = [] { Journal().push_back("level"); };
+        FlowHooks::prepareLobby = [] { Journal().push_back("lobby"); };
         loadedHandler = SceneManager::sceneLoaded.Add([this](Scene& scene) {
             loads.push_back({Time::unscaledTime, scene.name()});
         });
@@ -60,10 +61,12 @@ class ScenesManagerTest : public testing_support::EngineTest {
         decltype(FlowHooks::clearRestoreLists) restore;
         decltype(FlowHooks::hasLevelDriver) levelDriver;
         decltype(FlowHooks::prepareLevel) level;
+        decltype(FlowHooks::prepareLobby) lobby;
     };
     static HookSet Hooks() {
-        return {FlowHooks::screen, FlowHooks::touchSteeringOff, FlowHooks::clearRestoreLists,
-                FlowHooks::hasLevelDriver, FlowHooks::prepareLevel};
+        return {
+            FlowHooks::screen,         FlowHooks::touchSteeringOff, FlowHooks::clearRestoreLists,
+            FlowHooks::hasLevelDriver, FlowHooks::prepareLevel,     FlowHooks::prepareLobby};
     }
     static void Restore(const HookSet& h) {
         FlowHooks::screen = h.screen;
@@ -71,6 +74,7 @@ class ScenesManagerTest : public testing_support::EngineTest {
         FlowHooks::clearRestoreLists = h.restore;
         FlowHooks::hasLevelDriver = h.levelDriver;
         FlowHooks::prepareLevel = h.level;
+        FlowHooks::prepareLobby = h.lobby;
     }
 
     static void Run(double seconds) { RunFrames(static_cast<int>(seconds * 60 + 0.5)); }
@@ -131,14 +135,15 @@ TEST_F(ScenesManagerTest, LoadingScreensCoverTheChangeAndGoHalfASecondAfterTheLo
     }
 }
 
-// Guards against the wrong time steps for a kind of scene, steps run out of order, and the
-// lobby count moving on level loads.
+// Guards against the wrong time steps for a kind of scene, steps run out of order, the lobby
+// count moving on level loads, and a level that cannot tell it was entered from the lobby.
 TEST_F(ScenesManagerTest, LevelAndLobbySidesSetTheirTimeStepsAndOnlyLobbyLoadsCount) {
     struct Case {
         std::string scene;
         float frameCap, fixedStep, particleStep;
         int loadMenuCount;
         std::vector<std::string> journal;
+        std::string from;
     };
     const std::vector<std::string> common = {"steering off", "restore lists, time scale 1.000000"};
     auto with = [&](std::vector<std::string> tail) {
@@ -147,11 +152,11 @@ TEST_F(ScenesManagerTest, LevelAndLobbySidesSetTheirTimeStepsAndOnlyLobbyLoadsCo
         return j;
     };
     const std::vector<Case> cases = {
-        {"lvl_test", 0.033f, 0.033f, 0.05f, 0, with({"level"})},
-        {"menu_scene", 0.1f, 0.1f, 0.1f, 1, with({})},
-        {"lvl_test", 0.033f, 0.033f, 0.05f, 1, with({"level"})},
-        {"lvl_test", 0.033f, 0.033f, 0.05f, 1, with({"level"})},
-        {"menu_scene", 0.1f, 0.1f, 0.1f, 2, with({})},
+        {"lvl_test", 0.033f, 0.033f, 0.05f, 0, with({"level"}), ""},
+        {"menu_scene", 0.1f, 0.1f, 0.1f, 1, with({"lobby"}), "lvl_test"},
+        {"lvl_test", 0.033f, 0.033f, 0.05f, 1, with({"level"}), "menu_scene"},
+        {"lvl_test", 0.033f, 0.033f, 0.05f, 1, with({"level"}), "lvl_test"},
+        {"menu_scene", 0.1f, 0.1f, 0.1f, 2, with({"lobby"}), "lvl_test"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene + " then count " + std::to_string(c.loadMenuCount));
@@ -165,6 +170,7 @@ TEST_F(ScenesManagerTest, LevelAndLobbySidesSetTheirTimeStepsAndOnlyLobbyLoadsCo
         EXPECT_FLOAT_EQ(Time::maximumParticleDeltaTime, c.particleStep);
         EXPECT_EQ(ScenesManager::loadMenuCount, c.loadMenuCount);
         EXPECT_EQ(Journal(), c.journal);
+        EXPECT_EQ(ScenesManager::Instance->fromScene, c.from);
         EXPECT_EQ(Time::timeScale, 1.0f);
     }
 }

@@ -1,0 +1,99 @@
+#include "game/lobby/lobby_art.h"
+
+#include "content/models/pictures.h"
+#include "content/ui/ui_content.h"
+#include "engine/render/render_texture.h"
+#include "engine/ui/sprite.h"
+#include "game/core/int_parse.h"
+#include "game/core/saving.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace game::lobby {
+
+using content::ui::InBox;
+using content::ui::Paint;
+
+namespace {
+
+constexpr glm::vec4 kClear{0, 0, 0, 0};
+constexpr glm::vec4 kGold{0.98f, 0.77f, 0.22f, 1}, kGoldDark{0.85f, 0.55f, 0.1f, 1};
+
+// Three panels of paper folded like a trail map, a red dashed trail across them and a flag.
+glm::vec4 Map(glm::vec2 p) {
+    const bool flagPole = InBox(p, {0.42f, 0.1f}, {0.48f, 0.82f});
+    const bool flag = p.x > 0.48f && p.x < 0.86f && p.y > 0.5f && p.y < 0.82f &&
+                      p.y - 0.66f < 0.16f * (0.86f - p.x) / 0.38f &&
+                      0.66f - p.y < 0.16f * (0.86f - p.x) / 0.38f;
+    if (flag) return {0.89f, 0.23f, 0.23f, 1};
+    if (flagPole) return {0.3f, 0.22f, 0.18f, 1};
+    if (!InBox(p, {-0.86f, -0.72f}, {0.86f, 0.5f})) return kClear;
+    const int panel = p.x < -0.29f ? 0 : (p.x < 0.29f ? 1 : 2);
+    const float trail = -0.45f + 0.45f * std::sin(p.x * 2.6f + 0.4f);
+    if (std::abs(p.y - trail) < 0.06f && std::fmod(p.x + 2.0f, 0.24f) < 0.14f)
+        return {0.9f, 0.27f, 0.22f, 1};
+    const glm::vec4 paper =
+        panel == 1 ? glm::vec4(0.99f, 0.95f, 0.84f, 1) : glm::vec4(0.93f, 0.87f, 0.72f, 1);
+    if (!InBox(p, {-0.8f, -0.66f}, {0.8f, 0.44f})) return {0.66f, 0.5f, 0.32f, 1};
+    const bool hill = p.y < -0.1f + 0.25f * std::cos(p.x * 3.1f) && p.y > -0.66f;
+    return hill ? glm::vec4(0.78f, 0.9f, 0.98f, 1) : paper;
+}
+
+// A two-handled gold cup on a dark plinth.
+glm::vec4 Cup(glm::vec2 p) {
+    if (InBox(p, {-0.5f, -0.9f}, {0.5f, -0.66f})) return {0.3f, 0.22f, 0.18f, 1};
+    if (InBox(p, {-0.13f, -0.66f}, {0.13f, -0.2f})) return kGoldDark;
+    if (InBox(p, {-0.36f, -0.72f}, {0.36f, -0.58f})) return kGold;
+    const glm::vec2 c(0, 0.28f);
+    const float bowl = (p.x * p.x) / 0.36f + ((p.y - c.y) * (p.y - c.y)) / 0.3f;
+    if (p.y > -0.24f && p.y < 0.76f && bowl < 1) return p.x < -0.15f ? kGoldDark : kGold;
+    for (float side : {-1.0f, 1.0f}) {
+        const float d = glm::length(p - glm::vec2(side * 0.6f, 0.38f));
+        if (d > 0.16f && d < 0.28f && p.x * side > 0.55f) return kGoldDark;
+    }
+    return kClear;
+}
+
+}  // namespace
+
+SpritePtr MapPicture() {
+    static const SpritePtr picture = Paint(Map);
+    return picture;
+}
+
+SpritePtr CupPicture() {
+    static const SpritePtr picture = Paint(Cup);
+    return picture;
+}
+
+SpritePtr ModelPicture(content::models::PictureKind kind, int id, int colour) {
+    static std::map<std::tuple<int, int, int>, SpritePtr> drawn;
+    const auto key = std::make_tuple(static_cast<int>(kind), id, colour);
+    if (auto it = drawn.find(key); it != drawn.end()) return it->second;
+    auto target = content::models::Picture(kind, id, colour);
+    if (!target) return nullptr;
+    const engine::platform::Image image = target->ReadPixels();
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    auto texture = std::make_shared<engine::ui::Texture>(image.width, image.height);
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)  // the image runs top down, the interface bottom up
+        std::copy_n(&image.rgba[(image.height - 1 - y) * row], row, texture->At(0, y));
+    SpritePtr sprite = engine::ui::Sprite::Whole(texture);
+    drawn[key] = sprite;
+    return sprite;
+}
+
+SpritePtr PlayerSledgePicture() {
+    using core::intParse;
+    using core::Saving;
+    const int sledge = intParse::ParseFast(Saving::getData(Saving::Player::skin, "sledgeID"));
+    const std::string colours = Saving::getData(Saving::Player::skin, "sledgeSkins");
+    const int colour =
+        sledge >= 0 && sledge < static_cast<int>(colours.size()) ? colours[sledge] - '0' : 0;
+    return ModelPicture(content::models::PictureKind::sledge, sledge, colour);
+}
+
+}  // namespace game::lobby

@@ -1,0 +1,53 @@
+#include "game/lobby/screen_bindings.h"
+
+#include "engine/core/game_object.h"
+#include "game/audio/audio_manager.h"
+#include "game/flow/screen_child.h"
+#include "game/flow/ui_animation.h"
+#include "game/i18n/lang_text.h"
+
+namespace game::lobby {
+
+using flow::UIManager;
+
+engine::core::GameObject* ScreenPanel(UIManager::id screen) {
+    const auto i = static_cast<size_t>(screen);
+    if (i >= UIManager::uiAnim.size() || !UIManager::uiAnim[i]) return nullptr;
+    return &UIManager::uiAnim[i]->gameObject();
+}
+
+engine::ui::Button* ScreenBindings::Bind(UIManager::id screen, const std::string& button,
+                                         std::function<void()> onClick) {
+    engine::core::GameObject* panel = ScreenPanel(screen);
+    if (!panel) return nullptr;
+    auto* b = flow::ChildComponent<engine::ui::Button>(*panel, button);
+    if (!b) return nullptr;
+    bound_.emplace_back(engine::core::Ref<engine::ui::Button>(b),
+                        b->onClick.Add(std::move(onClick)));
+    return b;
+}
+
+void ScreenBindings::Clear() {
+    for (auto& [button, handler] : bound_)
+        if (auto* b = button.get()) b->onClick.Remove(handler);
+    bound_.clear();
+}
+
+i18n::LangText* LangLabel(UIManager::id screen, const std::string& element) {
+    engine::core::GameObject* panel = ScreenPanel(screen);
+    if (!panel) return nullptr;
+    auto* text = flow::ChildComponent<engine::ui::Text>(*panel, element);
+    if (!text) return nullptr;
+    auto* label = text->GetComponent<i18n::LangText>();
+    return label ? label : text->gameObject().AddComponent<i18n::LangText>();
+}
+
+void Localize(UIManager::id screen, const std::string& element, const std::string& key) {
+    if (auto* label = LangLabel(screen, element)) label->SetTextLang(key);
+}
+
+void PlayUISound(int id) {
+    if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(id);
+}
+
+}  // namespace game::lobby

@@ -1,0 +1,51 @@
+#pragma once
+// ScreenBindings: the buttons of the persistent screens (below the one UI root) that a scene's
+// component answers. The handlers leave with the bindings, so a screen shown again in a later
+// scene never runs an earlier scene's handler, nor one handler twice.
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "game/flow/ui_manager.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine::core {
+class GameObject;
+}
+namespace game::i18n {
+class LangText;
+}
+
+namespace game::lobby {
+
+// The panel of a screen id; null while the registry has none (a headless test without UI).
+engine::core::GameObject* ScreenPanel(flow::UIManager::id screen);
+
+class ScreenBindings {
+  public:
+    ScreenBindings() = default;
+    ScreenBindings(const ScreenBindings&) = delete;
+    ScreenBindings& operator=(const ScreenBindings&) = delete;
+    ~ScreenBindings() { Clear(); }
+
+    // The button named `button` on that screen runs onClick; a missing one is logged.
+    engine::ui::Button* Bind(flow::UIManager::id screen, const std::string& button,
+                             std::function<void()> onClick);
+    void Clear();
+
+  private:
+    std::vector<std::pair<engine::core::Ref<engine::ui::Button>, int>> bound_;
+};
+
+// The screen text `element` as a localized label (its LangText, added when it has none); null
+// when the screen or the element is missing (logged).
+i18n::LangText* LangLabel(flow::UIManager::id screen, const std::string& element);
+// The same, showing the key's text at once.
+void Localize(flow::UIManager::id screen, const std::string& element, const std::string& key);
+
+// A UI sound of the lobby (select, back, confirm), where the audio manager exists.
+void PlayUISound(int id);
+
+}  // namespace game::lobby

@@ -321,6 +321,8 @@ void LevelUI::ShowControls() {
 
 void LevelUI::ShowRunInterface() {
     if (LevelCanvas* c = Canvas()) Play(c->pause, "show");
+    // Hiding the run's interface (the pause) hides the gift counter too: back with the rest.
+    if (auto* gifts = GiftsUI_ingame::Instance; gifts && !Showing(gifts->anim)) gifts->Show();
 }
 
 void LevelUI::HideRunInterface() {

@@ -1,4 +1,5 @@
 #include "game/player/camera_manager.h"
+#include "game/player/camera_messages.h"
 
 #include "content/levels/level_builder.h"
 #include "engine/core/core.h"
@@ -162,6 +163,7 @@ void CameraManager::ShowMessageCrystal() {
 void CameraManager::ShowHelpInfo(const std::string& infoID) {
     SlowMoActivate(0.75f, 0.2f);
     if (helpInfoText) helpInfoText->SetText(i18n::Localization::GetString(infoID));
+    FitHelpBacking(*this);
     fx::PlayState(animHelpInfo, "5");
 }
 

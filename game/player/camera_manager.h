@@ -28,8 +28,9 @@ namespace engine::anim {
 class Animator;
 }
 namespace engine::ui {
+class RectTransform;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace game::player {
 
@@ -83,6 +84,7 @@ class CameraManager : public engine::core::Behaviour {
     engine::anim::Animator* animHelpInfo = nullptr;
     engine::ui::Text* messageTimerText = nullptr;  // the countdown's number
     engine::ui::Text* helpInfoText = nullptr;
+    engine::ui::RectTransform* helpInfoBacking = nullptr;  // sized to the help text
     engine::render::ParticleSystem* prt_protectSpeed = nullptr;
     std::array<float, 8>
         cam_game_values{};  // aim h/v, body x/y/z, dead zone, look-ahead time/smoothing

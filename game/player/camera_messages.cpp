@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/i18n/localization.h"
@@ -115,13 +116,28 @@ void BuildCameraMessages(Transform* uiRoot, CameraManager& camera) {
               camera.animMessagesCrystal)
             ->SetText("+1");
     }
-    // The in-view help text: the same pop, held on screen at its own spot.
+    // The in-view help text: the same pop, held on screen at its own spot, over a dark rounded
+    // backing so that white text reads on white snow.
     GameObject* help = GameObject::Create("help_info", uiRoot);
     auto* rect = help->AddComponent<engine::ui::RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->sizeDelta = {900, 120};
     help->AddComponent<engine::ui::CanvasGroup>()->alpha = 0;
-    auto* text = help->AddComponent<engine::ui::Text>();
+    GameObject* backing = GameObject::Create("help_backing", &help->transform());
+    auto* backingRect = backing->AddComponent<engine::ui::RectTransform>();
+    backingRect->anchorMin = backingRect->anchorMax = {0.5f, 0.5f};
+    auto* panel = backing->AddComponent<engine::ui::Image>();
+    panel->sprite = engine::ui::Sprites::Rounded();
+    panel->type = engine::ui::Image::Type::Sliced;
+    panel->sliceScale = 0.5f;
+    panel->color = {0.09f, 0.19f, 0.35f, 0.72f};
+    panel->raycastTarget = false;
+    GameObject* label = GameObject::Create("help_text", &help->transform());
+    auto* labelRect = label->AddComponent<engine::ui::RectTransform>();
+    labelRect->anchorMin = {0, 0};
+    labelRect->anchorMax = {1, 1};
+    labelRect->sizeDelta = {0, 0};
+    auto* text = label->AddComponent<engine::ui::Text>();
     text->font = "bold";
     text->fontSize = 40;
     text->hAlign = engine::ui::HAlign::Center;
@@ -130,6 +146,16 @@ void BuildCameraMessages(Transform* uiRoot, CameraManager& camera) {
     anim->SetController(MessageController());
     camera.animHelpInfo = anim;
     camera.helpInfoText = text;
+    camera.helpInfoBacking = backingRect;
+}
+
+void FitHelpBacking(CameraManager& camera) {
+    if (!camera.helpInfoText || !camera.helpInfoBacking) return;
+    constexpr glm::vec2 kPadding{56, 28};
+    const glm::vec2 box{900, 120};
+    const glm::vec2 size = camera.helpInfoText->Layout(box, 1).size;
+    camera.helpInfoBacking->sizeDelta =
+        size.x > 0 ? glm::min(size + kPadding, box + kPadding) : glm::vec2(0);
 }
 
 }  // namespace game::player

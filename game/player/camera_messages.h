@@ -12,5 +12,7 @@ class CameraManager;
 
 // Builds the labels under the level's interface root and hands them to the camera manager.
 void BuildCameraMessages(engine::core::Transform* uiRoot, CameraManager& camera);
+// Sizes the help text's backing to the text it now shows.
+void FitHelpBacking(CameraManager& camera);
 
 }  // namespace game::player

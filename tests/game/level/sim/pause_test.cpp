@@ -9,6 +9,7 @@
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/level_scene.h"
+#include "game/level/level_ui.h"
 #include "game/player/player_flow.h"
 #include "tests/support/engine_test.h"
 
@@ -20,6 +21,7 @@ using engine::input::Key;
 using game::core::Saving;
 using game::level::GamePause;
 using game::level::GameResults;
+using game::level::GiftsUI_ingame;
 
 class Pause : public testing_support::EngineTest {
   protected:
@@ -59,6 +61,10 @@ TEST_F(Pause, ThePauseKeyStopsTheRunAndPressingItAgainResumes) {
     Press(Key::Escape);
     EXPECT_FALSE(GamePause::Instance->paused());
     EXPECT_EQ(Time::timeScale, 1.0f);
+    // The run's interface is back, the gift counter with it.
+    ASSERT_NE(GiftsUI_ingame::Instance, nullptr);
+    EXPECT_NE(GiftsUI_ingame::Instance->anim->GetCurrentState().name, "hide");
+    EXPECT_NE(GiftsUI_ingame::Instance->anim->GetCurrentState().name, "hidden");
     RunFrames(60);
     EXPECT_GT(glm::distance(Where(), at), 1.0f);
     EXPECT_FALSE(ended);

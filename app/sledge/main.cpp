@@ -254,7 +254,14 @@ bool Startup(const CommandLine& cl, RunOutcome& run, engine::ui::UIScript* scrip
 
     sledge_app::RegisterScenes();
     if (!core::SceneManager::Exists(cl.scene)) {
-        core::log::Error("Unknown scene '{}' (--list-scenes lists them)", cl.scene);
+        // Level scenes are the level files present, so a missing one names its file.
+        if (cl.scene.starts_with("lvl_"))
+            core::log::Error(
+                "Unknown scene '{}': there is no level file {} (--list-scenes lists "
+                "them)",
+                cl.scene, platform::Paths::Content("levels/" + cl.scene + ".json").string());
+        else
+            core::log::Error("Unknown scene '{}' (--list-scenes lists them)", cl.scene);
         return false;
     }
     if (!LevelCodeFits(cl)) return false;

@@ -67,9 +67,12 @@ bool EdgeStrip(const std::vector<Column>& cols, size_t q) {
     return (a == Zone::Track && b == Zone::Bank) || (a == Zone::Bank && b == Zone::Track);
 }
 
-glm::vec4 ColourOf(GroundTag tag, Zone zone, bool edge, const TrackSample& sm, uint32_t row,
-                   uint32_t q, uint32_t seed) {
+glm::vec4 ColourOf(GroundTag tag, Zone zone, bool edge, bool frozen, const TrackSample& sm,
+                   uint32_t row, uint32_t q, uint32_t seed) {
     float n = Noise01(seed, row, q);
+    if (frozen && zone == Zone::Side)
+        return glm::vec4(glm::mix(glm::vec3(0.66f, 0.86f, 0.95f), glm::vec3(0.8f, 0.93f, 1.0f), n),
+                         1);
     // Packed, greyer snow along both edges: on a white palette the track's border must still
     // read against the banks.
     if (edge && tag != GroundTag::Warning)
@@ -97,9 +100,25 @@ glm::vec4 ColourOf(GroundTag tag, Zone zone, bool edge, const TrackSample& sm, u
     return glm::vec4(c, 1);
 }
 
+void AppendFace(ColouredMesh& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                const glm::vec4& colour) {
+    glm::vec3 n = glm::cross(b - a, c - a);
+    float len = glm::length(n);
+    n = len > 1e-8f ? n / len : glm::vec3(0, 1, 0);
+    for (const glm::vec3* p : {&a, &b, &c}) {
+        m.positions.push_back(*p);
+        m.normals.push_back(n);
+        m.colours.push_back(colour);
+    }
+}
+
 class Builder {
   public:
-    Builder(const TrackPath& path, uint32_t seed) : path_(path), seed_(seed) {}
+    Builder(const TrackPath& path, uint32_t seed, const std::vector<SetPiece>& pieces)
+        : path_(path), seed_(seed) {
+        for (const SetPiece& p : pieces)
+            if (p.kind == PieceKind::Lake || p.kind == PieceKind::Bridge) frozen_.push_back(p);
+    }
 
     GroundMeshes Build() {
         const auto& sm = path_.samples();
@@ -120,11 +139,21 @@ class Builder {
         const TrackSample& s = path_.samples()[row];
         TrackFrame f = path_.FrameAt(s.s);
         float y = GroundHeightAt(s.halfWidth, col.x);
-        if (col.zone == Zone::Side)
+        if (col.zone == Zone::Side && Frozen(s.s, col.x))
+            y = kBankHeight - 0.5f;  // the ice lies flat where the bank ends
+        else if (col.zone == Zone::Side)
             y += 0.5f * Noise01(seed_, static_cast<uint32_t>(row),
                                 static_cast<uint32_t>(std::abs(col.x) * 4));
         if (gap && col.zone != Zone::Side) y = -kPitDepth;
         return s.centre + f.right * col.x + glm::vec3(0, y, 0);
+    }
+
+    bool Frozen(float s, float x) const {
+        for (const SetPiece& p : frozen_)
+            if (s >= p.at && s <= p.to &&
+                (p.side == Side::Both || (p.side == Side::Left) == (x < 0)))
+                return true;
+        return false;
     }
 
     // Rows first..last share the profile of the stretch that starts at `first`.
@@ -162,8 +191,10 @@ class Builder {
                 uint32_t p10 = p00 + width, p11 = p10 + 1;
                 // (p00, p10, p01): forward x right points up in a left-handed world.
                 m.indices.insert(m.indices.end(), {p00, p10, p01, p01, p10, p11});
+                const bool frozen =
+                    Frozen(path_.samples()[first + r].s, cols[c0 + c].x + cols[c0 + c + 1].x);
                 glm::vec4 colour = ColourOf(tag, QuadZone(cols, c0 + c), EdgeStrip(cols, c0 + c),
-                                            state, static_cast<uint32_t>(first + r),
+                                            frozen, state, static_cast<uint32_t>(first + r),
                                             static_cast<uint32_t>(c0 + c), seed_);
                 glm::vec4 colour2 = colour * glm::vec4(glm::vec3(0.97f), 1);
                 Face(rows[r][c], rows[r + 1][c], rows[r][c + 1], colour);
@@ -209,22 +240,12 @@ class Builder {
     }
 
     void Face(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& colour) {
-        glm::vec3 n = glm::cross(b - a, c - a);
-        float len = glm::length(n);
-        n = len > 1e-8f ? n / len : glm::vec3(0, 1, 0);
-        for (const glm::vec3* p : {&a, &b, &c}) {
-            out_.render.positions.push_back(*p);
-            out_.render.normals.push_back(n);
-            out_.render.colours.push_back(colour);
-        }
+        AppendFace(out_.render, a, b, c, colour);
     }
 
-    // A quad a-b-c-d wound so that its normal points along `facing`.
     void QuadRender(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const glm::vec3& facing,
                     const glm::vec4& colour) {
-        if (glm::dot(glm::cross(b - a, c - a), facing) < 0) std::swap(b, d);
-        Face(a, b, c, colour);
-        Face(a, c, d, colour);
+        AppendQuad(out_.render, a, b, c, d, facing, colour);
     }
     void Quad(TriangleMesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
               const glm::vec3& facing, const glm::vec4& colour) {
@@ -232,12 +253,12 @@ class Builder {
         uint32_t i = static_cast<uint32_t>(m.positions.size());
         m.positions.insert(m.positions.end(), {a, b, c, d});
         m.indices.insert(m.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
-        Face(a, b, c, colour);
-        Face(a, c, d, colour);
+        AppendQuad(out_.render, a, b, c, d, facing, colour);
     }
 
     const TrackPath& path_;
     uint32_t seed_;
+    std::vector<SetPiece> frozen_;
     GroundMeshes out_;
 };
 
@@ -257,6 +278,13 @@ const char* GroundTagName(GroundTag tag) {
     return "Untagged";
 }
 
+void AppendQuad(ColouredMesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
+                const glm::vec3& facing, const glm::vec4& colour) {
+    if (glm::dot(glm::cross(b - a, c - a), facing) < 0) std::swap(b, d);
+    AppendFace(mesh, a, b, c, colour);
+    AppendFace(mesh, a, c, d, colour);
+}
+
 size_t GroundTriangleBound(const TrackPath& path) {
     const auto& sm = path.samples();
     const size_t quads = Columns(0).size() - 1;
@@ -266,8 +294,9 @@ size_t GroundTriangleBound(const TrackPath& path) {
     return (sm.size() - 1) * (2 * quads + 4) + walls * 2 * quads;
 }
 
-GroundMeshes BuildGround(const TrackPath& path, uint32_t seed) {
-    return Builder(path, seed).Build();
+GroundMeshes BuildGround(const TrackPath& path, uint32_t seed,
+                         const std::vector<SetPiece>& pieces) {
+    return Builder(path, seed, pieces).Build();
 }
 
 float GroundHeightAt(float hw, float x) {

@@ -39,9 +39,14 @@ constexpr float kBankHeight = 1.1f;
 constexpr float kSideWidth = 24.0f;
 constexpr float kPitDepth = 3.0f;
 
-GroundMeshes BuildGround(const TrackPath& path, uint32_t seed);
+// Lakes and the creeks under bridges freeze the side strips beside them: flat, and ice-coloured.
+GroundMeshes BuildGround(const TrackPath& path, uint32_t seed,
+                         const std::vector<SetPiece>& pieces = {});
 // At least as many triangles as any mesh BuildGround makes for the path, without making them.
 size_t GroundTriangleBound(const TrackPath& path);
+// Appends the quad a-b-c-d to a render mesh, wound so that its front faces along `facing`.
+void AppendQuad(ColouredMesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
+                const glm::vec3& facing, const glm::vec4& colour);
 // Height of the ground above the centre plane at lateral offset x of a non-gap row.
 float GroundHeightAt(float halfWidth, float x);
 

@@ -105,6 +105,10 @@ class SceneWriter {
   public:
     explicit SceneWriter(const LevelLayout& layout) : layout_(layout) {
         material_ = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
+        glowMaterial_ = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
+        lightMaterial_ = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
+        lightMaterial_->blend = BlendMode::Additive;
+        lightMaterial_->EnableKeyword("NO_FOG");  // fog would brighten the pools from afar
     }
 
     GameObject* Build() {
@@ -137,10 +141,11 @@ class SceneWriter {
     }
 
     GameObject* Visual(GameObject* parent, std::shared_ptr<Mesh> mesh,
-                       const std::string& name = "mesh") {
+                       const std::string& name = "mesh",
+                       std::shared_ptr<Material> material = nullptr) {
         GameObject* v = GameObject::Create(name, &parent->transform());
         v->SetLayer(parent->layer());
-        v->AddComponent<MeshRenderer>(std::move(mesh), material_);
+        v->AddComponent<MeshRenderer>(std::move(mesh), material ? material : material_);
         return v;
     }
 
@@ -340,13 +345,18 @@ class SceneWriter {
 
     void Scenery(GameObject* parent, const LaidPart& part) {
         GameObject* s = GameObject::Create("Scenery", &parent->transform());
-        MeshBuilder batch;
-        for (const SceneryItem& item : part.scenery) AddScenery(batch, item);
-        if (!batch.empty()) {
+        MeshBuilder lit, glow, light;
+        for (const SceneryItem& item : part.scenery) AddScenery({lit, glow}, item);
+        for (const glm::vec3& at : part.lights) AddLightPool(light, at);
+        auto view = [&](MeshBuilder& batch, const char* name, std::shared_ptr<Material> material) {
+            if (batch.empty()) return;
             auto mesh = batch.Build();
             mesh->Apply();
-            Visual(s, mesh, "SceneryView");
-        }
+            Visual(s, mesh, name, std::move(material));
+        };
+        view(lit, "SceneryView", material_);
+        view(glow, "SceneryGlow", glowMaterial_);
+        view(light, "SceneryLight", lightMaterial_);
         for (const LaidObject& o : part.spectators) Object(s, o);
     }
 
@@ -364,6 +374,8 @@ class SceneWriter {
 
     const LevelLayout& layout_;
     std::shared_ptr<Material> material_;
+    std::shared_ptr<Material> glowMaterial_;   // lanterns and windows: unlit, they read at night
+    std::shared_ptr<Material> lightMaterial_;  // pools of lamplight, added to what lies below
     int carColour_ = 0;
 };
 
@@ -373,6 +385,15 @@ void ApplyLook(engine::core::Scene& scene, Palette palette) {
     rs.fogStart = 40;
     rs.fogEnd = 420;
     switch (palette) {
+        case Palette::Dawn:  // before the sun is up: lilac sky, pink horizon
+            rs.skyTop = {0.36f, 0.42f, 0.72f};
+            rs.skyHorizon = {0.98f, 0.74f, 0.7f};
+            rs.fogColor = {0.86f, 0.79f, 0.86f};
+            rs.sunDirection = {-0.6f, -0.25f, 0.76f};
+            rs.sunColor = {0.95f, 0.76f, 0.72f};
+            rs.ambientSky = {0.62f, 0.62f, 0.8f};
+            rs.ambientEquator = {0.62f, 0.56f, 0.66f};
+            break;
         case Palette::Morning:  // low, warm sun; pink-blue sky
             rs.skyTop = {0.45f, 0.62f, 0.9f};
             rs.skyHorizon = {0.98f, 0.84f, 0.78f};
@@ -398,6 +419,26 @@ void ApplyLook(engine::core::Scene& scene, Palette palette) {
             rs.sunColor = {1.0f, 0.66f, 0.45f};
             rs.ambientSky = {0.62f, 0.56f, 0.75f};
             rs.ambientEquator = {0.68f, 0.56f, 0.58f};
+            break;
+        case Palette::Sunset:  // the sun on the horizon: red-gold sky, long warm light
+            rs.skyTop = {0.3f, 0.3f, 0.6f};
+            rs.skyHorizon = {1.0f, 0.52f, 0.28f};
+            rs.fogColor = {0.9f, 0.64f, 0.5f};
+            rs.sunDirection = {0.76f, -0.18f, 0.62f};
+            rs.sunColor = {1.0f, 0.6f, 0.36f};
+            rs.ambientSky = {0.6f, 0.52f, 0.64f};
+            rs.ambientEquator = {0.74f, 0.54f, 0.48f};
+            break;
+        case Palette::Night:  // moonlit blue snow; the lanterns carry the warmth
+            rs.skyTop = {0.03f, 0.05f, 0.16f};
+            rs.skyHorizon = {0.16f, 0.2f, 0.38f};
+            rs.fogColor = {0.14f, 0.17f, 0.31f};
+            rs.fogEnd = 320;
+            rs.sunDirection = {-0.3f, -0.7f, 0.6f};
+            rs.sunColor = {0.42f, 0.48f, 0.72f};
+            rs.ambientSky = {0.32f, 0.36f, 0.54f};
+            rs.ambientEquator = {0.24f, 0.27f, 0.42f};
+            rs.ambientGround = {0.15f, 0.15f, 0.24f};
             break;
     }
     rs.skyBottom = rs.fogColor;

@@ -127,6 +127,12 @@ const std::map<std::string, ObjectKind> kKinds{
     {"animal", ObjectKind::Animal},
 };
 
+const std::map<std::string, PieceKind> kPieces{
+    {"forest", PieceKind::Forest}, {"village", PieceKind::Village}, {"lake", PieceKind::Lake},
+    {"pass", PieceKind::Pass},     {"tunnel", PieceKind::Tunnel},   {"bridge", PieceKind::Bridge},
+    {"lift", PieceKind::Lift},     {"lamps", PieceKind::Lamps},     {"wall", PieceKind::Wall},
+};
+
 // The looks each kind may take; the first is its default.
 const std::map<ObjectKind, std::vector<std::string>> kModels{
     {ObjectKind::Breakable,
@@ -157,9 +163,12 @@ class Reader {
                   "trapGroups"});
         level_.name = f.Text("name");
         level_.seed = static_cast<uint32_t>(f.Integer("seed", 0, 1 << 30, 1));
-        level_.palette = f.Choice<Palette>(
-            "palette",
-            {{"morning", Palette::Morning}, {"noon", Palette::Noon}, {"dusk", Palette::Dusk}});
+        level_.palette = f.Choice<Palette>("palette", {{"dawn", Palette::Dawn},
+                                                       {"morning", Palette::Morning},
+                                                       {"noon", Palette::Noon},
+                                                       {"dusk", Palette::Dusk},
+                                                       {"sunset", Palette::Sunset},
+                                                       {"night", Palette::Night}});
         level_.width = f.Number("width", kMinWidth, kMaxWidth);
         level_.scenery = f.Number("scenery", 0, 3, 0.5f);
         level_.endless = f.Has("sections");
@@ -188,7 +197,8 @@ class Reader {
     }
 
     Part PartOf(const json& j, const std::string& path, PartSpan& span) {
-        Fields f(j, path, {"track", "start", "checkpoints", "finish", "objects", "modes"});
+        Fields f(j, path,
+                 {"track", "start", "checkpoints", "finish", "objects", "modes", "pieces"});
         Part part;
         const json& track = f.Array("track", 1, 200);
         float width = level_.width;
@@ -207,7 +217,8 @@ class Reader {
         if (totalLength_ > kMaxTrackLength)
             Fail(f.PathOf("track"), "brings the level's track to " + Fields::Str(totalLength_) +
                                         " m; the limit is " + Fields::Str(kMaxTrackLength) + " m");
-        const size_t triangles = GroundTriangleBound(TrackPath(part.track, level_.width, {}));
+        const TrackPath centre(part.track, level_.width, {});
+        const size_t triangles = GroundTriangleBound(centre);
         if (triangles > kMaxGroundTriangles)
             Fail(f.PathOf("track"), "makes a ground of up to " + std::to_string(triangles) +
                                         " triangles; the limit is " +
@@ -242,6 +253,13 @@ class Reader {
         }
         if (f.Has("objects"))
             part.objects = GroupOf(f.Raw("objects"), f.PathOf("objects"), &span, false);
+        if (f.Has("pieces")) {
+            if (level_.endless) Fail(f.PathOf("pieces"), "only travel parts have set pieces");
+            const json& pieces = f.Array("pieces", 0, 64);
+            for (size_t i = 0; i < pieces.size(); ++i)
+                part.pieces.push_back(
+                    PieceOf(pieces[i], Index(f.PathOf("pieces"), i), centre, span));
+        }
         if (f.Has("modes")) {
             const json& modes = f.Array("modes", 4, 4);
             for (size_t m = 0; m < 4; ++m) {
@@ -253,6 +271,41 @@ class Reader {
             }
         }
         return part;
+    }
+
+    static SetPiece PieceOf(const json& j, const std::string& path, const TrackPath& centre,
+                            const PartSpan& span) {
+        Fields f(j, path, {"piece", "at", "to", "side", "every", "look"});
+        SetPiece piece;
+        piece.kind = f.Choice<PieceKind>("piece", kPieces);
+        piece.at = f.Number("at", 0, span.length);
+        piece.to = f.Number("to", piece.at, span.length);
+        if (piece.to < piece.at + 4) Fail(f.PathOf("to"), "must lie at least 4 m after at");
+        const bool sided = piece.kind != PieceKind::Tunnel && piece.kind != PieceKind::Bridge;
+        if (f.Has("side") && !sided) Fail(f.PathOf("side"), "this piece spans the whole track");
+        if (f.Has("side"))
+            piece.side = f.Choice<Side>(
+                "side", {{"both", Side::Both}, {"left", Side::Left}, {"right", Side::Right}});
+        const bool spaced = piece.kind == PieceKind::Lamps || piece.kind == PieceKind::Village ||
+                            piece.kind == PieceKind::Lift;
+        if (f.Has("every") && !spaced) Fail(f.PathOf("every"), "this piece has its own spacing");
+        piece.every = f.Number("every", 4, 200, 0);
+        if (f.Has("look") && piece.kind != PieceKind::Wall)
+            Fail(f.PathOf("look"), "only walls choose a look");
+        if (f.Has("look"))
+            piece.look = f.Choice<WallLook>(
+                "look", {{"snow", WallLook::Snow}, {"boards", WallLook::Boards}});
+        if (piece.kind == PieceKind::Tunnel)
+            for (auto& [g0, g1] : span.gaps)
+                if (g1 > piece.at && g0 < piece.to)
+                    Fail(f.PathOf("to"),
+                         "a tunnel may not hold the gap of a jump (" + Fields::Str(g0) + " m)");
+        if (piece.kind == PieceKind::Bridge)
+            for (const TrackSample& sm : centre.samples())
+                if (sm.s >= piece.at && sm.s < piece.to - 1 && sm.surface != Surface::Plain)
+                    Fail(f.PathOf("at"), "the track under a bridge must be of surface bridge; at " +
+                                             Fields::Str(std::round(sm.s)) + " m it is not");
+        return piece;
     }
 
     float Distance(const Fields& f, const std::string& key, const PartSpan& span) {
@@ -428,6 +481,12 @@ LoadResult LoadLevelDefinition(const std::string& path) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     return ParseLevelDefinition(buffer.str(), path);
+}
+
+const char* PieceKindName(PieceKind kind) {
+    for (auto& [name, k] : kPieces)
+        if (k == kind) return name.c_str();
+    return "?";
 }
 
 const char* ObjectKindName(ObjectKind kind) {

@@ -13,7 +13,8 @@ namespace content::levels {
 
 enum class Surface { Snow, Ice, Plain };
 enum class SegmentType { Straight, Curve, Jump, Drop };
-enum class Palette { Morning, Noon, Dusk };
+// The time of day: sky, sun, fog and ambient light. Night is moonlit and wants lamps.
+enum class Palette { Dawn, Morning, Noon, Dusk, Sunset, Night };
 
 struct Segment {
     SegmentType type = SegmentType::Straight;
@@ -67,12 +68,37 @@ struct Placement {
 
 using Group = std::vector<Placement>;
 
+// Set pieces: the places a stretch of track runs through, from `at` to `to`.
+enum class PieceKind {
+    Forest,   // dense pines close to the banks
+    Village,  // houses along a street, spectators, lanterns
+    Lake,     // a frozen lake's open ice beside the track, no trees
+    Pass,     // rock walls on both sides
+    Tunnel,   // a rock tunnel over the track, lamps inside
+    Bridge,   // railings and trestles; the track under it must be of surface bridge
+    Lift,     // a ski-lift's pylons, cable and chairs beside the track
+    Lamps,    // lamp posts along the banks, every `every` metres
+    Wall,     // a solid barrier on the edge that keeps a sledge on the track
+};
+enum class Side { Both, Left, Right };
+enum class WallLook { Snow, Boards };
+
+struct SetPiece {
+    PieceKind kind = PieceKind::Forest;
+    float at = 0;
+    float to = 0;
+    Side side = Side::Both;  // lifts and lamps: which side; walls: which edges
+    float every = 0;         // lamps, houses, pylons: spacing (0: the kind's own)
+    WallLook look = WallLook::Snow;
+};
+
 struct Part {
     std::vector<Segment> track;
     float start = 0;
     std::vector<float> checkpoints;
     std::optional<float> finish;  // travel parts; endless sections end in a teleport instead
     Group objects;                // in every mode and difficulty
+    std::vector<SetPiece> pieces;
     std::array<std::array<Group, 3>, 4> modes;  // [mode type][difficulty - 1]
 };
 
@@ -110,5 +136,6 @@ LoadResult ParseLevelDefinition(const std::string& text, const std::string& file
 LoadResult LoadLevelDefinition(const std::string& path);
 
 const char* ObjectKindName(ObjectKind kind);
+const char* PieceKindName(PieceKind kind);
 
 }  // namespace content::levels

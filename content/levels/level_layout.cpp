@@ -1,40 +1,25 @@
 #include "content/levels/level_layout.h"
 
+#include "content/levels/set_pieces.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace content::levels {
 namespace {
 
-// SplitMix64: tiny, fast and the same everywhere, unlike the standard distributions.
-class Rng {
-  public:
-    explicit Rng(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    float Unit() { return (Next() >> 40) / static_cast<float>(1ull << 24); }  // [0, 1)
-    float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
-
-  private:
-    uint64_t state_;
-};
-
 bool OnTrack(ObjectKind kind) {
     return kind != ObjectKind::Spectator && kind != ObjectKind::Vehicle &&
            kind != ObjectKind::Car && kind != ObjectKind::Animal;
 }
+
+}  // namespace
 
 Pose PoseAt(const TrackPath& path, float s, float x) {
     TrackFrame f = path.FrameAt(s);
     glm::vec3 p = f.position + f.right * x + glm::vec3(0, GroundHeightAt(f.halfWidth, x), 0);
     return {p, f.yaw, f.pitch, f.halfWidth};
 }
-
-}  // namespace
 
 float TriggerLead(ObjectKind kind) {
     switch (kind) {
@@ -59,8 +44,6 @@ float TriggerLead(ObjectKind kind) {
     }
 }
 
-namespace {
-
 LaidObject Lay(const TrackPath& path, const Placement& pl, float s, float x) {
     LaidObject o{pl.kind, pl.model, PoseAt(path, s, x), pl.restoreCount, std::nullopt};
     if (pl.kind == ObjectKind::Rolling || pl.kind == ObjectKind::Vehicle)
@@ -72,6 +55,8 @@ LaidObject Lay(const TrackPath& path, const Placement& pl, float s, float x) {
     if (!o.path.empty()) o.pose.position = o.path.front();
     return o;
 }
+
+namespace {
 
 LaidGroup LayGroup(const TrackPath& path, const Group& group, Rng& rng) {
     LaidGroup out;
@@ -94,11 +79,11 @@ LaidGroup LayGroup(const TrackPath& path, const Group& group, Rng& rng) {
     return out;
 }
 
-void LayScenery(LaidPart& part, float density, Rng& rng) {
+void LayScenery(LaidPart& part, const Part& def, float density, Rng& rng) {
     const TrackPath& path = part.path;
     for (float s = 0; s < path.length(); s += 5) {
         for (float side : {-1.0f, 1.0f}) {
-            if (rng.Unit() > density * 0.55f) continue;
+            if (rng.Unit() > density * 0.55f * TreeFactor(def.pieces, s, side)) continue;
             TrackFrame f = path.FrameAt(s + rng.Range(-2, 2));
             float x = side * (f.halfWidth + kBankWidth + rng.Range(2.5f, kSideWidth - 1.5f));
             float pick = rng.Unit();
@@ -110,6 +95,7 @@ void LayScenery(LaidPart& part, float density, Rng& rng) {
         // Fences along the banks here and there, as a guide for the eye.
         if (static_cast<int>(s) % 150 == 40) {
             for (float side : {-1.0f, 1.0f}) {
+                if (TreeFactor(def.pieces, s, side) == 0) continue;
                 for (int k = 0; k < 6; ++k) {
                     TrackFrame g = path.FrameAt(s + k * 3.0f);
                     float x = side * (g.halfWidth + kBankWidth + 0.6f);
@@ -136,7 +122,7 @@ void LayScenery(LaidPart& part, float density, Rng& rng) {
 LaidPart LayPart(const LevelDefinition& level, const Part& def, glm::vec3 origin, Rng& rng) {
     LaidPart part{TrackPath(def.track, level.width, origin)};
     const TrackPath& path = part.path;
-    part.ground = BuildGround(path, level.seed);
+    part.ground = BuildGround(path, level.seed, def.pieces);
     part.markers.push_back(PoseAt(path, def.start, 0));
     for (float s : def.checkpoints) part.markers.push_back(PoseAt(path, s, 0));
     if (def.finish) part.finish = PoseAt(path, *def.finish, 0);
@@ -161,7 +147,8 @@ LaidPart LayPart(const LevelDefinition& level, const Part& def, glm::vec3 origin
                 path, pl, s + i * 2.5f, side * (f.halfWidth + kBankWidth + 1.5f + (i / 2) * 1.5f)));
         }
     }
-    LayScenery(part, level.scenery, rng);
+    LayScenery(part, def, level.scenery, rng);
+    LayPieces(part, def, rng);
     return part;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/platform/paths.h"
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace content::levels {
@@ -42,9 +44,27 @@ void Build(engine::core::Scene& scene, std::any& prepared) {
 
 }  // namespace
 
+// The shipped level files, so that a new level is one new file: the training level, the
+// travel scenes in number order, then the endless levels.
 const std::vector<std::string>& LevelSceneNames() {
-    static const std::vector<std::string> kNames{"lvl_training", "lvl_01", "lvl_02",
-                                                 "lvl_03",       "lvl_04", "lvl_endless_01"};
+    static const std::vector<std::string> kNames = [] {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(engine::platform::Paths::Content("levels"), ec)) {
+            const std::string file = entry.path().filename().string();
+            if (file.starts_with("lvl_") && entry.path().extension() == ".json")
+                names.push_back(entry.path().stem().string());
+        }
+        auto rank = [](const std::string& n) {
+            return n == "lvl_training" ? 0 : n.starts_with("lvl_endless_") ? 2 : 1;
+        };
+        std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+            return std::pair(rank(a), a) < std::pair(rank(b), b);
+        });
+        if (ec) engine::core::log::Error("Level files not listed: {}", ec.message());
+        return names;
+    }();
     return kNames;
 }
 

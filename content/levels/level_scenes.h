@@ -7,7 +7,8 @@
 
 namespace content::levels {
 
-const std::vector<std::string>& LevelSceneNames();  // lvl_training, lvl_01..., lvl_endless_01
+// lvl_training, lvl_01 ..., lvl_endless_01 ...: every level file in the content folder.
+const std::vector<std::string>& LevelSceneNames();
 void RegisterLevelScenes();
 
 }  // namespace content::levels

@@ -55,6 +55,85 @@ void Mountain(MeshBuilder& b) {
     b.AddCone({0, 78, 0}, 32, 42, 6, kSnow);
 }
 
+constexpr vec4 kLantern{1.0f, 0.86f, 0.45f, 1};
+constexpr vec4 kCliff{0.45f, 0.47f, 0.53f, 1};
+constexpr vec4 kWalls[] = {{0.8f, 0.28f, 0.24f, 1},
+                           {0.93f, 0.72f, 0.36f, 1},
+                           {0.36f, 0.55f, 0.8f, 1},
+                           {0.42f, 0.66f, 0.45f, 1}};
+
+// A painted wooden house facing +Z, its windows in the glow batch.
+void House(MeshBuilder& b, MeshBuilder& glow, int variant) {
+    b.AddBox({0, 1.6f, 0}, {6, 3.2f, 5}, kWalls[variant % 4]);
+    b.AddBox({0, 3.3f, 0}, {6.6f, 0.25f, 5.6f}, kBark);
+    b.AddCone({0, 3.4f, 0}, 4.4f, 2.6f, 4, kSnow);
+    b.AddBox({1.8f, 4.6f, -1}, {0.6f, 1.6f, 0.6f}, kRock);
+    b.AddBox({0, 1.0f, 2.52f}, {1.0f, 2.0f, 0.08f}, kBark);
+    for (float x : {-1.9f, 1.9f}) {
+        glow.AddBox({x, 1.8f, 2.53f}, {0.9f, 0.9f, 0.06f}, kLantern);
+        b.AddBox({x, 1.3f, 2.56f}, {1.1f, 0.12f, 0.12f}, kSnow);
+    }
+}
+
+// A lamp post with its lantern on an arm towards -X.
+void Lamp(MeshBuilder& b, MeshBuilder& glow) {
+    b.AddBox({0, 2.0f, 0}, {0.16f, 4.0f, 0.16f}, kDark);
+    b.AddBox({-0.6f, 3.95f, 0}, {1.3f, 0.1f, 0.1f}, kDark);
+    b.AddCone({-1.15f, 3.85f, 0}, 0.3f, 0.3f, 4, kDark);
+    glow.AddBox({-1.15f, 3.6f, 0}, {0.34f, 0.45f, 0.34f}, kLantern);
+}
+
+void Cliff(MeshBuilder& b) {
+    b.AddCone({0, -1, 0}, 3.6f, 12, 5, kCliff);
+    b.AddCone({1.6f, -1, 1.2f}, 2.4f, 8, 5, kRock);
+    b.AddCone({0, 7.6f, 0}, 1.25f, 3.4f, 5, kSnow);
+}
+
+void Pylon(MeshBuilder& b) {
+    b.AddBox({0, 4.5f, 0}, {0.5f, 9, 0.5f}, kMetal);
+    b.AddBox({0, 9, 0}, {3.2f, 0.3f, 0.35f}, kDark);
+    for (float x : {-1.3f, 1.3f}) b.AddBox({x, 9.2f, 0}, {0.35f, 0.35f, 0.6f}, kRed);
+}
+
+// Hangs below its origin, which sits on the cable.
+void Chair(MeshBuilder& b) {
+    b.AddBox({0, -0.8f, 0}, {0.07f, 1.6f, 0.07f}, kDark);
+    b.AddBox({0, -1.75f, 0.05f}, {1.3f, 0.12f, 0.6f}, kBlue);
+    b.AddBox({0, -1.45f, -0.25f}, {1.3f, 0.6f, 0.1f}, kBlue);
+    b.AddBox({0, -1.3f, 0.35f}, {1.3f, 0.06f, 0.06f}, kDark);
+}
+
+// One 3 m ring of a tunnel for half-width 1 (stretched along X to the real one).
+void TunnelRing(MeshBuilder& b, MeshBuilder& glow, bool lamp) {
+    for (float x : {-1.1f, 1.1f}) b.AddBox({x, 3.2f, 0}, {0.25f, 8.4f, 3.3f}, kCliff);
+    b.AddBox({0, 7.9f, 0}, {2.45f, 1.2f, 3.3f}, kRock);
+    if (lamp)
+        for (float x : {-0.97f, 0.97f}) glow.AddBox({x, 5.0f, 0}, {0.02f, 0.4f, 0.6f}, kLantern);
+}
+
+void Portal(MeshBuilder& b) {
+    for (float x : {-1.35f, 1.35f}) b.AddBox({x, 4.5f, 0}, {0.55f, 11, 2.2f}, kCliff);
+    b.AddBox({0, 10.2f, 0}, {3.3f, 3.8f, 2.2f}, kCliff);
+    b.AddBox({0, 12.2f, 0}, {3.4f, 0.4f, 2.4f}, kSnow);
+    b.AddBox({0, 8.4f, 1.15f}, {1.2f, 0.5f, 0.1f}, kWood);
+}
+
+void Post(MeshBuilder& b) {
+    b.AddBox({0, 0.45f, 0}, {0.2f, 1.8f, 0.2f}, kBark);
+    b.AddBox({0, 1.4f, 0}, {0.26f, 0.12f, 0.26f}, kSnow);
+}
+
+// Two pennants on a pole, flying towards +Z.
+void Banner(MeshBuilder& b) {
+    b.AddBox({0, 1.6f, 0}, {0.1f, 3.2f, 0.1f}, kMetal);
+    for (int i = 0; i < 2; ++i) {
+        float y = 3.1f - i * 0.8f;
+        vec4 c = i ? kRed : kOrange;
+        b.AddTriangle({0, y, 0}, {0, y - 0.35f, 1.2f}, {0, y - 0.7f, 0}, c);
+        b.AddTriangle({0, y, 0}, {0, y - 0.7f, 0}, {0, y - 0.35f, 1.2f}, c);
+    }
+}
+
 void Arch(MeshBuilder& b, float hw, const vec4& pole, const vec4& banner, bool chequered) {
     float x = hw + 1.2f;
     for (float s : {-1.0f, 1.0f}) b.AddBox({s * x, 2.2f, 0}, {0.35f, 4.4f, 0.35f}, pole);
@@ -240,14 +319,57 @@ std::shared_ptr<Mesh> MarkerMesh(MarkerLook look, float halfWidth) {
     });
 }
 
-void AddScenery(MeshBuilder& batch, const SceneryItem& item) {
-    static const std::shared_ptr<Mesh> kLooks[] = {
-        Cached("scenery/tree", Tree), Cached("scenery/rock", Rock), Cached("scenery/fence", Fence),
-        Cached("scenery/mountain", Mountain)};
+void AddScenery(const SceneryBatches& batches, const SceneryItem& item) {
+    const std::string key =
+        std::to_string(static_cast<int>(item.kind)) + "/" + std::to_string(item.variant);
+    auto lit = Cached("scenery/" + key, [&](MeshBuilder& b) {
+        MeshBuilder none;
+        switch (item.kind) {
+            case SceneryKind::Tree:
+                return Tree(b);
+            case SceneryKind::Rock:
+                return Rock(b);
+            case SceneryKind::Fence:
+                return Fence(b);
+            case SceneryKind::Mountain:
+                return Mountain(b);
+            case SceneryKind::House:
+                return House(b, none, item.variant);
+            case SceneryKind::Lamp:
+                return Lamp(b, none);
+            case SceneryKind::Cliff:
+                return Cliff(b);
+            case SceneryKind::Pylon:
+                return Pylon(b);
+            case SceneryKind::Chair:
+                return Chair(b);
+            case SceneryKind::Cable:
+                return b.AddBox({0, 0, 0.5f}, {0.06f, 0.06f, 1}, kDark);
+            case SceneryKind::Tunnel:
+                return TunnelRing(b, none, item.variant);
+            case SceneryKind::Portal:
+                return Portal(b);
+            case SceneryKind::Post:
+                return Post(b);
+            case SceneryKind::Banner:
+                return Banner(b);
+        }
+    });
+    auto glow = Cached("glow/" + key, [&](MeshBuilder& g) {
+        MeshBuilder none;
+        if (item.kind == SceneryKind::House) House(none, g, item.variant);
+        if (item.kind == SceneryKind::Lamp) Lamp(none, g);
+        if (item.kind == SceneryKind::Tunnel) TunnelRing(none, g, item.variant);
+    });
     glm::mat4 m = glm::translate(glm::mat4(1), item.position) *
-                  glm::mat4_cast(engine::core::EulerToQuat({0, item.yaw, 0})) *
-                  glm::scale(glm::mat4(1), vec3(item.scale));
-    batch.AddMesh(*kLooks[static_cast<int>(item.kind)], m);
+                  glm::mat4_cast(engine::core::EulerToQuat({item.pitch, item.yaw, 0})) *
+                  glm::scale(glm::mat4(1), item.size * item.scale);
+    batches.lit.AddMesh(*lit, m);
+    if (!glow->positions.empty()) batches.glow.AddMesh(*glow, m);
+}
+
+void AddLightPool(MeshBuilder& batch, const glm::vec3& at) {
+    batch.AddCone(at + vec3(0, 0.12f, 0), 3.4f, 0.02f, 10, vec4(0.3f, 0.22f, 0.08f, 1));
 }
 
 }  // namespace content::levels

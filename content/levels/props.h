@@ -18,7 +18,15 @@ enum class MarkerLook { Start, Checkpoint, Finish, Gate };
 
 std::shared_ptr<engine::render::Mesh> ObjectLook(ObjectKind kind, const std::string& model);
 std::shared_ptr<engine::render::Mesh> MarkerMesh(MarkerLook look, float halfWidth);
-// Appends a scenery item, placed, to a batch.
-void AddScenery(engine::render::MeshBuilder& batch, const SceneryItem& item);
+// Scenery is drawn in two batches: lit, and glowing (lanterns and windows, unlit so that they
+// read at night).
+struct SceneryBatches {
+    engine::render::MeshBuilder& lit;
+    engine::render::MeshBuilder& glow;
+};
+// Appends a scenery item, placed, to the batches.
+void AddScenery(const SceneryBatches& batches, const SceneryItem& item);
+// Appends a pool of lamplight on the ground at a point (drawn additively).
+void AddLightPool(engine::render::MeshBuilder& batch, const glm::vec3& at);
 
 }  // namespace content::levels

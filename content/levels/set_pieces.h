@@ -1,0 +1,22 @@
+#pragma once
+// Lays a part's set pieces: the houses, lanterns and spectators of a village, a pass's rock
+// walls, a tunnel's rings, a lift's masts and chairs, bridge railings, barrier walls, and the
+// flags beside jumps. Walls and railings are solid: their faces join the part's ground meshes
+// (snow walls as snow, boards as a plain surface) so a sledge slides along them. Everything is
+// drawn from the level's seed.
+#include "content/levels/level_layout.h"
+
+namespace content::levels {
+
+void LayPieces(LaidPart& part, const Part& def, Rng& rng);
+
+// How many of the usual trees stand beside the track at s on a side (-1 left, 1 right): set
+// pieces clear their ground (villages, lakes, passes) or crowd it (forests).
+float TreeFactor(const std::vector<SetPiece>& pieces, float s, float side);
+
+// The height of a barrier wall above the bank it stands on.
+constexpr float kWallHeight = 1.3f;
+// How far beyond the track's edge a wall stands.
+constexpr float kWallOffset = 0.4f;
+
+}  // namespace content::levels

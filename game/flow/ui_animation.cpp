@@ -1,6 +1,7 @@
 #include "game/flow/ui_animation.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
 
 namespace game::flow {
 
@@ -42,6 +43,7 @@ void UIAnimation::Play(const std::string& state) {
 }
 
 void UIAnimation::Show(const std::string& state) {
+    shown_ = true;
     CancelInvoke();
     Play(state);
     ShowEnable();
@@ -49,6 +51,10 @@ void UIAnimation::Show(const std::string& state) {
 }
 
 void UIAnimation::Hide(const std::string& state) {
+    // A panel already out of sight stays so: its hide would flash it in to fade it out.
+    const auto* group = GetComponent<engine::ui::CanvasGroup>();
+    if (!shown_ && group && group->alpha <= 0) return;
+    shown_ = false;
     CancelInvoke();
     Play(state);
     HideDisable();

@@ -4,6 +4,7 @@
 // state. disableAnimTime seconds (game time) later the panel switches itself off: after a show
 // only its own animator stops, after a hide every animator, text, scroll view and mask below
 // it, so hidden screens cost nothing per frame. A new show or hide cancels the pending one.
+// Hiding a panel that is out of sight (never shown, or hidden and faded) does nothing.
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -46,6 +47,7 @@ class UIAnimation : public engine::core::Behaviour {
     void DisableAnim();
     void DisableAnims();
     void SetChildren(bool enabled);
+    bool shown_ = false;  // the last call was a show
 };
 
 }  // namespace game::flow

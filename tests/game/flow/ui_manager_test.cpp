@@ -119,6 +119,39 @@ TEST_F(UIManagerTest, HiddenPanelsSwitchEverythingOff) {
     }
 }
 
+// A level's start hides the loading screens whether or not they show: one out of sight must
+// not flash in to fade out again.
+TEST_F(UIManagerTest, HidingAPanelOutOfSightLeavesItOutOfSight) {
+    struct Case {
+        const char* name;
+        double shownFor;  // < 0: never shown
+    };
+    const Case cases[] = {{"never shown", -1}, {"shown and hidden", 0.5}};
+    plain->GetComponent<ui::CanvasGroup>()->alpha = 0;  // as the game's panels start
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto id = static_cast<UIManager::id>(1);
+        if (c.shownFor >= 0) {
+            UIManager::ShowUI(id);
+            Run(c.shownFor);
+            UIManager::HideUI(id);
+            Run(3);
+        }
+        auto* group = plain->GetComponent<ui::CanvasGroup>();
+        ASSERT_EQ(group->alpha, 0.0f);
+        UIManager::HideUI(id);
+        for (int frame = 0; frame < 30; ++frame) {
+            RunFrames(1);
+            ASSERT_EQ(group->alpha, 0.0f) << "frame " << frame;
+        }
+    }
+    // A show and a hide in the same frame still end hidden.
+    UIManager::ShowUI(static_cast<UIManager::id>(1));
+    UIManager::HideUI(static_cast<UIManager::id>(1));
+    Run(3);
+    EXPECT_EQ(plain->GetComponent<ui::CanvasGroup>()->alpha, 0.0f);
+}
+
 TEST_F(UIManagerTest, DirectionalStatesPlay) {
     const std::pair<void (UIAnimation::*)(), const char*> ops[] = {
         {&UIAnimation::ShowUI_left, "show_l"},

@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/virtual_camera.h"
+#include "game/lobby/map_and_garage.h"
 #include "game/lobby/menu.h"
 #include "game/player/camera_manager.h"
 #include "game/player/player_skin.h"
@@ -162,9 +163,10 @@ std::shared_ptr<const engine::anim::AnimController> ViewsController() {
         layer.states.push_back(
             view("MenuLevel", 2, {{0, {-2.2f, 1.6f, -4.0f, 0}}, {2, {-1.8f, 1.5f, -3.4f, 0}}},
                  {{0, {0.5f, 0.6f, 0.6f, 0}}, {2, {0.5f, 0.6f, 0.6f, 0}}}, false));
-        layer.states.push_back(view("MenuSledges", 1.5f,
-                                    {{0, {1.6f, 1.4f, -3.2f, 0}}, {1.5f, {1.3f, 1.2f, -2.8f, 0}}},
-                                    {{0, {0, 0.45f, 0, 0}}, {1.5f, {0, 0.45f, 0, 0}}}, false));
+        // The garage's panels take the right of the screen: the sledge stands left of centre.
+        layer.states.push_back(
+            view("MenuSledges", 1.5f, {{0, {2.5f, 1.7f, -4.0f, 0}}, {1.5f, {2.1f, 1.4f, -3.4f, 0}}},
+                 {{0, {0.75f, 0.45f, 0.35f, 0}}, {1.5f, {0.75f, 0.45f, 0.35f, 0}}}, false));
         layer.states.push_back(
             view("MenuAnimal", 1.5f, {{0, {3.2f, 1.5f, 4.5f, 0}}, {1.5f, {3.0f, 1.3f, 4.9f, 0}}},
                  {{0, {6.2f, 0.5f, 7.3f, 0}}, {1.5f, {6.2f, 0.5f, 7.3f, 0}}}, false));
@@ -217,6 +219,7 @@ void BuildLobby(Scene& scene, std::any&) {
     BuildCamera();
     GameObject* lobby = GameObject::Create("Lobby");
     lobby->AddComponent<Menu>();
+    AddMapAndGarage(*lobby);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/platform/drawable_size.h"
 #include "engine/platform/image_file.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/settings.h"
@@ -38,7 +39,18 @@ struct State {
     bool screenshotWanted = false;  // its key went down: save the frame once it is drawn
     SDL_Keycode fullscreenKey = SDLK_UNKNOWN;
     SDL_Keycode screenshotKey = SDLK_UNKNOWN;
+    // Frames left in which to read the drawable's size again: a window manager grants a size
+    // change a moment after SDL announces it, or never.
+    int sizeCheckFrames = 0;
 } g;
+
+constexpr int kSizeCheckFrames = 90;
+
+void CheckDrawableSize() {
+    if (g.sizeCheckFrames <= 0 || !g.window) return;
+    --g.sizeCheckFrames;
+    ReadDrawableSize(g.window, Screen::width, Screen::height);
+}
 
 // The options name keys as the settings file does; SDL knows F1-F12, letters and the like by
 // the same names.
@@ -105,7 +117,7 @@ bool OpenWindow(const AppOptions& o) {
         return false;
     }
     SDL_GL_MakeCurrent(g.window, g.context);
-    SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
+    ReadDrawableSize(g.window, Screen::width, Screen::height);
     Screen::fullScreen = o.fullscreen;
     Screen::hasDisplay = true;
     Screen::shaderLevel3 = ShaderLevel3();
@@ -130,8 +142,10 @@ void HandleEvent(const SDL_Event& e) {
             App::Quit(0);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g.window)
-                SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g.window) {
+                ReadDrawableSize(g.window, Screen::width, Screen::height);
+                g.sizeCheckFrames = kSizeCheckFrames;
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 core::Engine::BroadcastApplicationFocus(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -280,7 +294,8 @@ void App::SetFullscreen(bool on) {
     if (!g.window) return;
     if (SDL_SetWindowFullscreen(g.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         Screen::fullScreen = on;
-        SDL_GL_GetDrawableSize(g.window, &Screen::width, &Screen::height);
+        ReadDrawableSize(g.window, Screen::width, Screen::height);
+        g.sizeCheckFrames = kSizeCheckFrames;
     }
 }
 
@@ -353,6 +368,7 @@ int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
         const double dt = g.virtualClock ? o.frameTime : start - last;
         last = start;
         PumpEvents();
+        CheckDrawableSize();
         if (Screen::hasDisplay) {
             glViewport(0, 0, Screen::width, Screen::height);
             glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);

@@ -2,7 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
@@ -47,6 +49,26 @@ void Label(UIManager::id screen, const char* button, const char* key) {
 }
 
 }  // namespace
+
+void FitTabToTallScreen(UIManager::id screen) {
+    using engine::platform::Screen;
+    GameObject* panel = ScreenPanel(screen);
+    if (!panel || Screen::height <= Screen::width) return;
+    if (auto* scaler = panel->GetComponent<ui::CanvasScaler>()) {
+        scaler->referenceResolution = {720, 1280};
+        scaler->matchWidthOrHeight = 0;
+    }
+    auto place = [&](const char* name, float y) {
+        GameObject* o = flow::Child(*panel, name);
+        auto* rt = o ? o->GetComponent<ui::RectTransform>() : nullptr;
+        if (!rt) return;
+        rt->anchorMin = rt->anchorMax = {0.5f, 0};
+        rt->pivot = {0.5f, 0};
+        rt->anchoredPosition = {0, y};
+    };
+    place("panel", 250);
+    place("slots", 120);
+}
 
 // --- LockSprites
 

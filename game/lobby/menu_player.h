@@ -17,6 +17,10 @@ class Image;
 
 namespace game::lobby {
 
+// On a tall screen a garage tab gets a phone-sized canvas and its panel and slot row move to the
+// bottom, under the sledge; a wide screen keeps the layout of the screen file.
+void FitTabToTallScreen(flow::UIManager::id screen);
+
 class LockSprites : public engine::core::Behaviour {
   public:
     // 0 the sledge lock, 1 the animal lock.

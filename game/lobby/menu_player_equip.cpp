@@ -18,6 +18,7 @@
 #include "game/i18n/localization.h"
 #include "game/lobby/garage.h"
 #include "game/lobby/lobby_art.h"
+#include "game/lobby/menu_player.h"
 #include "game/lobby/menu_player_update.h"
 #include "game/lobby/travel_art.h"
 #include "game/player/camera_manager.h"
@@ -153,6 +154,7 @@ void MenuPlayerEquip::Show() {
     ResetEquipSelection();
     if (auto* t = Part<ui::Text>(Element("but_improve"), "label"))
         t->SetText(Localization::GetString("improve"));
+    FitTabToTallScreen(UIManager::menuPlayerDetails);
     UIManager::ShowUI(UIManager::menuPlayerDetails);
 }
 

@@ -98,6 +98,7 @@ void MenuPlayerSkin::Start() {
 
 void MenuPlayerSkin::Show() {
     shown_ = true;
+    FitTabToTallScreen(UIManager::menuPlayerSkin);
     UIManager::ShowUI(UIManager::menuPlayerSkin);
     SetBuy(false);
     StartButton(true);

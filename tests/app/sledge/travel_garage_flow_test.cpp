@@ -67,13 +67,50 @@ TEST_F(TravelGarageFlow, FromTheMapThroughTheCardAndTheGarageIntoTheLevelAndBack
     EXPECT_TRUE(Has(after[0], R"({"name":"lvl_01","text":"2 20<sprite=0>",)")) << after[0];
 }
 
-TEST_F(TravelGarageFlow, TheGarageBackButtonReturnsToTheMapAndEscapeClosesTheCard) {
+TEST_F(TravelGarageFlow, EscapeClosesTheCardTheBackButtonLeavesTheGarageAndANewDetailIsToldOnce) {
     const auto r = Lobby(
         "wait 2\ntap lvl_00\nwait 1\nexpect menuTravelLevel\nkey Escape\nwait 1\n"
         "expect menuTravel_0\n"
         "tap but_garage\nwait 1\ntap but_ok\nwait 0.5\nexpect menuPlayer\n"
-        "tap but_back\nwait 1\nexpect menuTravel_0\nexpect but_garage\n");
-    EXPECT_EQ(r.code, 0) << r.err;
+        "tap but_back\nwait 1\nexpect menuTravel_0\nexpect but_garage\n"
+        "# the spring was announced on the first visit, and only then\n"
+        "tap but_garage\nwait 1\nexpect menuPlayer\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto dumps = Dumps(r.out);
+    ASSERT_EQ(dumps.size(), 1u) << r.out;
+    EXPECT_FALSE(Has(dumps[0], "menuPlayerDetailsInfo")) << dumps[0];
+    EXPECT_TRUE(Has(dumps[0], R"({"name":"eq_0","text":"Lv 0 3/3","interactable":true,)"))
+        << dumps[0];
+}
+
+// A new player owns one colour of the first sledge: the other colours cannot be pressed, the next
+// sledge is not available (no start, no way further), and the way back finds the owned one.
+TEST_F(TravelGarageFlow, BrowsingToALockedSledgeStopsTheStartUntilTheOwnedOneIsBack) {
+    const auto r = Lobby(
+        "wait 2\ntap but_garage\nwait 1\ntap but_ok\nwait 0.5\ntap but_sledge\nwait 1\ndump\n"
+        "tap but_right\nwait 0.5\ndump\ntap but_left\nwait 0.5\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto dumps = Dumps(r.out);
+    ASSERT_EQ(dumps.size(), 3u) << r.out;
+    struct Case {
+        const char* button;
+        bool owned, locked, back;  // interactable in each dump
+    } cases[] = {{"but_start", true, false, true},
+                 {"but_right", true, false, true},
+                 {"color_0", true, false, true},
+                 {"color_1", false, false, false}};
+    for (const Case& c : cases) {
+        const bool expected[3] = {c.owned, c.locked, c.back};
+        for (int i = 0; i < 3; ++i) {
+            const std::string shown = std::string(R"({"name":")") + c.button + R"(","text":")";
+            const size_t at = dumps[i].find(shown);
+            ASSERT_NE(at, std::string::npos) << c.button << " in dump " << i << dumps[i];
+            const std::string flag =
+                std::string(R"("interactable":)") + (expected[i] ? "true" : "false");
+            EXPECT_NE(dumps[i].find(flag, at), std::string::npos) << c.button << " " << i;
+            EXPECT_LT(dumps[i].find(flag, at), dumps[i].find("}", at)) << c.button << " " << i;
+        }
+    }
 }
 
 }  // namespace

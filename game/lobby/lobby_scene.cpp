@@ -165,8 +165,8 @@ std::shared_ptr<const engine::anim::AnimController> ViewsController() {
                  {{0, {0.5f, 0.6f, 0.6f, 0}}, {2, {0.5f, 0.6f, 0.6f, 0}}}, false));
         // The garage's panels take the right of the screen: the sledge stands left of centre.
         layer.states.push_back(
-            view("MenuSledges", 1.5f, {{0, {2.5f, 1.7f, -4.0f, 0}}, {1.5f, {2.1f, 1.4f, -3.4f, 0}}},
-                 {{0, {0.75f, 0.45f, 0.35f, 0}}, {1.5f, {0.75f, 0.45f, 0.35f, 0}}}, false));
+            view("MenuSledges", 1.5f, {{0, {3.6f, 1.7f, -2.0f, 0}}, {1.5f, {3.1f, 1.4f, -1.6f, 0}}},
+                 {{0, {0.37f, 0.45f, 0.71f, 0}}, {1.5f, {0.37f, 0.45f, 0.71f, 0}}}, false));
         layer.states.push_back(
             view("MenuAnimal", 1.5f, {{0, {3.2f, 1.5f, 4.5f, 0}}, {1.5f, {3.0f, 1.3f, 4.9f, 0}}},
                  {{0, {6.2f, 0.5f, 7.3f, 0}}, {1.5f, {6.2f, 0.5f, 7.3f, 0}}}, false));

@@ -343,7 +343,7 @@ void MenuPlayerEquip::ResetEquipSelection() {
     GameObject* info = Element("info");
     if (auto* t = Part<ui::Text>(info, "name")) t->SetText(Localization::GetString("chooseDetail"));
     if (auto* t = Part<ui::Text>(info, "spec")) t->SetText("");
-    if (auto* p = Part<economy::PriceGifts>(improve, "price")) p->UpdatePrice(0);
+    if (auto* t = Part<ui::Text>(improve, "price")) t->SetText("");
     if (auto* t = Part<ui::Text>(Panel(), "hint")) t->SetText("");
 }
 

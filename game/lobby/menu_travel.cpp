@@ -329,8 +329,9 @@ void MenuTravel::SetPageButtons() {
         b->SetInteractable(currentPage > 0);
     if (auto* b = flow::ChildComponent<ui::Button>(*frame, "but_next"))
         b->SetInteractable(currentPage < TravelMap::kPages - 1);
-    if (auto* t = flow::ChildComponent<ui::Text>(*frame, "pageText"))
-        t->SetText(std::to_string(currentPage + 1) + " / " + std::to_string(TravelMap::kPages));
+    if (GameObject* page = ScreenPanel(PageScreen(currentPage)))
+        if (auto* t = flow::ChildComponent<ui::Text>(*page, "pageText"))
+            t->SetText(std::to_string(currentPage + 1) + " / " + std::to_string(TravelMap::kPages));
 }
 
 void MenuTravel::PageView(bool isShow, bool isGeneric) {

@@ -24,6 +24,9 @@ namespace {
 engine::core::OnReset g_reset([] {
     CoinsManager::gifts = CoinsManager::gems = CoinsManager::stars = 0;
     CoinsManager::gifts_ingame = 0;
+    CoinsManager::giftsUIs.clear();
+    CoinsManager::gemsUIs.clear();
+    CoinsManager::starsUIs.clear();
 });
 
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
@@ -35,6 +38,7 @@ struct Currency {
     int addSound, paySound;
     UIManager::id shortfallScreen;
     void (*refreshPrices)();
+    const std::vector<BalanceCounter*>& counters;
 };
 
 Currency Gifts() {
@@ -43,7 +47,8 @@ Currency Gifts() {
             BuySound::kGiftsAdded,
             BuySound::kGiftsPaid,
             UIManager::menuShopNoGifts,
-            CoinsManager::RefreshGiftPrices};
+            CoinsManager::RefreshGiftPrices,
+            CoinsManager::giftsUIs};
 }
 Currency Gems() {
     return {"gems",
@@ -51,7 +56,8 @@ Currency Gems() {
             BuySound::kGemsAdded,
             BuySound::kGemsPaid,
             UIManager::menuShopNoGems,
-            CoinsManager::RefreshGemPrices};
+            CoinsManager::RefreshGemPrices,
+            CoinsManager::gemsUIs};
 }
 
 void Recolour(const std::vector<PriceLabel*>& labels) {
@@ -82,10 +88,16 @@ void Sound(int id) {
     if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayBuySound(id);
 }
 
+// A copy: a counter may leave its list while it counts.
+void Count(const std::vector<BalanceCounter*>& counters, void (BalanceCounter::*step)()) {
+    for (BalanceCounter* counter : std::vector<BalanceCounter*>(counters)) (counter->*step)();
+}
+
 void Add(const Currency& c, int value) {
     c.cache = Read(c.key);
     Write(c, int64_t(c.cache) + value);
     Sound(c.addSound);
+    Count(c.counters, &BalanceCounter::Add);
     c.refreshPrices();
 }
 
@@ -102,6 +114,7 @@ bool Deduct(const Currency& c, int value) {
     if (value < 0) return false;
     Write(c, int64_t(c.cache) - value);
     Sound(c.paySound);
+    Count(c.counters, &BalanceCounter::Deduct);
     c.refreshPrices();
     return true;
 }
@@ -121,6 +134,8 @@ void CoinsManager::UpdateAllData() {
     updateGifts();
     updateGems();
     updateStars();
+    for (const auto* list : {&giftsUIs, &gemsUIs, &starsUIs})
+        Count(*list, &BalanceCounter::UpdateUI);
 }
 
 void CoinsManager::AddGift() {

@@ -6,14 +6,27 @@
 // picked up on the slope only counts in the run (`gifts_ingame`) until the results bank it.
 // Nothing here saves the record: the caller saves when its transaction is complete.
 #include <cstdint>
+#include <vector>
 
 namespace game::economy {
+
+// An on-screen balance (the lobby's GiftsUI, GemsUI and StarsUI): each change of its currency
+// counts it up or down to the new balance; UpdateAllData redraws it at once. A counter is in its
+// currency's list (CoinsManager::giftsUIs, gemsUIs, starsUIs) while it exists.
+class BalanceCounter {
+  public:
+    virtual ~BalanceCounter() = default;
+    virtual void UpdateUI() = 0;
+    virtual void Add() = 0;
+    virtual void Deduct() = 0;
+};
 
 struct CoinsManager {
     static inline int32_t gifts = 0;
     static inline int32_t gems = 0;
     static inline int32_t stars = 0;
     static inline int32_t gifts_ingame = 0;  // picked up in the current run; never saved
+    static inline std::vector<BalanceCounter*> giftsUIs, gemsUIs, starsUIs;
 
     static void updateGifts();
     static void updateGems();

@@ -121,7 +121,7 @@ void AddTouchZones(GameObject* host) {
 // Scripted views as paths of the cut-scene point, the subject the cut-scene camera watches from
 // behind and above. It moves under an anchor that stands at the sledge when a cut scene starts:
 // "Break" drifts on past the crash or the finish, "Intro" sweeps up the slope to the start, "Start"
-// rests on the sledge.
+// rests on the sledge, "Lobby" looks at it from ahead before the run.
 std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
     using namespace engine::anim;
     static auto controller = [] {
@@ -140,6 +140,16 @@ std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
         layer.states.push_back(path("Break", 4, {{0, {0, 0.5f, 0, 0}}, {4, {0, 1, 3, 0}}}));
         layer.states.push_back(
             path("Intro", 7, {{0, {0, 2, 45, 0}}, {5, {0, 1, 8, 0}}, {7, {0, 0.5f, 0, 0}}}));
+        // The pre-run view: turned round to face the sledge from ahead and a little aside, and
+        // slowly swinging from one side to the other while the player chooses.
+        AnimState lobby;
+        lobby.name = "Lobby";
+        lobby.clip = MakeClip(
+            16, {MakeTrack("", "position", 3, {{0, {0, 0.6f, 0, 0}}}),
+                 MakeTrack("", "rotation", 3,
+                           {{0, {8, 150, 0, 0}}, {8, {8, 210, 0, 0}}, {16, {8, 150, 0, 0}}})});
+        lobby.loop = true;
+        layer.states.push_back(lobby);
         c->layers.push_back(layer);
         return c;
     }();

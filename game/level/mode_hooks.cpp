@@ -1,5 +1,4 @@
 #include "game/level/mode_hooks.h"
-#include "game/level/lobby_hooks.h"
 
 #include "engine/core/engine.h"
 
@@ -8,9 +7,6 @@ namespace {
 engine::core::OnReset g_reset([] {
     GameLifeBonus::Instance = nullptr;
     GameRestart::Instance = nullptr;
-    MenuHelp::Instance = nullptr;
-    MenuCups::Instance = nullptr;
-    PreRunScreen::Instance = nullptr;
 });
 }
 }  // namespace game::level

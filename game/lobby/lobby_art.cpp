@@ -6,6 +6,7 @@
 #include "engine/ui/sprite.h"
 #include "game/core/int_parse.h"
 #include "game/core/saving.h"
+#include "game/level/level_hud_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,34 @@ glm::vec4 Cup(glm::vec2 p) {
     return kClear;
 }
 
+// A closed padlock: a steel shackle over a gold body with a keyhole.
+glm::vec4 Lock(glm::vec2 p) {
+    const float shackle = glm::length(p - glm::vec2(0, 0.2f));
+    if (p.y > 0.2f && shackle > 0.34f && shackle < 0.52f) return {0.62f, 0.66f, 0.74f, 1};
+    if (p.y <= 0.2f && p.y > 0.0f && std::abs(p.x) > 0.34f && std::abs(p.x) < 0.52f)
+        return {0.62f, 0.66f, 0.74f, 1};
+    if (!InBox(p, {-0.7f, -0.85f}, {0.7f, 0.05f})) return kClear;
+    const bool hole =
+        glm::length(p - glm::vec2(0, -0.3f)) < 0.14f || InBox(p, {-0.06f, -0.62f}, {0.06f, -0.3f});
+    return hole ? glm::vec4(0.35f, 0.22f, 0.05f, 1) : (p.x < -0.3f ? kGoldDark : kGold);
+}
+
+// A rounded screen with a white play triangle.
+glm::vec4 Video(glm::vec2 p) {
+    const glm::vec2 q = glm::abs(p) - glm::vec2(0.72f, 0.5f);
+    const float box = glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f);
+    if (box > 0.16f) return kClear;
+    const bool play = p.x > -0.22f && p.x < 0.32f && std::abs(p.y) < (0.32f - p.x) * 0.62f;
+    return play ? glm::vec4(1) : glm::vec4(0.98f, 0.36f, 0.33f, 1);
+}
+
 }  // namespace
+
+void RegisterLobbyArt() {
+    level::hud::RegisterSprites();
+    engine::ui::Sprites::Register("lobby_lock", Paint(Lock));
+    engine::ui::Sprites::Register("lobby_video", Paint(Video));
+}
 
 SpritePtr MapPicture() {
     static const SpritePtr picture = Paint(Map);

@@ -1,7 +1,7 @@
 #pragma once
-// The lobby's generated pictures: the mode button's two faces (a folded trail map for the
-// travel map, a gold cup for the cups) and the garage button's picture of the player's own
-// sledge, rendered from its model.
+// The lobby's generated pictures: a padlock, a video screen, the mode button's two faces (a
+// folded trail map for the travel map, a gold cup for the cups) and the garage button's picture of
+// the player's own sledge, rendered from its model.
 #include "content/models/pictures.h"
 
 #include <memory>
@@ -13,6 +13,10 @@ struct Sprite;
 namespace game::lobby {
 
 using SpritePtr = std::shared_ptr<const engine::ui::Sprite>;
+
+// Registers the lobby's pictures for the screen files ("lobby_lock", "lobby_video", and the
+// run's "hud_*" set the pre-run screen shares); before the UI root is built. May run again.
+void RegisterLobbyArt();
 
 SpritePtr MapPicture();
 SpritePtr CupPicture();

@@ -12,6 +12,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/virtual_camera.h"
+#include "game/lobby/game_lobby.h"
+#include "game/lobby/icon_info.h"
+#include "game/lobby/lobby_art.h"
 #include "game/lobby/map_and_garage.h"
 #include "game/lobby/menu.h"
 #include "game/player/camera_manager.h"
@@ -26,7 +29,7 @@ namespace render = engine::render;
 
 namespace {
 
-constexpr float kGroundRadius = 60.0f;
+constexpr float kGroundRadius = 90.0f;
 
 float Hash(int a, int b) {
     uint32_t h = static_cast<uint32_t>(a) * 374761393u + static_cast<uint32_t>(b) * 668265263u;
@@ -38,14 +41,14 @@ float Hash(int a, int b) {
 float GroundHeight(float x, float z) {
     const float r = std::sqrt(x * x + z * z);
     const float rim = std::max(0.0f, r - 14.0f);
-    return 0.012f * rim * rim + 0.25f * std::sin(x * 0.35f) * std::cos(z * 0.3f) * (r > 4 ? 1 : 0);
+    return 0.004f * rim * rim + 0.25f * std::sin(x * 0.35f) * std::cos(z * 0.3f) * (r > 4 ? 1 : 0);
 }
 
 void LookOfWinter(Scene& scene) {
     auto& look = scene.Extension<render::RenderSettings>();
     look.fogColor = {0.82f, 0.88f, 0.96f};
-    look.fogStart = 25.0f;
-    look.fogEnd = 110.0f;
+    look.fogStart = 30.0f;
+    look.fogEnd = 150.0f;
     look.skyTop = {0.28f, 0.5f, 0.86f};
     look.skyHorizon = {0.8f, 0.87f, 0.96f};
     look.skyBottom = look.skyHorizon;
@@ -58,7 +61,7 @@ void LookOfWinter(Scene& scene) {
 
 void BuildGround() {
     render::MeshBuilder b;
-    constexpr float cell = 3.0f;
+    constexpr float cell = 4.0f;
     const int n = static_cast<int>(kGroundRadius * 2 / cell);
     auto p = [](int i, int k) {
         const float x = -kGroundRadius + i * cell, z = -kGroundRadius + k * cell;
@@ -89,12 +92,13 @@ void Place(GameObject* o, glm::vec3 p, float yaw, float scale = 1) {
 void BuildSet() {
     GameObject* set = GameObject::Create("Set");
     Transform* root = &set->transform();
-    Place(content::models::BuildCabin(root), {1.5f, 0, 9.0f}, 180);
+    Place(content::models::BuildCabin(root), {-3.5f, 0, 14.0f}, 165);
     for (int i = 0; i < 34; ++i) {
         const float a = i * 0.61f + Hash(i, 1) * 0.4f;
         const float r = 13.0f + Hash(i, 2) * 22.0f;
         const glm::vec3 p(std::cos(a) * r, 0, std::sin(a) * r + 4);
         if (p.z < -2 && std::abs(p.x) < 12) continue;  // the view over the sledge stays open
+        if (glm::length(glm::vec2(p.x - 3.7f, p.z - 10.7f)) < 4) continue;  // the animal's spot
         Place(content::models::BuildTree(i % content::models::kTreeVariants, root), p,
               Hash(i, 3) * 360, 0.9f + Hash(i, 4) * 0.7f);
     }
@@ -106,6 +110,22 @@ void BuildSet() {
     for (int i = 0; i < 5; ++i)
         Place(content::models::BuildSnowBank(i % content::models::kSnowBankVariants, root),
               {-7.0f + i * 3.5f, 0, -6.0f - Hash(i, 7) * 3}, Hash(i, 8) * 360);
+}
+
+// Far peaks all round: grey rock under snow caps, softened by the fog.
+void BuildMountains() {
+    render::MeshBuilder b;
+    for (int i = 0; i < 14; ++i) {
+        const float a = i * 0.449f + Hash(i, 9) * 0.2f;
+        const float r = 82.0f + Hash(i, 10) * 14;
+        const float h = 22.0f + Hash(i, 11) * 20, w = 20.0f + Hash(i, 12) * 12;
+        const glm::vec3 base(std::cos(a) * r, -2, std::sin(a) * r);
+        b.AddCone(base, w, h, 6, {0.55f, 0.6f, 0.7f, 1});
+        b.AddCone(base + glm::vec3(0, h * 0.58f, 0), w * 0.42f, h * 0.43f, 6, {0.96f, 0.98f, 1, 1});
+    }
+    GameObject* o = GameObject::Create("Mountains");
+    o->AddComponent<render::MeshRenderer>(
+        b.Build(), std::make_shared<render::Material>(render::ShaderKind::Lit));
 }
 
 void BuildSnowfall() {
@@ -155,10 +175,10 @@ std::shared_ptr<const engine::anim::AnimController> ViewsController() {
         layer.name = "base";
         layer.states.push_back(view(
             "MenuMain1", 24,
-            {{0, {-3.6f, 2.3f, -6.2f, 0}},
-             {12, {-1.2f, 2.6f, -6.8f, 0}},
-             {24, {-3.6f, 2.3f, -6.2f, 0}}},
-            {{0, {0.6f, 0.9f, 1.5f, 0}}, {12, {1.2f, 1.0f, 1.8f, 0}}, {24, {0.6f, 0.9f, 1.5f, 0}}},
+            {{0, {-2.8f, 1.7f, -4.4f, 0}},
+             {12, {-1.0f, 1.9f, -4.9f, 0}},
+             {24, {-2.8f, 1.7f, -4.4f, 0}}},
+            {{0, {0.6f, 0.8f, 2.0f, 0}}, {12, {1.0f, 0.8f, 2.2f, 0}}, {24, {0.6f, 0.8f, 2.0f, 0}}},
             true));
         layer.states.push_back(
             view("MenuLevel", 2, {{0, {-2.2f, 1.6f, -4.0f, 0}}, {2, {-1.8f, 1.5f, -3.4f, 0}}},
@@ -168,8 +188,8 @@ std::shared_ptr<const engine::anim::AnimController> ViewsController() {
             view("MenuSledges", 1.5f, {{0, {3.6f, 1.7f, -2.0f, 0}}, {1.5f, {3.1f, 1.4f, -1.6f, 0}}},
                  {{0, {0.37f, 0.45f, 0.71f, 0}}, {1.5f, {0.37f, 0.45f, 0.71f, 0}}}, false));
         layer.states.push_back(
-            view("MenuAnimal", 1.5f, {{0, {3.2f, 1.5f, 4.5f, 0}}, {1.5f, {3.0f, 1.3f, 4.9f, 0}}},
-                 {{0, {6.2f, 0.5f, 7.3f, 0}}, {1.5f, {6.2f, 0.5f, 7.3f, 0}}}, false));
+            view("MenuAnimal", 1.5f, {{0, {0.8f, 1.5f, 6.4f, 0}}, {1.5f, {1.2f, 1.3f, 7.0f, 0}}},
+                 {{0, {3.7f, 0.5f, 10.7f, 0}}, {1.5f, {3.7f, 0.5f, 10.7f, 0}}}, false));
         c->layers.push_back(layer);
         return c;
     }();
@@ -179,10 +199,10 @@ std::shared_ptr<const engine::anim::AnimController> ViewsController() {
 void BuildCamera() {
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->SetTag("MainCamera");
-    camObj->transform().SetPosition({-3.6f, 2.3f, -6.2f});
-    camObj->transform().LookAt({0.6f, 0.9f, 1.5f});
+    camObj->transform().SetPosition({-2.8f, 1.7f, -4.4f});
+    camObj->transform().LookAt({0.6f, 0.8f, 2.0f});
     auto* camera = camObj->AddComponent<render::Camera>();
-    camera->farClipPlane = 120;
+    camera->farClipPlane = 160;
     auto* brain = camObj->AddComponent<render::CameraBrain>();
     brain->defaultBlend = 0;
 
@@ -198,7 +218,7 @@ void BuildCamera() {
     vcut->binding = render::FollowBinding::World;
     vcut->aimDamping = {0, 0};
     vcut->lens.fieldOfView = 55;
-    vcut->lens.farClipPlane = 120;
+    vcut->lens.farClipPlane = 160;
     vcut->SetFollow(&eye->transform());
     vcut->SetLookAt(&look->transform());
     vcut->SetEnabled(false);
@@ -214,25 +234,39 @@ void BuildLobby(Scene& scene, std::any&) {
     LookOfWinter(scene);
     BuildGround();
     BuildSet();
+    BuildMountains();
     BuildSnowfall();
     BuildPlayerModels();
     BuildCamera();
     GameObject* lobby = GameObject::Create("Lobby");
     lobby->AddComponent<Menu>();
+    lobby->AddComponent<IconInfo>();
     AddMapAndGarage(*lobby);
 }
 
 }  // namespace
 
 void RegisterLobbyScene() {
+    RegisterLobbyArt();
+    InstallPreRunScreen();
     SceneManager::Register("menu_scene", {nullptr, BuildLobby});
 }
 
+// The travel map refreshes its levels and chests as it shows; the statistics reports,
+// achievements, missions, the shop and the lobby's prompts join here as they arrive.
 void PrepareLobby() {
     if (Menu::Instance) Menu::Instance->ShowMenu();
     if (auto* skin = player::PlayerSkinUpdate::Instance) {
         skin->UpdateFromRecord();
         skin->SetMenuPlayerPos();
+    }
+    if (auto* camera = player::CameraManager::ThisTransform) {
+        camera->SetLocalPosition(glm::vec3(0));
+        camera->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    }
+    if (auto* badges = IconInfo::Instance) {
+        badges->Collect();
+        badges->UpdateAll();
     }
 }
 

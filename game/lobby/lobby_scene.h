@@ -6,7 +6,9 @@
 // run by the scene loader once the scene is there.
 namespace game::lobby {
 
-void RegisterLobbyScene();  // once per process, with the other scenes
+// Once per process, with the other scenes and before the UI root: the scene, the lobby's
+// pictures and the pre-run screen in every level.
+void RegisterLobbyScene();
 void PrepareLobby();
 
 }  // namespace game::lobby

@@ -7,6 +7,7 @@
 #include "game/flow/screen_child.h"
 #include "game/flow/ui_manager.h"
 #include "game/i18n/lang_text.h"
+#include "game/lobby/counters.h"
 #include "game/lobby/lobby_art.h"
 #include "game/lobby/screen_bindings.h"
 #include "game/player/camera_manager.h"
@@ -53,12 +54,11 @@ bool Menu::CupsShown() {
     return Saving::getData(Saving::Player::info, "menu") == "1";
 }
 
+// The screens exist before the scene: bound at once, so the lobby's first show finds its
+// labels and counters.
 void Menu::Awake() {
     Instance = this;
     spr_modes = {MapPicture(), CupPicture()};
-}
-
-void Menu::Start() {
     Bind();
 }
 
@@ -78,6 +78,11 @@ void Menu::Bind() {
         if (Instance) Instance->OpenGarage();
     });
     Localize(UIManager::menu, "garageLabel", "garage");
+    if (engine::core::GameObject* info = ScreenPanel(UIManager::menuInfo)) {
+        ScreenCounter<GiftsUI>(info, "giftsCounter");
+        ScreenCounter<GemsUI>(info, "gemsCounter");
+        ScreenCounter<StarsUI>(info, "starsCounter");
+    }
     lang_mode = LangLabel(UIManager::menu, "modeLabel");
     if (engine::core::GameObject* panel = ScreenPanel(UIManager::menu)) {
         img_mode = flow::ChildComponent<engine::ui::Image>(*panel, "modeIcon");
@@ -92,6 +97,7 @@ void Menu::Bind() {
 void Menu::ShowMenu() {
     UIManager::ShowUI(UIManager::menu);
     UIManager::ShowUI(UIManager::menuInfo);
+    economy::CoinsManager::UpdateAllData();
     if (auto* camera = player::CameraManager::Instance) camera->activateCutScene("MenuMain1");
     MenuScreen* travel = Travel();
     if (travel) travel->Show();

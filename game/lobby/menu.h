@@ -64,7 +64,6 @@ class Menu : public engine::core::Behaviour {
     void OpenGarage();
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
   private:

@@ -6,6 +6,7 @@
 #include "game/flow/ui_animation.h"
 #include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
+#include "game/lobby/lobby_art.h"
 #include "tests/support/engine_test.h"
 
 namespace game_lobby_test {
@@ -16,6 +17,7 @@ class LobbyTest : public testing_support::EngineTest {
         EngineTest::SetUp();
         game::core::Saving::PrepareData();
         game::i18n::Localization::ChangeLanguage(game::i18n::Language::English);
+        game::lobby::RegisterLobbyArt();
         game::flow::UIManager::CreateRoot();
         RunFrames(1);
     }

@@ -1,0 +1,53 @@
+#pragma once
+// GameLobby: the pre-run screen `inGameLobby` inside a level, shown by the level driver's
+// Lobby before a run entered from the lobby: the lives with a life for gifts (`itemsCost`.`live`)
+// and a refill for a rewarded video (the `inGameLobbyAds` offer), start, and back to the lobby.
+// It never lets a run start with no life: 0 or fewer become 1. The stored settings "helpLife"
+// and "helpLifeCheck" count the closings of the life hint.
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "game/level/lobby_hooks.h"
+#include "game/lobby/screen_bindings.h"
+
+#include <string>
+
+namespace engine::anim {
+class Animator;
+}
+
+namespace game::lobby {
+
+class GameLobby : public level::PreRunScreen {
+  public:
+    static inline GameLobby* Instance = nullptr;
+
+    engine::core::Ref<engine::ui::Button> but_live, but_live_ad;
+    engine::core::Ref<engine::anim::Animator> anim_lives;
+    // The buttons' layout: "normal" (both, side by side) or "ad" (only the video, centred).
+    std::string buttonsLayout = "normal";
+
+    void Show() override;
+    void Hide();
+    void UpdateLifeButtons();
+    void AddLive();
+    void AddLiveAd();
+    void AddLiveAdDone();
+    void Begin();
+    void ToMenu();
+
+    static int LifePrice();  // `itemsCost`.`live`, 10 by default
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void Bind();
+    void SetLayout(const std::string& layout);
+    ScreenBindings buttons_;
+};
+
+// The pre-run screen's place in every level scene (once per process).
+void InstallPreRunScreen();
+
+}  // namespace game::lobby

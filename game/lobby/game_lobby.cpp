@@ -88,7 +88,7 @@ void GameLobby::Bind() {
     but_live_ad = buttons_.Bind(UIManager::inGameLobby, "but_live_ad", [] {
         if (auto* offer = economy::LivesLobbyAds::Instance) offer->Show();
     });
-    buttons_.Bind(UIManager::inGameLobby, "but_start", on(&GameLobby::Begin));
+    buttons_.Bind(UIManager::inGameLobby, "but_begin", on(&GameLobby::Begin));
     buttons_.Bind(UIManager::inGameLobby, "but_back", on(&GameLobby::ToMenu));
     buttons_.Bind(UIManager::inGameLobbyAds, "but_watch", on(&GameLobby::AddLiveAd));
     buttons_.Bind(UIManager::inGameLobbyAds, "but_close", [] {

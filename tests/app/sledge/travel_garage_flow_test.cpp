@@ -1,6 +1,6 @@
 // The way a player goes from the lobby into a level, driven by screen scripts: the map's first
 // level opens its card, a difficulty leads to the garage, both garage tabs answer, the start
-// button loads the level, and a won run shows on the map at the next visit (the level after it
+// button loads the level, its pre-run screen starts the run, and a won run shows on the map at the next visit (the level after it
 // goes on sale).
 #include "tests/support/process.h"
 
@@ -51,7 +51,8 @@ TEST_F(TravelGarageFlow, FromTheMapThroughTheCardAndTheGarageIntoTheLevelAndBack
         "tap but_sledge\nwait 1\nexpect menuPlayerSkin\nexpect color_0\n"
         "tap but_animal\nwait 1\nexpect menuPlayerSkin\n"
         "tap but_equip\nwait 1\nexpect menuPlayerDetails\nexpect eq_0\n"
-        "tap but_start\nwait 3\nexpect LevelHud\nwait 100\n");
+        "tap but_start\nwait 3\nexpect inGameLobby\nexpect but_back\ntap but_begin\nwait 1\n"
+        "expect LevelHud\nwait 100\n");
     ASSERT_EQ(first.code, 0) << first.err;
     const auto before = Dumps(first.out);
     ASSERT_EQ(before.size(), 1u) << first.out;

@@ -1,6 +1,7 @@
 #include "game/lobby/map_and_garage.h"
 
 #include "engine/core/game_object.h"
+#include "game/lobby/menu_keys.h"
 #include "game/lobby/menu_player.h"
 #include "game/lobby/menu_player_equip.h"
 #include "game/lobby/menu_player_skin.h"
@@ -22,6 +23,7 @@ void AddMapAndGarage(engine::core::GameObject& lobby) {
     lobby.AddComponent<MenuPlayerEquip>();
     lobby.AddComponent<MenuPlayerSkin>();
     lobby.AddComponent<MenuPlayer>();
+    lobby.AddComponent<MenuKeys>();
 }
 
 }  // namespace game::lobby

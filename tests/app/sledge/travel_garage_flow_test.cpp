@@ -84,6 +84,16 @@ TEST_F(TravelGarageFlow, EscapeClosesTheCardTheBackButtonLeavesTheGarageAndANewD
         << dumps[0];
 }
 
+// Without a pointer: the arrows move to a button a tap could reach, Enter presses it.
+TEST_F(TravelGarageFlow, TheKeyboardAloneReachesTheGarage) {
+    const auto r = Lobby(
+        "wait 2\nkey Down\nkey Enter\nwait 1\nexpect menuTravelLevel\n"
+        "key Down\nkey Down\nkey Enter\nwait 1.5\nexpect menuPlayer\n"
+        "# the first Escape closes the new-gadget note, the second leaves the garage\n"
+        "key Escape\nwait 0.5\nkey Escape\nwait 1\nexpect menuTravel_0\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
 // A new player owns one colour of the first sledge: the other colours cannot be pressed, the next
 // sledge is not available (no start, no way further), and the way back finds the owned one.
 TEST_F(TravelGarageFlow, BrowsingToALockedSledgeStopsTheStartUntilTheOwnedOneIsBack) {

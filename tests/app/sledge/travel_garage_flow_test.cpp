@@ -1,7 +1,7 @@
 // The way a player goes from the lobby into a level, driven by screen scripts: the map's first
 // level opens its card, a difficulty leads to the garage, both garage tabs answer, the start
-// button loads the level, its pre-run screen starts the run, and a won run shows on the map at the next visit (the level after it
-// goes on sale).
+// button loads the level, its pre-run screen starts the run, and a won run shows on the map at the
+// next visit (the level after it goes on sale).
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>

@@ -188,8 +188,8 @@ std::shared_ptr<const engine::anim::AnimController> ViewsController() {
             view("MenuSledges", 1.5f, {{0, {3.6f, 1.7f, -2.0f, 0}}, {1.5f, {3.1f, 1.4f, -1.6f, 0}}},
                  {{0, {0.37f, 0.45f, 0.71f, 0}}, {1.5f, {0.37f, 0.45f, 0.71f, 0}}}, false));
         layer.states.push_back(
-            view("MenuAnimal", 1.5f, {{0, {0.8f, 1.5f, 6.4f, 0}}, {1.5f, {1.2f, 1.3f, 7.0f, 0}}},
-                 {{0, {3.7f, 0.5f, 10.7f, 0}}, {1.5f, {3.7f, 0.5f, 10.7f, 0}}}, false));
+            view("MenuAnimal", 1.5f, {{0, {2.0f, 1.1f, 8.1f, 0}}, {1.5f, {2.2f, 1.0f, 8.5f, 0}}},
+                 {{0, {4.15f, 0.5f, 10.4f, 0}}, {1.5f, {4.15f, 0.5f, 10.4f, 0}}}, false));
         c->layers.push_back(layer);
         return c;
     }();

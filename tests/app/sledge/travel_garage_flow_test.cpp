@@ -84,6 +84,23 @@ TEST_F(TravelGarageFlow, EscapeClosesTheCardTheBackButtonLeavesTheGarageAndANewD
         << dumps[0];
 }
 
+// The arrows turn the fourteen pages and stop at both ends; a page above the player's stars
+// shows its block over the levels.
+TEST_F(TravelGarageFlow, ThePageArrowsStopAtBothEnds) {
+    std::string script = "wait 2\ndump\n";
+    for (int page = 1; page < 14; ++page) script += "tap but_next\nwait 0.3\n";
+    script += "expect menuTravel_13\nexpect menuTravelLocked\ndump\n";
+    const auto r = Lobby(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto dumps = Dumps(r.out);
+    ASSERT_EQ(dumps.size(), 2u) << r.out;
+    EXPECT_TRUE(Has(dumps[0], R"({"name":"but_previous","text":"◀","interactable":false,)"));
+    EXPECT_TRUE(Has(dumps[0], R"({"name":"but_next","text":"▶","interactable":true,)"));
+    EXPECT_TRUE(Has(dumps[1], R"({"name":"but_previous","text":"◀","interactable":true,)"));
+    EXPECT_TRUE(Has(dumps[1], R"({"name":"but_next","text":"▶","interactable":false,)"));
+    EXPECT_TRUE(Has(dumps[1], R"({"name":"lvl_99",)")) << dumps[1];
+}
+
 // Without a pointer: the arrows move to a button a tap could reach, Enter presses it.
 TEST_F(TravelGarageFlow, TheKeyboardAloneReachesTheGarage) {
     const auto r = Lobby(

@@ -9,7 +9,7 @@
 namespace content::levels {
 namespace {
 
-using Colour = std::array<uint8_t, 3>;
+using Colour = MapColour;
 
 constexpr Colour kBackground{214, 226, 214};
 constexpr Colour kBank{246, 248, 252};
@@ -17,12 +17,35 @@ constexpr Colour kSnow{232, 238, 248};
 constexpr Colour kIce{150, 205, 240};
 constexpr Colour kPlain{160, 118, 76};
 constexpr Colour kGap{70, 70, 84};
-constexpr Colour kStart{40, 170, 60};
-constexpr Colour kCheckpoint{240, 170, 20};
-constexpr Colour kFinish{210, 30, 40};
 constexpr Colour kTree{60, 110, 70};
 
-Colour KindColour(ObjectKind kind) {
+}  // namespace
+
+MapColour PieceColour(PieceKind kind) {
+    switch (kind) {
+        case PieceKind::Forest:
+            return {30, 90, 50};
+        case PieceKind::Village:
+            return {190, 80, 60};
+        case PieceKind::Lake:
+            return {120, 220, 235};
+        case PieceKind::Pass:
+            return {120, 115, 110};
+        case PieceKind::Tunnel:
+            return {60, 55, 50};
+        case PieceKind::Bridge:
+            return {120, 80, 40};
+        case PieceKind::Lift:
+            return {40, 80, 200};
+        case PieceKind::Lamps:
+            return {250, 220, 80};
+        case PieceKind::Wall:
+            return {170, 170, 190};
+    }
+    return {0, 0, 0};
+}
+
+MapColour KindColour(ObjectKind kind) {
     switch (kind) {
         case ObjectKind::Coin:
             return {240, 200, 20};
@@ -61,6 +84,8 @@ Colour KindColour(ObjectKind kind) {
     }
     return {0, 0, 0};
 }
+
+namespace {
 
 class Canvas {
   public:
@@ -155,6 +180,31 @@ void Track(Canvas& canvas, const TrackPath& path) {
     }
 }
 
+// A set piece as a band beside the banks on its side(s); a tunnel also roofs the track.
+void Piece(Canvas& canvas, const TrackPath& path, const SetPiece& piece) {
+    const auto& samples = path.samples();
+    const Colour c = PieceColour(piece.kind);
+    const bool roofed = piece.kind == PieceKind::Tunnel;
+    // Lamps and walls stand on the bank's edge, the rest beyond it, so both show where they meet.
+    const bool edge = piece.kind == PieceKind::Lamps || piece.kind == PieceKind::Wall;
+    const float from = edge ? 0 : 1.5f, to = edge ? 1.5f : 6.5f;
+    for (size_t i = 0; i + 1 < samples.size(); ++i) {
+        const TrackSample &a = samples[i], &b = samples[i + 1];
+        if (a.s < piece.at || b.s > piece.to) continue;
+        for (float side : {-1.0f, 1.0f}) {
+            if ((side < 0 && piece.side == Side::Right) || (side > 0 && piece.side == Side::Left))
+                continue;
+            auto at = [&](const TrackSample& t, float beyond) {
+                return canvas.At(Side(t, side * (t.halfWidth + kBankWidth + beyond)));
+            };
+            canvas.Quad({at(a, from), at(b, from), at(b, to), at(a, to)}, c);
+        }
+        if (roofed && int(a.s) % 8 < 2)
+            canvas.Line(canvas.At(Side(a, -a.halfWidth - kBankWidth)),
+                        canvas.At(Side(a, a.halfWidth + kBankWidth)), 1, c);
+    }
+}
+
 void Across(Canvas& canvas, const Pose& pose, Colour c) {
     const float yaw = glm::radians(pose.yaw);
     const glm::vec3 right(std::cos(yaw), 0, -std::sin(yaw));
@@ -190,11 +240,13 @@ engine::platform::Image MapPicture(const LevelLayout& layout, int mode, int diff
             minZ = std::min(minZ, s.centre.z - reach), maxZ = std::max(maxZ, s.centre.z + reach);
         }
     Canvas canvas(minX, maxX, minZ, maxZ);
-    for (const LaidPart& part : layout.parts) {
+    for (size_t p = 0; p < layout.parts.size(); ++p) {
+        const LaidPart& part = layout.parts[p];
         for (const SceneryItem& item : part.scenery)
             if (item.kind == SceneryKind::Tree)
                 canvas.Disc(canvas.At(item.position), std::max(1.0f, 0.8f * canvas.scale()), kTree);
         Track(canvas, part.path);
+        for (const SetPiece& piece : layout.level.parts[p].pieces) Piece(canvas, part.path, piece);
         for (size_t m = 0; m < part.markers.size(); ++m)
             Across(canvas, part.markers[m], m == 0 ? kStart : kCheckpoint);
         if (part.finish) Across(canvas, *part.finish, kFinish);

@@ -94,7 +94,11 @@ GameObject* BuildButton(int index, Transform* parent) {
                         {(s - 1) * 38.0f, s == 1 ? -6.0f : 0.0f})
             ->raycastTarget = false;
     stars->AddComponent<LvlStarsTotal>();
-    auto* price = MakeText("price", &b.transform(), {150, 40}, {0, -62}, 28);
+    auto* tag = Make<ui::Image>("price", &b.transform(), {112, 40}, {0, -60});
+    tag->sprite = ui::Sprites::Rounded();
+    tag->color = {0.09f, 0.19f, 0.35f, 0.9f};
+    tag->raycastTarget = false;
+    auto* price = MakeText("priceText", &tag->transform(), {112, 40}, {0, 0}, 28);
     price->gameObject().AddComponent<economy::PriceGifts>();
     auto* lock = Make<ui::Image>("lock", &b.transform(), {54, 54}, {0, 2});
     lock->sprite = PadlockPicture();
@@ -192,7 +196,7 @@ void MenuTravel::BuildButtons() {
             buttons[x] = b->GetComponent<ui::Button>();
             faces[x] = b->GetComponent<ui::Image>();
             text_lvl[x] = flow::ChildComponent<ui::Text>(*b, "number");
-            prices[x] = flow::ChildComponent<economy::PriceGifts>(*b, "price");
+            prices[x] = flow::ChildComponent<economy::PriceGifts>(*b, "priceText");
             stars_total[x] = flow::ChildComponent<LvlStarsTotal>(*b, "stars");
             bindings_.Bind(PageScreen(page), b->name(), [x] {
                 if (Instance && !Instance->codes[x].empty())
@@ -258,7 +262,7 @@ void MenuTravel::UpdateLvl(int x, bool) {
         s->UpdateStarsTotal(TravelMap::Stars(x));
     }
     if (auto* p = prices[x].get()) {
-        SetShown(&p->gameObject(), state == TravelMap::LevelState::forSale);
+        SetShown(flow::Child(b, "price"), state == TravelMap::LevelState::forSale);
         p->UpdatePrice(TravelMap::TicketPrice(x));
     }
 }

@@ -83,4 +83,12 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
     return out;
 }
 
+int Physics::RebuildBroadphase(const glm::vec3& min, const glm::vec3& max, int subdivisions) {
+    int outside = 0;
+    for (core::Scene* s : core::SceneManager::LoadedScenes())
+        if (PhysicsWorld* w = s->FindExtension<PhysicsWorld>())
+            outside += w->RebuildBroadphase(min, max, subdivisions);
+    return outside;
+}
+
 }  // namespace engine::physics

@@ -34,6 +34,15 @@ class Physics {
         const glm::vec3& center, float radius, int layerMask = kAllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
+    // Rebuilds every world's broad phase for a scene's region [min, max]: its trees of bounding
+    // boxes are rebuilt from scratch, split top-down until a subtree holds at most
+    // `subdivisions` leaves, which are then merged bottom-up. A scene whose bodies were added one
+    // by one gets balanced trees, so the pair search of every later step costs less. Returns the
+    // objects (a body with its colliders, or a lone static collider or trigger) whose boxes lie
+    // wholly outside the region: content that strayed, worth a log line. An empty region (min
+    // above max) rebuilds the trees and counts nothing.
+    static int RebuildBroadphase(const glm::vec3& min, const glm::vec3& max, int subdivisions);
+
     // Layer matrix changes counted, so worlds know when to filter their pairs again.
     static unsigned matrixVersion();
     static void Reset();  // default gravity, every layer pair colliding

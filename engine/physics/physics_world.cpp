@@ -900,6 +900,21 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
+int PhysicsWorld::RebuildBroadphase(const glm::vec3& min, const glm::vec3& max, int subdivisions) {
+    impl_->SyncColliders();
+    for (btDbvt& tree : impl_->broadphase.m_sets) tree.optimizeTopDown(std::max(2, subdivisions));
+    if (!(min.x <= max.x && min.y <= max.y && min.z <= max.z)) return 0;
+    const btVector3 lo = Bt(min), hi = Bt(max);
+    int outside = 0;
+    const btCollisionObjectArray& objects = impl_->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btVector3 a, b;
+        objects[i]->getCollisionShape()->getAabb(objects[i]->getWorldTransform(), a, b);
+        if (!TestAabbAgainstAabb2(a, b, lo, hi)) ++outside;
+    }
+    return outside;
+}
+
 void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                                  QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
     impl_->SyncColliders();

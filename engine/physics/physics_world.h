@@ -39,6 +39,8 @@ class PhysicsWorld {
                  int layerMask, RaycastHit& hit, QueryTriggerInteraction triggers);
     void OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                        QueryTriggerInteraction triggers, std::vector<Collider*>& out);
+    // See Physics::RebuildBroadphase.
+    int RebuildBroadphase(const glm::vec3& min, const glm::vec3& max, int subdivisions);
 
   private:
     struct Impl;

@@ -7,6 +7,7 @@
 #include "engine/render/culling_group.h"
 #include "engine/render/gpu.h"
 #include "engine/render/impulse.h"
+#include "engine/render/lens_flare.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -62,6 +63,7 @@ std::vector<Camera*> RenderSystem::SortedCameras() const {
 
 void RenderSystem::Render() {
     stats_ = {};
+    for (LensFlare* f : flares_) f->Place();
     const auto systems = particleSystems_;
     for (ParticleSystem* ps : systems) ps->Simulate(core::Time::deltaTime);
 
@@ -110,6 +112,7 @@ void RenderSystem::Reset() {
     shadows_.clear();
     particleSystems_.clear();
     cullingGroups_.clear();
+    flares_.clear();
     ui_.Clear();
     stats_ = {};
     Impulses::Clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer, installed as an engine System on first use. Each frame (in the Render phase,
-// after LateUpdate) it advances the particle systems, culls every renderer against every
-// enabled camera and raises the visibility callbacks (also headless, where nothing is drawn),
+// after LateUpdate) it places the lens flares for the cameras' poses, advances the particle
+// systems, culls every renderer against every enabled camera and raises the visibility
+// callbacks (also headless, where nothing is drawn),
 // then, when there is a display, draws the cameras in depth order and the UI list on top.
 // Components register themselves while enabled; the renderer holds no ownership.
 #include "engine/core/engine.h"
@@ -15,6 +16,7 @@ class BlobShadow;
 class Camera;
 struct CameraView;
 class CullingGroup;
+class LensFlare;
 class MeshRenderer;
 class ParticleSystem;
 
@@ -42,11 +44,13 @@ class RenderSystem : public core::System {
     void Register(BlobShadow* s) { shadows_.push_back(s); }
     void Register(ParticleSystem* p) { particleSystems_.push_back(p); }
     void Register(CullingGroup* g) { cullingGroups_.push_back(g); }
+    void Register(LensFlare* f) { flares_.push_back(f); }
     void Unregister(Camera* c) { std::erase(cameras_, c); }
     void Unregister(MeshRenderer* r) { std::erase(renderers_, r); }
     void Unregister(BlobShadow* s) { std::erase(shadows_, s); }
     void Unregister(ParticleSystem* p) { std::erase(particleSystems_, p); }
     void Unregister(CullingGroup* g) { std::erase(cullingGroups_, g); }
+    void Unregister(LensFlare* f) { std::erase(flares_, f); }
 
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
@@ -58,6 +62,7 @@ class RenderSystem : public core::System {
     std::vector<MeshRenderer*> renderers_;
     std::vector<BlobShadow*> shadows_;
     std::vector<ParticleSystem*> particleSystems_;
+    std::vector<LensFlare*> flares_;
     std::vector<CullingGroup*> cullingGroups_;
     UiDrawList ui_;
     RenderStats stats_;

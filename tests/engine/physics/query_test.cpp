@@ -83,5 +83,37 @@ TEST_F(Queries, GrowingSphereTriggerReachesAnObjectOnlyOnceItsRadiusCoversIt) {
     EXPECT_LT(radiusAtEnter, 2.5f + 0.1f + 1e-3f);
 }
 
+// A rebuilt broad phase must go on finding every pair it found before (a lost proxy would let
+// the sledge through a fence), and it names what lies outside the scene's region.
+TEST_F(Queries, ARebuiltBroadphaseKeepsItsPairsAndCountsWhatLiesOutsideTheRegion) {
+    for (int i = 0; i < 40; ++i)
+        StaticBox("wall" + std::to_string(i), {i * 3.0f, 0, 0}, glm::vec3(1));
+    StaticBox("stray", {0, 0, 500}, glm::vec3(1));
+    StaticBox("zone", {30, 3, 0}, glm::vec3(2), true);
+    Rigidbody* body = BodyBox("body", {30, 3, 0});
+    body->SetIsKinematic(true);
+    auto* seen = body->gameObject().AddComponent<Recorder>();
+    struct Case {
+        const char* name;
+        glm::vec3 min, max;
+        int outside;
+    };
+    const Case cases[] = {
+        {"the whole scene", {-10, -10, -10}, {200, 10, 600}, 0},
+        {"the track only", {-10, -10, -10}, {200, 10, 10}, 1},
+        {"half the walls", {-10, -10, -10}, {58.5f, 10, 10}, 21},
+        {"an empty region", {1, 1, 1}, {-1, -1, -1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Physics::RebuildBroadphase(c.min, c.max, 16), c.outside);
+        Steps(1);
+        EXPECT_EQ(seen->triggers, std::vector<std::string>{"enter:zone"});
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({33, 0, -5}, {0, 0, 1}, 10, Physics::kAllLayers, hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), "wall11");
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -23,6 +23,7 @@
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/controls.h"
+#include "game/track/scene_bounds.h"
 
 #include <filesystem>
 
@@ -75,6 +76,13 @@ void WireSubsystems() {
         game::economy::ChestsManager::PrepareChestData();
         game::economy::ChestsManager::FinishTimers(game::core::TimeManager::OfflineTime());
     });
+    FlowHooks::flareTakesCamera = [] {
+        if (game::track::FlareObject::Instance) game::track::FlareObject::Instance->UpdateCamera();
+    };
+    FlowHooks::physicsBounds = [] {
+        const auto box = game::track::PhysicBounds::Bounds();
+        return std::pair{box.min, box.max};
+    };
     FlowHooks::playMusic = [](int track) {
         if (game::audio::MusicManager::Instance)
             game::audio::MusicManager::Instance->ChangeMusic(track);

@@ -3,6 +3,7 @@
 #include "content/levels/level_object.h"
 #include "content/levels/props.h"
 #include "content/models/movers.h"
+#include "content/models/scenery.h"
 #include "engine/anim/path_follower.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -15,6 +16,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace content::levels {
@@ -62,6 +65,14 @@ const char* ComponentName(ObjectKind kind) {
             return "CarMove";
         case ObjectKind::Animal:
             return "AnimalMove";
+        case ObjectKind::Helicopter:
+            return "Helicopter";
+        case ObjectKind::Windmill:
+            return "Windmill";
+        case ObjectKind::Pennants:
+            return "ObjectInstance";
+        case ObjectKind::CutTrigger:
+            return "activateCutTrigger";
     }
     return "Object";
 }
@@ -101,9 +112,16 @@ std::string BreakID(ObjectKind kind, const std::string& model) {
     return model;  // the other looks share their break sound's name
 }
 
+// Scenery that stands or hovers off the track: its model's solid box would only knock a sledge
+// that strayed about.
+void NotSolid(GameObject* look) {
+    for (auto* c : look->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
+}
+
 class SceneWriter {
   public:
-    explicit SceneWriter(const LevelLayout& layout) : layout_(layout) {
+    SceneWriter(const LevelLayout& layout, glm::vec3 sunDirection)
+        : layout_(layout), sunDirection_(sunDirection) {
         material_ = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
         glowMaterial_ = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
         lightMaterial_ = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
@@ -131,6 +149,8 @@ class SceneWriter {
                 TravelPart(parts, layout_.parts[i])->SetActive(i == 0);
         }
         Camera(layout_.parts[0].markers[0]);
+        Flare(root, layout_.parts[0].markers[0]);
+        PhysicsRegion(root);
         return root;
     }
 
@@ -266,8 +286,7 @@ class SceneWriter {
                                      carColour_++ % content::models::kCarColours, &obj->transform())
                                : content::models::BuildDeer(&obj->transform());
         look->SetName("mesh");
-        // Scenery that passes by: its model's solid box would only knock the sledge about.
-        for (auto* c : look->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
+        NotSolid(look);
         auto sphere = [&](const char* name, const glm::vec3& at, float radius) {
             GameObject* t = GameObject::Create(name, &route->transform());
             t->SetLayer(kLayerWake);
@@ -281,8 +300,8 @@ class SceneWriter {
     void Object(GameObject* parent, const LaidObject& o) {
         if (o.kind == ObjectKind::Car || o.kind == ObjectKind::Animal) return Route(parent, o);
         GameObject* obj = GameObject::Create(ComponentName(o.kind), &parent->transform());
-        bool upright = o.kind == ObjectKind::Spectator || o.kind == ObjectKind::Rolling ||
-                       o.kind == ObjectKind::Vehicle;
+        bool upright = o.kind == ObjectKind::Rolling || o.kind == ObjectKind::Vehicle ||
+                       o.kind == ObjectKind::CutTrigger || OffTrack(o.kind);
         Place(obj, o.pose, !upright);
         obj->AddComponent<LevelObject>(o.kind, o.model, BreakID(o.kind, o.model), o.restoreCount);
         switch (o.kind) {
@@ -323,6 +342,26 @@ class SceneWriter {
             case ObjectKind::Spectator:
                 Visual(obj, ObjectLook(o.kind, o.model));
                 break;
+            case ObjectKind::Helicopter: {
+                obj->transform().SetPosition(o.pose.position + glm::vec3(0, kHoverHeight, 0));
+                GameObject* look = content::models::BuildHelicopter(&obj->transform());
+                look->SetName("mesh");
+                NotSolid(look);
+                break;
+            }
+            case ObjectKind::Windmill: {
+                GameObject* look = content::models::BuildWindmill(&obj->transform());
+                look->SetName("mesh");
+                NotSolid(look);
+                break;
+            }
+            case ObjectKind::Pennants:
+                FlagSpots(obj, o.pose);
+                break;
+            case ObjectKind::CutTrigger:
+                obj->SetLayer(kLayerWake);
+                Sphere(obj, o.pose.halfWidth + 2.0f, {0, 1, 0}, true);
+                break;
             case ObjectKind::Gate:
                 Sphere(obj, 2.5f, {0, 1.5f, 0}, true);
                 Visual(obj, MarkerMesh(MarkerLook::Gate, 0));
@@ -341,6 +380,42 @@ class SceneWriter {
                                                              : o.trigger->halfWidth + 2.0f;
             Sphere(t, radius, {0, 1, 0}, true);
         }
+    }
+
+    // The pennants' spots, 3 m apart down the slope; the flags themselves are spawned there.
+    static void FlagSpots(GameObject* row, const Pose& pose) {
+        for (int i = 0; i < kFlagsInRow; ++i) {
+            const float along = 3.0f * i;
+            GameObject::Create("spot", &row->transform())
+                ->transform()
+                .SetLocalPosition({0, -along * std::tan(glm::radians(pose.pitch)), along});
+        }
+    }
+
+    // A bright flare source far off towards the sun, beyond the fog, over the level's start.
+    void Flare(GameObject* root, const Pose& start) {
+        GameObject* sun = GameObject::Create("FlareObject", &root->transform());
+        sun->transform().SetPosition(start.position - glm::normalize(sunDirection_) * 900.0f);
+    }
+
+    // The box the level's physics lives in: every part's ground, with room around and above
+    // it for whatever flies. Its collider only carries the box: it takes no part in contacts.
+    void PhysicsRegion(GameObject* root) {
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (const LaidPart& part : layout_.parts)
+            for (const TriangleMesh& m : part.ground.colliders)
+                for (const glm::vec3& p : m.positions) {
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+        if (lo.x > hi.x) return;
+        const glm::vec3 margin(40, 60, 40);
+        GameObject* o = GameObject::Create("PhysicBounds", &root->transform());
+        o->transform().SetPosition((lo + hi) * 0.5f);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->SetSize(hi - lo + 2.0f * margin);
+        box->SetIsTrigger(true);
+        box->SetEnabled(false);
     }
 
     void Scenery(GameObject* parent, const LaidPart& part) {
@@ -372,7 +447,10 @@ class SceneWriter {
         c->farClipPlane = 600;
     }
 
+    static constexpr float kHoverHeight = 4.5f;
+    static constexpr int kFlagsInRow = 4;
     const LevelLayout& layout_;
+    glm::vec3 sunDirection_;
     std::shared_ptr<Material> material_;
     std::shared_ptr<Material> glowMaterial_;   // lanterns and windows: unlit, they read at night
     std::shared_ptr<Material> lightMaterial_;  // pools of lamplight, added to what lies below
@@ -448,7 +526,7 @@ void ApplyLook(engine::core::Scene& scene, Palette palette) {
 
 GameObject* BuildLevel(engine::core::Scene& scene, const LevelLayout& layout) {
     ApplyLook(scene, layout.level.palette);
-    return SceneWriter(layout).Build();
+    return SceneWriter(layout, scene.Extension<RenderSettings>().sunDirection).Build();
 }
 
 }  // namespace content::levels

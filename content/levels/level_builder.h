@@ -25,8 +25,12 @@
 // sphere, + col_trigger ahead); objectMove (+ objectMoveTrigger); People (+ PeopleTrigger);
 // IngameTypeCheckItem (sphere, + IngameTypeCheckTrigger approach volume); CarRoute and
 // AnimalRoute (PathFollower/CarMove or AnimalMove with the look, + CarMoveTrigger and
-// CarMoveBip, or AnimalMoveTrigger). Each carries a
-// LevelObject with its kind, look, break sound and restore count; its look is a "mesh" child.
+// CarMoveBip, or AnimalMoveTrigger); Helicopter (raised, its look the helicopter), Windmill (its
+// look's "sails" turn), ObjectInstance (a row of empty "spot" children for the pennants),
+// activateCutTrigger (a sphere trigger on the wake layer). Each carries a LevelObject with its
+// kind, look, break sound and restore count; its look is a "mesh" child.
+// Once per scene under the root: FlareObject (far off towards the sun) and PhysicBounds (a
+// disabled box collider around every part's ground, with room around and above).
 #include "content/levels/level_layout.h"
 
 namespace engine::core {

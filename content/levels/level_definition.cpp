@@ -116,15 +116,27 @@ class Fields {
 };
 
 const std::map<std::string, ObjectKind> kKinds{
-    {"coin", ObjectKind::Coin},           {"energy", ObjectKind::Energy},
-    {"heart", ObjectKind::Heart},         {"speed", ObjectKind::Speed},
-    {"time", ObjectKind::Time},           {"bomb", ObjectKind::Bomb},
-    {"crystal", ObjectKind::Crystal},     {"cup_ticket", ObjectKind::CupTicket},
-    {"breakable", ObjectKind::Breakable}, {"ice_trap", ObjectKind::IceTrap},
-    {"rolling", ObjectKind::Rolling},     {"vehicle", ObjectKind::Vehicle},
-    {"spectator", ObjectKind::Spectator}, {"gate", ObjectKind::Gate},
-    {"blocker", ObjectKind::Blocker},     {"car", ObjectKind::Car},
+    {"coin", ObjectKind::Coin},
+    {"energy", ObjectKind::Energy},
+    {"heart", ObjectKind::Heart},
+    {"speed", ObjectKind::Speed},
+    {"time", ObjectKind::Time},
+    {"bomb", ObjectKind::Bomb},
+    {"crystal", ObjectKind::Crystal},
+    {"cup_ticket", ObjectKind::CupTicket},
+    {"breakable", ObjectKind::Breakable},
+    {"ice_trap", ObjectKind::IceTrap},
+    {"rolling", ObjectKind::Rolling},
+    {"vehicle", ObjectKind::Vehicle},
+    {"spectator", ObjectKind::Spectator},
+    {"gate", ObjectKind::Gate},
+    {"blocker", ObjectKind::Blocker},
+    {"car", ObjectKind::Car},
     {"animal", ObjectKind::Animal},
+    {"helicopter", ObjectKind::Helicopter},
+    {"windmill", ObjectKind::Windmill},
+    {"pennants", ObjectKind::Pennants},
+    {"cut_trigger", ObjectKind::CutTrigger},
 };
 
 const std::map<std::string, PieceKind> kPieces{
@@ -132,6 +144,9 @@ const std::map<std::string, PieceKind> kPieces{
     {"pass", PieceKind::Pass},     {"tunnel", PieceKind::Tunnel},   {"bridge", PieceKind::Bridge},
     {"lift", PieceKind::Lift},     {"lamps", PieceKind::Lamps},     {"wall", PieceKind::Wall},
 };
+
+// The scripted view's triggers a cut trigger may set (the camera's cut-scene controller).
+const std::map<std::string, std::string> kCutTriggers{{"finish", "finish"}};
 
 // The looks each kind may take; the first is its default.
 const std::map<ObjectKind, std::vector<std::string>> kModels{
@@ -141,6 +156,25 @@ const std::map<ObjectKind, std::vector<std::string>> kModels{
     {ObjectKind::Rolling, {"snowball", "barrel", "log"}},
     {ObjectKind::Vehicle, {"snowmobile"}},
 };
+
+}  // namespace
+
+bool OffTrack(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Spectator:
+        case ObjectKind::Vehicle:
+        case ObjectKind::Car:
+        case ObjectKind::Animal:
+        case ObjectKind::Helicopter:
+        case ObjectKind::Windmill:
+        case ObjectKind::Pennants:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
 
 // Where along a part the sledge can stand: the track minus the open gaps of jumps and drops.
 struct PartSpan {
@@ -374,7 +408,7 @@ class Reader {
             std::string p = Index(path, i);
             Fields f(j[i], p,
                      {"kind", "model", "at", "to", "every", "x", "spread", "row", "restore",
-                      "section", "path"});
+                      "section", "path", "cut"});
             Placement pl;
             pl.kind = f.Choice<ObjectKind>("kind", kKinds);
             if (sectioned) {
@@ -396,13 +430,22 @@ class Reader {
             } else if (f.Has("model")) {
                 Fail(f.PathOf("model"), "this kind has one look");
             }
+            if (pl.kind == ObjectKind::CutTrigger) {
+                if (!f.Has("cut"))
+                    Fail(f.PathOf("cut"), "is missing: a cut trigger names the view's trigger");
+                pl.model = f.Choice<std::string>("cut", kCutTriggers);
+            } else if (f.Has("cut")) {
+                Fail(f.PathOf("cut"), "only cut triggers set a scripted view's trigger");
+            }
             pl.at = f.Number("at", 0, sp.length);
             pl.every = f.Number("every", 2, 500, 0);
             pl.to = pl.every > 0 ? f.Number("to", pl.at, sp.length) : pl.at;
             if (pl.every == 0 && f.Has("to")) Fail(f.PathOf("to"), "needs every");
-            bool offTrack = pl.kind == ObjectKind::Spectator || pl.kind == ObjectKind::Vehicle ||
-                            pl.kind == ObjectKind::Car || pl.kind == ObjectKind::Animal;
-            float reach = offTrack ? sp.maxHalfWidth + 20 : sp.maxHalfWidth;
+            const bool offTrack = OffTrack(pl.kind);
+            // A helicopter hovers well away from the slope's edge.
+            float reach = pl.kind == ObjectKind::Helicopter ? sp.maxHalfWidth + 60
+                          : offTrack                        ? sp.maxHalfWidth + 20
+                                                            : sp.maxHalfWidth;
             pl.x = f.Number("x", -reach, reach, 0);
             pl.spread = f.Number("spread", 0, reach, 0);
             pl.row = f.Integer("row", 1, 12, 1);

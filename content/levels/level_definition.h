@@ -3,6 +3,7 @@
 // each a run of track segments with its markers and placements, plus the look of the scene.
 // Every value here has been checked by the loader; builders may trust it. Distances are metres
 // along the track centre from the part's first sample; lateral offsets are metres to the right.
+// The file format, every field and every kind, is described in content/levels/README.md.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -45,15 +46,20 @@ enum class ObjectKind {
     Spectator,
     Gate,
     Blocker,
-    Car,     // drives along its path when triggered
-    Animal,  // runs round its path while in view
+    Car,         // drives along its path when triggered
+    Animal,      // runs round its path while in view
+    Helicopter,  // hovers off the track
+    Windmill,    // its sails turn while in view
+    Pennants,    // a row of pennants beside the track
+    CutTrigger,  // a volume across the track that moves the camera's scripted view on
 };
 
 // One placement entry: a single object (count 1 at `at`) or a rule repeated every `every`
 // metres from `at` to `to`, laterally at `x` plus a seeded draw within +-`spread`.
 struct Placement {
     ObjectKind kind = ObjectKind::Coin;
-    std::string model;  // breakables, blockers, rolling and moving objects: which look
+    std::string model;  // breakables, blockers, rolling and moving objects: which look;
+                        // cut triggers: the scripted view's trigger they set ("cut")
     float at = 0;
     float to = 0;
     float every = 0;  // 0: a single object
@@ -137,5 +143,7 @@ LoadResult LoadLevelDefinition(const std::string& path);
 
 const char* ObjectKindName(ObjectKind kind);
 const char* PieceKindName(PieceKind kind);
+// Kinds that stand beside the track rather than on it (their `x` may reach past its edges).
+bool OffTrack(ObjectKind kind);
 
 }  // namespace content::levels

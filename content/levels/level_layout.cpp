@@ -9,8 +9,7 @@ namespace content::levels {
 namespace {
 
 bool OnTrack(ObjectKind kind) {
-    return kind != ObjectKind::Spectator && kind != ObjectKind::Vehicle &&
-           kind != ObjectKind::Car && kind != ObjectKind::Animal;
+    return !OffTrack(kind);
 }
 
 }  // namespace
@@ -48,7 +47,9 @@ LaidObject Lay(const TrackPath& path, const Placement& pl, float s, float x) {
     LaidObject o{pl.kind, pl.model, PoseAt(path, s, x), pl.restoreCount, std::nullopt};
     if (pl.kind == ObjectKind::Rolling || pl.kind == ObjectKind::Vehicle)
         o.pose.yaw += x < 0 ? 90 : -90;  // they cross the track from their side
-    if (pl.kind == ObjectKind::Spectator) o.pose.yaw += x < 0 ? 90 : -90;  // facing the track
+    // Facing the track: spectators and a windmill's sails.
+    if (pl.kind == ObjectKind::Spectator || pl.kind == ObjectKind::Windmill)
+        o.pose.yaw += x < 0 ? 90 : -90;
     if (float lead = TriggerLead(pl.kind); lead > 0) o.trigger = PoseAt(path, s - lead, 0);
     for (const auto& [along, px] : pl.path)
         o.path.push_back(PoseAt(path, std::clamp(s + along, 0.0f, path.length()), px).position);

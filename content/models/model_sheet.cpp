@@ -85,6 +85,9 @@ void BuildTrackSheet() {
     Placed(BuildLog(nullptr), {-2, 0, 4}, 10.0f);
     Placed(BuildBridgeDeck(nullptr), {9, 0.3f, 3});
     Placed(BuildFence(nullptr), {13, 0, 3}, 180.0f);
+    Placed(BuildWindmill(nullptr), {22, 0, 16}, 200.0f);
+    for (int v = 0; v < kFlagColours; ++v)
+        Placed(BuildFlag(v, nullptr), {-22.0f + 1.6f * v, 0, 10}, 180.0f);
     for (int v = 0; v < kRockVariants; ++v)
         Placed(BuildRock(v, nullptr), {-16.0f + 2.5f * v, 0, 7});
     for (int v = 0; v < kSnowBankVariants; ++v)

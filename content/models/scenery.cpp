@@ -160,4 +160,38 @@ GameObject* BuildCabin(Transform* parent) {
     return cabin;
 }
 
+GameObject* BuildWindmill(Transform* parent) {
+    MeshData m;
+    const std::array<glm::vec2, 4> tower{glm::vec2{0, 0}, {1.6f, 0}, {1.0f, 6.5f}, {0, 6.5f}};
+    AddLathe(m, tower, 8, Place({}), kWoodLight);
+    AddCone(m, Place({0, 7.3f, 0}, {2.4f, 1.6f, 2.4f}), kWoodDark, 8);
+    AddCone(m, Place({0, 7.75f, 0}, {1.5f, 0.9f, 1.5f}), kSnow, 8);
+    AddBox(m, Place({0, 0.9f, 1.35f}, {0.7f, 1.6f, 0.3f}), kWoodDark);
+    AddCylinder(m, Place({0, 6.4f, 1.2f}, {0.25f, 0.9f, 0.25f}, {90, 0, 0}), kSteel, 6);
+    GameObject* mill = Solid("windmill", parent, std::move(m));
+    MeshData sails;
+    AddSphere(sails, Place({}, glm::vec3(0.45f)), kWoodDark, 0);
+    for (int i = 0; i < 4; ++i) {
+        const glm::mat4 arm = Place({}, glm::vec3(1), {0, 0, 90.0f * i});
+        AddBox(sails, arm * Place({0, 1.8f, 0}, {0.14f, 3.6f, 0.1f}), kWood);
+        AddBox(sails, arm * Place({0.45f, 2.2f, 0}, {0.8f, 2.6f, 0.04f}), kWhite);
+    }
+    AddPart("sails", &mill->transform(), std::move(sails), {0, 6.4f, 1.75f});
+    return mill;
+}
+
+GameObject* BuildFlag(int colour, Transform* parent) {
+    static constexpr std::array<Colour, kFlagColours> kCloth{kRed, kBlue, kYellow, kGreen};
+    MeshData pole;
+    AddCylinder(pole, Place({0, 1.5f, 0}, {0.08f, 3.0f, 0.08f}), kSteel, 6);
+    AddSphere(pole, Place({0, 3.05f, 0}, glm::vec3(0.12f)), kGold, 0);
+    GameObject* flag = AddPart("flag", parent, std::move(pole));
+    MeshData cloth;
+    const std::array<glm::vec2, 3> pennant{glm::vec2{0, 0.35f}, {0, -0.35f}, {1.3f, 0}};
+    AddPrism(cloth, pennant, Place({0.04f, 0, 0}, {1, 1, 0.04f}),
+             kCloth[std::clamp(colour, 0, kFlagColours - 1)]);
+    AddPart("cloth", &flag->transform(), std::move(cloth), {0.05f, 2.6f, 0});
+    return flag;
+}
+
 }  // namespace content::models

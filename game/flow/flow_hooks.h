@@ -1,12 +1,16 @@
 #pragma once
 // FlowHooks: the seam between the scene flow and the systems it drives but cannot link to
-// (steering, the restore lists, the level's own preparation, music, game services). Each slot
+// (steering, the restore lists, the level's own preparation, music, game services, the scene's
+// lens flare and physics box). Each slot
 // holds the real call where the flow can make it (the screens) and is empty otherwise: an
 // empty slot skips its step. The owning module fills its slots once at start-up; they are
 // wiring, not state, so an engine reset keeps them.
 #include "game/flow/ui_manager.h"
 
+#include <glm/glm.hpp>
+
 #include <functional>
+#include <utility>
 
 namespace game::flow {
 
@@ -35,6 +39,10 @@ struct FlowHooks {
     static inline std::function<void()> applyQuality;
     // CameraManager::Instance->UpdateBloomData(preset) where the follow camera exists.
     static inline std::function<void(int preset)> selectBloomPreset;
+    // FlareObject::Instance->UpdateCamera() where the loaded scene has a lens flare.
+    static inline std::function<void()> flareTakesCamera;
+    // PhysicBounds::Bounds() of the loaded scene, as (min, max); min above max when it has none.
+    static inline std::function<std::pair<glm::vec3, glm::vec3>()> physicsBounds;
 };
 
 }  // namespace game::flow

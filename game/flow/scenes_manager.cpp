@@ -1,7 +1,9 @@
 #include "game/flow/scenes_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "game/flow/flow_hooks.h"
 
 namespace game::flow {
@@ -77,6 +79,7 @@ int ScenesManager::CurrentScene() {
 void ScenesManager::OnSceneLoaded(engine::core::Scene& scene) {
     Run(FlowHooks::touchSteeringOff);
     Time::timeScale = 1;
+    Run(FlowHooks::flareTakesCamera);
     Run(FlowHooks::clearRestoreLists);
     if (FlowHooks::hasLevelDriver && FlowHooks::hasLevelDriver()) {
         PrepareLevel();
@@ -85,6 +88,19 @@ void ScenesManager::OnSceneLoaded(engine::core::Scene& scene) {
         PrepareLobby();
         HideLoadingScreensLater();
     }
+    RebuildPhysicsRegions();
+}
+
+// The broad phase was filled object by object as the scene was built: rebuilt once over the
+// scene's physics box, its pair search is cheaper for the rest of the scene's life.
+void ScenesManager::RebuildPhysicsRegions() {
+    std::pair<glm::vec3, glm::vec3> box{glm::vec3(1), glm::vec3(-1)};
+    if (FlowHooks::physicsBounds) box = FlowHooks::physicsBounds();
+    const int outside =
+        engine::physics::Physics::RebuildBroadphase(box.first, box.second, kBroadphaseSubdivisions);
+    if (outside > 0)
+        engine::core::log::Warn("{} physics objects lie outside the scene's physics bounds",
+                                outside);
 }
 
 void ScenesManager::PrepareLevel() {

@@ -3,7 +3,8 @@
 // screens, starts the background load 0.6 s later with activation held, and allows it 1 s
 // after that; both delays run in real time, so a load asked for while the game is paused still
 // happens. Every loaded scene is then prepared as a level or as the lobby, with that kind's
-// time steps, and the loading screens go 0.5 s later. One instance, on the persistent managers.
+// time steps, its physics broad phase is rebuilt over its physics box, and the loading
+// screens go 0.5 s later. One instance, on the persistent managers.
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -25,6 +26,7 @@ class ScenesManager : public engine::core::Behaviour {
     static constexpr float kLevelStep = 0.033f;  // frame cap and physics step; not 1/30
     static constexpr float kLevelParticleStep = 0.05f;
     static constexpr float kLobbyStep = 0.1f;
+    static constexpr int kBroadphaseSubdivisions = 16;
 
     std::shared_ptr<engine::core::AsyncOperation> ao;
     std::string scene_name;
@@ -51,6 +53,7 @@ class ScenesManager : public engine::core::Behaviour {
     void OnSceneLoaded(engine::core::Scene& scene);
     void PrepareLevel();
     void HideLoadingScreensLater();
+    void RebuildPhysicsRegions();
 
     engine::core::RoutineId loading_ = 0;
     int loadedHandler_ = 0;

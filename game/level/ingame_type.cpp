@@ -8,6 +8,7 @@
 #include "game/level/ingame_type_check.h"
 #include "game/level/ingame_type_crystal.h"
 #include "game/level/ingame_type_time.h"
+#include "game/level/parts.h"
 
 namespace game::level {
 
@@ -46,13 +47,13 @@ ModeType IngameType::Type() {
 // Hides every part but the one played; in it, of the chosen mode's variants only the one of
 // the difficulty is on. The difficulty goes on before its part, so the mode wakes up with it.
 void IngameType::ActivateVariant() {
-    const std::vector<GameObject*> parts = Children(gameObject().FindChild("Parts"));
-    for (GameObject* part : parts) part->SetActive(false);
+    const std::vector<Parts*> parts = gameObject().GetComponentsInChildren<Parts>(true);
+    for (Parts* part : parts) part->Deactivate();
     if (GameInfo::Part() < 0 || GameInfo::Part() >= static_cast<int>(parts.size())) {
         log::Error("Mode: the level has no part {}", GameInfo::Part());
         return;
     }
-    GameObject* part = parts[GameInfo::Part()];
+    GameObject* part = &parts[GameInfo::Part()]->gameObject();
     const std::vector<GameObject*> types = Children(part->FindChild("Types"));
     const int type = static_cast<int>(Type());
     if (type < static_cast<int>(types.size())) {
@@ -63,7 +64,7 @@ void IngameType::ActivateVariant() {
                 variant->SetActive(d++ == GameInfo::Difficult() - 1);
     }
     for (int t = 0; t < static_cast<int>(types.size()); ++t) types[t]->SetActive(t == type);
-    part->SetActive(true);
+    parts[GameInfo::Part()]->Activate();
 }
 
 void IngameType::Prepare() {

@@ -25,6 +25,7 @@
 #include "game/level/ingame_type_time.h"
 #include "game/level/level_ability_host.h"
 #include "game/level/level_ui.h"
+#include "game/level/parts.h"
 #include "game/level/player_progress.h"
 #include "game/player/camera_manager.h"
 #include "game/player/camera_messages.h"
@@ -75,6 +76,9 @@ void AssembleModes(Scene& scene) {
     for (GameObject* root : scene.GetRootGameObjects()) {
         for (GameObject* o : Named(root, "IngameType", true)) {
             o->AddComponent<IngameType>();
+            if (GameObject* parts = o->FindChild("Parts"))
+                for (int i = 0; i < parts->transform().childCount(); ++i)
+                    parts->transform().GetChild(i)->gameObject().AddComponent<Parts>();
             for (GameObject* types : Named(o, "Types", true)) {
                 Transform& t = types->transform();
                 if (t.childCount() > 1) t.GetChild(1)->gameObject().AddComponent<IngameTypeTime>();
@@ -121,7 +125,9 @@ void AddTouchZones(GameObject* host) {
 // Scripted views as paths of the cut-scene point, the subject the cut-scene camera watches from
 // behind and above. It moves under an anchor that stands at the sledge when a cut scene starts:
 // "Break" drifts on past the crash or the finish, "Intro" sweeps up the slope to the start, "Start"
-// rests on the sledge, "Lobby" looks at it from ahead before the run.
+// rests on the sledge, "Lobby" looks at it from ahead before the run. A cut trigger past the
+// finish line ("finish") turns "Break" into "Finish": the view rises and runs on ahead, over
+// the sledge sliding out.
 std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
     using namespace engine::anim;
     static auto controller = [] {
@@ -134,10 +140,14 @@ std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
         };
         auto c = std::make_shared<AnimController>();
         c->name = "cutscenes";
+        c->parameters.push_back({"finish", AnimParamType::Trigger});
         AnimLayer layer;
         layer.name = "base";
         layer.states.push_back(path("Start", 0.1f, {{0, {0, 0.5f, 0, 0}}}));
-        layer.states.push_back(path("Break", 4, {{0, {0, 0.5f, 0, 0}}, {4, {0, 1, 3, 0}}}));
+        AnimState breakView = path("Break", 4, {{0, {0, 0.5f, 0, 0}}, {4, {0, 1, 3, 0}}});
+        breakView.transitions.push_back({"Finish", {{"finish"}}, std::nullopt});
+        layer.states.push_back(breakView);
+        layer.states.push_back(path("Finish", 3, {{0, {0, 1, 3, 0}}, {3, {0, 3.5f, 14, 0}}}));
         layer.states.push_back(
             path("Intro", 7, {{0, {0, 2, 45, 0}}, {5, {0, 1, 8, 0}}, {7, {0, 0.5f, 0, 0}}}));
         // The pre-run view: turned round to face the sledge from ahead and a little aside, and

@@ -13,7 +13,7 @@
 namespace game::player::fx {
 
 void Play(engine::render::ParticleSystem* p) {
-    if (p && !p->isEmitting()) p->Play();
+    if (p && (p->isPaused() || !p->isEmitting())) p->Play();  // a paused one resumes
 }
 void StopEmitting(engine::render::ParticleSystem* p) {
     if (p) p->Stop(true, engine::render::StopBehavior::StopEmitting);

@@ -2,6 +2,10 @@
 
 #include "content/levels/level_builder.h"
 #include "content/levels/level_object.h"
+#include "content/models/scenery.h"
+#include "engine/anim/anim_controller.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -13,6 +17,7 @@
 #include "game/track/items.h"
 #include "game/track/moving.h"
 #include "game/track/obj_break_manager.h"
+#include "game/track/scene_bounds.h"
 #include "game/track/scenery.h"
 #include "game/track/track_stats.h"
 #include "game/track/trap_ice.h"
@@ -98,6 +103,86 @@ GameObject* RoutePart(GameObject* mover, const char* name) {
     return nullptr;
 }
 
+// The helicopter's hover: the rotors spin and the body bobs gently on the air.
+std::shared_ptr<const engine::anim::AnimController> HelicopterController() {
+    using namespace engine::anim;
+    static auto controller = [] {
+        auto c = std::make_shared<AnimController>();
+        c->name = "helicopter";
+        AnimState hover;
+        hover.name = "hover";
+        hover.loop = true;
+        hover.clip = MakeClip(
+            1.2f, {MakeTrack("rotor", "rotation", 3,
+                             {{0, {0, 0, 0, 0}},
+                              {0.4f, {0, 240, 0, 0}},
+                              {0.6f, {0, 360, 0, 0}},
+                              {1.0f, {0, 600, 0, 0}},
+                              {1.2f, {0, 720, 0, 0}}}),
+                   MakeTrack("tail_rotor", "rotation", 3,
+                             {{0, {0, 0, 0, 0}}, {0.6f, {720, 0, 0, 0}}, {1.2f, {1440, 0, 0, 0}}}),
+                   MakeTrack("", "position", 3,
+                             {{0, {0, 0, 0, 0}}, {0.6f, {0, 0.3f, 0, 0}}, {1.2f, {0, 0, 0, 0}}})});
+        AnimLayer layer;
+        layer.name = "base";
+        layer.states.push_back(hover);
+        c->layers.push_back(layer);
+        return c;
+    }();
+    return controller;
+}
+
+// A pennant runs up its pole once, when it is first seen, and its animation then rests.
+std::shared_ptr<const engine::anim::AnimController> FlagController() {
+    using namespace engine::anim;
+    static auto controller = [] {
+        auto c = std::make_shared<AnimController>();
+        c->name = "flag";
+        AnimState raise;
+        raise.name = "raise";
+        auto clip =
+            MakeClip(1.5f, {MakeTrack("cloth", "position", 3,
+                                      {{0, {0.05f, 0.4f, 0, 0}}, {1.5f, {0.05f, 2.6f, 0, 0}}})});
+        clip->events.push_back({1.5f, "end"});
+        raise.clip = clip;
+        AnimLayer layer;
+        layer.name = "base";
+        layer.states.push_back(raise);
+        c->layers.push_back(layer);
+        return c;
+    }();
+    return controller;
+}
+
+GameObject* BuildRaisedFlag(Transform* spot) {
+    static int colour = 0;
+    GameObject* flag = content::models::BuildFlag(colour++ % content::models::kFlagColours, spot);
+    flag->AddComponent<engine::anim::Animator>()->SetController(FlagController());
+    flag->AddComponent<DisableAnim>();
+    flag->AddComponent<CustomAnimCulling>();
+    return flag;
+}
+
+void BringHelicopter(GameObject* o) {
+    GameObject* look = o->FindChild("mesh");
+    if (!look) return;
+    look->AddComponent<engine::anim::Animator>()->SetController(HelicopterController());
+    AddPuff(look, {"exhaust", {0, 1.6f, -1.4f}, kExhaust, 14, 0.2f, 0.6f, -0.1f, true});
+    look->AddComponent<Helicopter>();
+}
+
+// The sails turn slowly and swish as they pass.
+void BringWindmill(GameObject* o) {
+    GameObject* sails = o->FindChild("sails");
+    if (!sails) return;
+    sails->AddComponent<Rotation>()->rotate_speed = 1.5f;
+    if (auto* swish = SpawnSound(sails->transform(), "snd_fly", 30)) {
+        swish->SetVolume(0.35f);
+        swish->Play();
+        sails->AddComponent<SoundObject>()->snd = swish;
+    }
+}
+
 template <class T>
 T* AddPickup(GameObject* o, const LevelObject& info) {
     T* p = o->AddComponent<T>();
@@ -176,8 +261,31 @@ void Bring(GameObject* o, const LevelObject& info) {
             AddPuff(o, {"kick", {0, 0.1f, -0.5f}, kSnowPuff, 18, 0.4f, 1.2f, 0.4f, true});
             o->AddComponent<AnimalMove>();
             break;
+        case ObjectKind::Helicopter:
+            BringHelicopter(o);
+            break;
+        case ObjectKind::Windmill:
+            BringWindmill(o);
+            break;
+        case ObjectKind::Pennants: {
+            auto* spawner = o->AddComponent<ObjectInstance>();
+            spawner->prefab = BuildRaisedFlag;
+            spawner->isEmpty = o->transform().childCount() == 0;
+            break;
+        }
+        case ObjectKind::CutTrigger:
+            o->AddComponent<CutSceneTrigger>()->cutTriggerName = info.model;
+            break;
         default:
             break;
+    }
+}
+
+// The scene's lens flare and physics box, which the scene loader reads once it has loaded.
+void BringSceneHelpers(Scene& scene) {
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        if (GameObject* sun = root->FindChild("FlareObject")) sun->AddComponent<FlareObject>();
+        if (GameObject* box = root->FindChild("PhysicBounds")) box->AddComponent<PhysicBounds>();
     }
 }
 
@@ -194,6 +302,7 @@ void SetLayerRules() {
 
 void AssembleTrack(Scene& scene) {
     TrackStats::Reset();
+    BringSceneHelpers(scene);
     std::vector<std::pair<GameObject*, const LevelObject*>> placed;
     for (GameObject* root : scene.GetRootGameObjects())
         root->VisitDepthFirst(true, [&](const GameObject& o) {

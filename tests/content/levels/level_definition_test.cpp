@@ -135,6 +135,17 @@ TEST(LevelDefinition, BrokenFilesNameFileLineAndField) {
          "17: parts[0].objects[0].path[1]: must be [along, x]"},
         {R"("row": 3)", R"("row": 3, "path": [[0, 0], [5, 0]])",
          "17: parts[0].objects[0].path: only cars and animals"},
+        {R"("kind": "coin", "at": 30, "row": 3)", R"("kind": "cut_trigger", "at": 30)",
+         "17: parts[0].objects[0].cut: is missing: a cut trigger names"},
+        {R"("kind": "coin", "at": 30, "row": 3)",
+         R"("kind": "cut_trigger", "at": 30, "cut": "spin")",
+         "17: parts[0].objects[0].cut: 'spin' is not one of: finish"},
+        {R"("row": 3)", R"("row": 3, "cut": "finish")",
+         "17: parts[0].objects[0].cut: only cut triggers"},
+        {R"("kind": "coin", "at": 30, "row": 3)", R"("kind": "windmill", "at": 30, "model": "old")",
+         "17: parts[0].objects[0].model: this kind has one look"},
+        {R"("kind": "coin", "at": 30, "row": 3)", R"("kind": "helicopter", "at": 30, "x": 70)",
+         "17: parts[0].objects[0].x: must lie in [-66, 66]"},
     };
     for (const Case& c : cases) {
         LoadResult r = ParseLevelDefinition(Replace(kGood, c.from, c.to), "bad.json");

@@ -282,6 +282,10 @@ std::vector<TrackCase> TrackCases() {
     cases.push_back({"log", [] { return BuildLog(nullptr); }, 2.5f, 3.5f, true});
     cases.push_back({"deer", [] { return BuildDeer(nullptr); }, 1.2f, 2.5f, true});
     cases.push_back({"helicopter", [] { return BuildHelicopter(nullptr); }, 4.0f, 7.0f, true});
+    cases.push_back({"windmill", [] { return BuildWindmill(nullptr); }, 8.0f, 11.0f, true});
+    for (int v = 0; v < kFlagColours; ++v)
+        cases.push_back({"flag " + std::to_string(v), [v] { return BuildFlag(v, nullptr); }, 2.9f,
+                         3.4f, false});
     return cases;
 }
 
@@ -313,6 +317,8 @@ TEST_F(Models, MoversHaveTheirAnimatedJoints) {
         {[] { return BuildCar(0, nullptr); }, {"wheel_fl", "wheel_fr", "wheel_bl", "wheel_br"}},
         {[] { return BuildGate(nullptr); }, {"arrow"}},
         {[] { return BuildCabin(nullptr); }, {"chimney"}},
+        {[] { return BuildWindmill(nullptr); }, {"sails"}},
+        {[] { return BuildFlag(0, nullptr); }, {"cloth"}},
     };
     for (const auto& [build, joints] : cases) {
         GameObject* model = build();

@@ -40,9 +40,9 @@ struct LoadedLevel {
     }
 };
 
+// Cut triggers stand on the track too, but past the finish line, where the finish's view runs.
 bool OnTrack(ObjectKind kind) {
-    return kind != ObjectKind::Spectator && kind != ObjectKind::Vehicle &&
-           kind != ObjectKind::Car && kind != ObjectKind::Animal;
+    return !OffTrack(kind) && kind != ObjectKind::CutTrigger;
 }
 
 // Where along the track a placement puts its objects, rows included.

@@ -81,6 +81,14 @@ MapColour KindColour(ObjectKind kind) {
             return {200, 20, 60};
         case ObjectKind::Animal:
             return {140, 90, 50};
+        case ObjectKind::Helicopter:
+            return {180, 30, 30};
+        case ObjectKind::Windmill:
+            return {190, 150, 100};
+        case ObjectKind::Pennants:
+            return {30, 120, 220};
+        case ObjectKind::CutTrigger:
+            return {255, 255, 255};
     }
     return {0, 0, 0};
 }

@@ -48,7 +48,7 @@ engine::core::OnReset g_reset([] {
 constexpr const char* kPageViewKey = "pageView";
 
 std::string TwoDigits(int n) {
-    char text[8];
+    char text[12];  // room for any int, so the build with warnings as errors passes
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
 }

@@ -72,7 +72,9 @@ TEST_F(PreRunTest, TheButtonsFollowTheLivesAndTheGiftsAtHand) {
         EXPECT_EQ(FullHearts(), c.livesShown);
         EXPECT_EQ(Active(screen->but_live), c.lifeButton);
         EXPECT_EQ(Active(screen->but_live_ad), c.videoButton);
-        if (c.layout) EXPECT_EQ(screen->buttonsLayout, c.layout);
+        if (c.layout) {
+            EXPECT_EQ(screen->buttonsLayout, c.layout);
+        }
     }
 }
 

@@ -94,6 +94,8 @@ void GameLobby::Bind() {
     buttons_.Bind(UIManager::inGameLobbyAds, "but_close", [] {
         if (auto* offer = economy::LivesLobbyAds::Instance) offer->Close();
     });
+    FitToTallScreen(UIManager::inGameLobby);
+    FitToTallScreen(UIManager::inGameLobbyAds);
     if (auto* screen = ScreenPanel(UIManager::inGameLobby)) {
         BindHearts(*screen);
         ScreenCounter<GiftsUI>(screen, "giftsCounter");

@@ -1,7 +1,9 @@
 #include "game/lobby/menu.h"
 
 #include "engine/core/engine.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/saving.h"
 #include "game/flow/screen_child.h"
@@ -32,6 +34,17 @@ engine::core::OnReset g_reset([] {
 
 MenuScreen* Travel() {
     return Menu::Screen(MenuScreen::Kind::travel);
+}
+
+// On a phone held upright the map's chest row takes the bottom edge: the two buttons stand
+// above it.
+void RaiseOnTallScreen() {
+    using engine::platform::Screen;
+    engine::core::GameObject* panel = ScreenPanel(UIManager::menu);
+    if (!panel || Screen::height <= Screen::width) return;
+    for (const char* name : {"but_garage", "but_mode"})
+        if (auto* rt = flow::ChildComponent<engine::ui::RectTransform>(*panel, name))
+            rt->anchoredPosition.y = 150;
 }
 
 }  // namespace
@@ -77,6 +90,9 @@ void Menu::Bind() {
     g_buttons.Bind(UIManager::menu, "but_garage", [] {
         if (Instance) Instance->OpenGarage();
     });
+    FitToTallScreen(UIManager::menu);
+    FitToTallScreen(UIManager::menuInfo);
+    RaiseOnTallScreen();
     Localize(UIManager::menu, "garageLabel", "garage");
     if (engine::core::GameObject* info = ScreenPanel(UIManager::menuInfo)) {
         ScreenCounter<GiftsUI>(info, "giftsCounter");

@@ -1,6 +1,8 @@
 #include "game/lobby/screen_bindings.h"
 
 #include "engine/core/game_object.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/canvas.h"
 #include "game/audio/audio_manager.h"
 #include "game/flow/screen_child.h"
 #include "game/flow/ui_animation.h"
@@ -44,6 +46,16 @@ i18n::LangText* LangLabel(UIManager::id screen, const std::string& element) {
 
 void Localize(UIManager::id screen, const std::string& element, const std::string& key) {
     if (auto* label = LangLabel(screen, element)) label->SetTextLang(key);
+}
+
+void FitToTallScreen(UIManager::id screen) {
+    using engine::platform::Screen;
+    engine::core::GameObject* panel = ScreenPanel(screen);
+    if (!panel || Screen::height <= Screen::width) return;
+    if (auto* scaler = panel->GetComponent<engine::ui::CanvasScaler>()) {
+        scaler->referenceResolution = {720, 1280};
+        scaler->matchWidthOrHeight = 0;
+    }
 }
 
 void PlayUISound(int id) {

@@ -1,0 +1,64 @@
+// The lobby as a player meets it, driven by screen scripts: a first start rides the training
+// and the next start opens the lobby; from the lobby a level opens on its pre-run screen, whose
+// back button returns to the lobby and whose start button begins the run.
+#include "tests/support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using testing_support::FreshFolder;
+using testing_support::RunProcess;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LobbyFlow : public ::testing::Test {
+  protected:
+    void SetUp() override { dir = FreshFolder("sledge-lobby-flow"); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    testing_support::ProcessResult Play(std::vector<std::string> args, const std::string& script) {
+        std::vector<std::string> all = {SLEDGE_BIN, "--headless", "--data-dir",
+                                        (dir / "data").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        if (!script.empty()) {
+            std::ofstream(dir / "script.txt") << script;
+            all.insert(all.end(), {"--ui-script", (dir / "script.txt").string()});
+        }
+        return RunProcess(all);
+    }
+    fs::path dir;
+};
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Guards against a finished training that still sends the player to the training, and a
+// start-up that cannot find the lobby scene.
+TEST_F(LobbyFlow, AFirstStartRidesTheTrainingAndTheNextStartOpensTheLobby) {
+    const auto training = Play({"--autoplay", "--json"}, "");
+    ASSERT_EQ(training.code, 0) << training.err;
+    EXPECT_TRUE(Has(training.out, R"("success": true)")) << training.out;
+
+    const auto lobby = Play({},
+                            "wait 3\nexpect menu\nexpect menuInfo\nexpect menuTravel_0\n"
+                            "expect but_garage\nexpect but_mode\n");
+    EXPECT_EQ(lobby.code, 0) << lobby.err;
+    EXPECT_FALSE(Has(lobby.err, "lvl_training")) << lobby.err;
+}
+
+// Guards against a level from the lobby that starts riding before the player chose, a pre-run
+// screen without its way back, and a way back that does not reach the lobby's screens.
+TEST_F(LobbyFlow, ALevelFromTheLobbyWaitsOnThePreRunScreenWhoseBackLeadsHome) {
+    const auto r = Play({"--scene", "menu_scene"},
+                        "wait 2\ntap lvl_00\nwait 1\ntap but_diff1\nwait 1.5\n"
+                        "tap but_ok\nwait 0.5\ntap but_start\nwait 3\n"
+                        "expect inGameLobby\nexpect but_begin\nwait 5\nexpect inGameLobby\n"
+                        "tap but_back\nwait 3\nexpect menu\nexpect menuTravel_0\n"
+                        "tap lvl_00\nwait 1\nexpect menuTravelLevel\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+}  // namespace

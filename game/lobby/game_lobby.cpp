@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
+#include "engine/input/input.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/audio_manager.h"
@@ -12,9 +13,11 @@
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
 #include "game/flow/screen_child.h"
+#include "game/flow/ui_animation.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/level_scene.h"
 #include "game/lobby/counters.h"
+#include "game/lobby/menu_keys.h"
 #include "game/player/camera_manager.h"
 
 namespace game::lobby {
@@ -30,6 +33,14 @@ engine::core::OnReset g_reset([] { GameLobby::Instance = nullptr; });
 
 void PlayItemSound(int id) {
     if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayItemSound(id);
+}
+
+// Whether the screen's latest animation was its show.
+bool IsShown(UIManager::id screen) {
+    engine::core::GameObject* panel = ScreenPanel(screen);
+    auto* ui = panel ? panel->GetComponent<flow::UIAnimation>() : nullptr;
+    auto* anim = ui ? ui->anim.get() : nullptr;
+    return anim && anim->GetCurrentState(0).IsName("show");
 }
 
 void RefreshHearts() {
@@ -116,6 +127,7 @@ void GameLobby::Bind() {
 }
 
 void GameLobby::Show() {
+    shown_ = true;
     UIManager::ShowUI(UIManager::inGameLobby);
     LivesManager::UpdateLives();
     LivesManager::UpdateLivesBUY();
@@ -126,7 +138,20 @@ void GameLobby::Show() {
 }
 
 void GameLobby::Hide() {
+    shown_ = false;
     UIManager::HideUI(UIManager::inGameLobby);
+}
+
+// The video offer over the screen closes first.
+void GameLobby::Update() {
+    using engine::input::Input;
+    if (!shown_ || !(Input::GetKeyDown(engine::input::Key::Escape) ||
+                     Input::GetButtonDown(engine::input::PadButton::B)))
+        return;
+    if (auto* offer = economy::LivesLobbyAds::Instance; offer && IsShown(UIManager::inGameLobbyAds))
+        offer->Close();
+    else
+        ToMenu();
 }
 
 void GameLobby::SetLayout(const std::string& layout) {
@@ -203,7 +228,9 @@ void InstallPreRunScreen() {
     if (installed) return;
     installed = true;
     level::AddLevelAssembler([](engine::core::Scene&) {
-        engine::core::GameObject::Create("PreRunScreen")->AddComponent<GameLobby>();
+        auto* screen = engine::core::GameObject::Create("PreRunScreen");
+        screen->AddComponent<GameLobby>();
+        screen->AddComponent<MenuKeys>();
     });
 }
 

@@ -2,7 +2,8 @@
 // GameLobby: the pre-run screen `inGameLobby` inside a level, shown by the level driver's
 // Lobby before a run entered from the lobby: the lives with a life for gifts (`itemsCost`.`live`)
 // and a refill for a rewarded video (the `inGameLobbyAds` offer), start, and back to the lobby.
-// It never lets a run start with no life: 0 or fewer become 1. The stored settings "helpLife"
+// It never lets a run start with no life: 0 or fewer become 1. The arrow keys and Enter reach its
+// buttons (MenuKeys), Escape goes back. The stored settings "helpLife"
 // and "helpLifeCheck" count the closings of the life hint.
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -40,8 +41,10 @@ class GameLobby : public level::PreRunScreen {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void Update() override;  // Escape (or the pad's B) goes back while the screen is up
 
   private:
+    bool shown_ = false;
     void Bind();
     void SetLayout(const std::string& layout);
     ScreenBindings buttons_;

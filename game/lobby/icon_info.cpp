@@ -11,6 +11,7 @@
 #include "game/economy/chests_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
+#include "game/lobby/anim_control.h"
 #include "game/lobby/garage.h"
 #include "game/lobby/screen_bindings.h"
 
@@ -50,11 +51,23 @@ IconInfo::Badge FindBadge(const std::string& name) {
     return b;
 }
 
+// A bubble's animator rests once the bubble has faded (AnimControl).
+engine::anim::Animator* Bubbling(GameObject& o) {
+    auto* anim = Animated(o, "bubble");
+    if (!o.GetComponent<AnimControl>()) o.AddComponent<AnimControl>();
+    return anim;
+}
+
+void Play(engine::anim::Animator* anim, const char* state) {
+    anim->SetEnabled(true);
+    anim->Play(state, -1, 0);
+}
+
 IconInfo::Bubble FindBubble(const std::string& name) {
     IconInfo::Bubble b;
     GameObject* o = Find(name);
     if (!o) return b;
-    b.anim = Animated(*o, "bubble");
+    b.anim = Bubbling(*o);
     b.text = o->GetComponentInChildren<engine::ui::Text>(true);
     return b;
 }
@@ -83,7 +96,7 @@ bool IconInfo::Badge::on() const {
 
 void IconInfo::Bubble::Show(const std::string& key, const char* state) const {
     if (auto* t = text.get()) t->SetText(i18n::Localization::GetString(key));
-    if (auto* a = anim.get()) a->Play(state, -1, 0);
+    if (auto* a = anim.get()) Play(a, state);
 }
 
 void IconInfo::Awake() {
@@ -107,7 +120,7 @@ void IconInfo::Collect() {
     for (int i = 0;; ++i) {
         GameObject* o = Find("i_info" + std::to_string(i));
         if (!o) break;
-        anims_info.emplace_back(Animated(*o, "bubble"));
+        anims_info.emplace_back(Bubbling(*o));
     }
 }
 
@@ -161,7 +174,7 @@ void IconInfo::ShowInfo(int index) {
     PlayUISound(audio::UISound::kSelect);
     for (size_t i = 0; i < anims_info.size(); ++i)
         if (auto* a = anims_info[i].get())
-            a->Play(static_cast<int>(i) == index ? "show" : "hidden", -1, 0);
+            Play(a, static_cast<int>(i) == index ? "show" : "hidden");
 }
 
 void IconInfo::ShowInfoDetails() {
@@ -214,12 +227,12 @@ void IconInfo::ShowInfoTaskTimer() {
 // The free chest's bubble and HideTopInfo do not restart a state already playing.
 void IconInfo::ShowInfoFreeChest() {
     if (auto* a = i_free.anim.get())
-        if (!a->GetCurrentState(0).IsName("show")) a->Play("show");
+        if (!a->GetCurrentState(0).IsName("show")) Play(a, "show");
 }
 
 void IconInfo::HideTopInfo() {
     if (auto* a = i_top.anim.get())
-        if (!a->GetCurrentState(0).IsName("hidden")) a->Play("hidden");
+        if (!a->GetCurrentState(0).IsName("hidden")) Play(a, "hidden");
 }
 
 }  // namespace game::lobby

@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/ui/event_system.h"
 #include "game/lobby/game_lobby.h"
 #include "game/lobby/icon_info.h"
 #include "game/lobby/lobby_art.h"
@@ -255,6 +256,7 @@ void RegisterLobbyScene() {
 // The travel map refreshes its levels and chests as it shows; the statistics reports,
 // achievements, missions, the shop and the lobby's prompts join here as they arrive.
 void PrepareLobby() {
+    engine::ui::EventSystem::enabled = true;  // a run may have left the screens' input off
     if (Menu::Instance) Menu::Instance->ShowMenu();
     if (auto* skin = player::PlayerSkinUpdate::Instance) {
         skin->UpdateFromRecord();

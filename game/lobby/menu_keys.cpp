@@ -77,6 +77,8 @@ void MenuKeys::Awake() {
 }
 
 void MenuKeys::Update() {
+    // The screens take no input while the sledge rides (the arrows steer then).
+    if (!ui::EventSystem::enabled) return;
     if (Went(Key::Left, PadButton::DpadLeft)) Move({-1, 0});
     if (Went(Key::Right, PadButton::DpadRight)) Move({1, 0});
     if (Went(Key::Up, PadButton::DpadUp)) Move({0, -1});

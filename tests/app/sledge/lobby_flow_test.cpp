@@ -61,4 +61,26 @@ TEST_F(LobbyFlow, ALevelFromTheLobbyWaitsOnThePreRunScreenWhoseBackLeadsHome) {
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
+// Guards against a pre-run screen that only a pointer can leave, and arrows that reach no
+// button there.
+TEST_F(LobbyFlow, ThePreRunScreenAnswersTheKeys) {
+    auto toLevel = [](bool firstVisit) {  // the new gadget is told on the first visit only
+        return std::string("wait 2\ntap lvl_00\nwait 1\ntap but_diff1\nwait 1.5\n") +
+               (firstVisit ? "tap but_ok\nwait 0.5\n" : "") +
+               "tap but_start\nwait 3\nexpect inGameLobby\n";
+    };
+    const auto back =
+        Play({"--scene", "menu_scene"},
+             toLevel(true) + "key Escape\nwait 3\nexpect menu\nexpect menuTravel_0\n");
+    EXPECT_EQ(back.code, 0) << back.err;
+    // Down from the first button (back, top left) reaches the start button; Enter presses it.
+    const auto start =
+        Play({"--scene", "menu_scene"},
+             toLevel(false) + "key Down\nkey Down\nkey Down\nkey Enter\nwait 1\ndump\n");
+    ASSERT_EQ(start.code, 0) << start.err;
+    const auto dump = start.out.substr(start.out.rfind("{\"screen\""));
+    EXPECT_FALSE(Has(dump, "inGameLobby")) << dump;
+    EXPECT_TRUE(Has(dump, "LevelHud")) << dump;
+}
+
 }  // namespace

@@ -36,10 +36,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-engine::core::OnReset g_reset([] {
-    MenuPlayerEquip::Instance = nullptr;
-    MenuPlayerEquip::update_items = 0;
-});
+engine::core::OnReset g_reset([] { MenuPlayerEquip::Instance = nullptr; });
 
 constexpr glm::vec4 kCard{1, 1, 1, 1}, kCardSelected{1.0f, 0.85f, 0.35f, 1},
     kCardLocked{0.72f, 0.77f, 0.84f, 1};
@@ -148,7 +145,6 @@ void MenuPlayerEquip::BuildCards() {
 void MenuPlayerEquip::Show() {
     shown_ = true;
     if (auto* camera = player::CameraManager::Instance) camera->activateCutScene("MenuSledges");
-    update_items = Garage::ReadyToUpgrade();
     economy::CoinsManager::updateGifts();
     RefreshCards();
     ResetEquipSelection();
@@ -292,10 +288,6 @@ void MenuPlayerEquip::Highlight(const std::array<bool, 4>& slots) {
             bg->color = kSlotLit;
     }
     if (any) Invoke("highlight", kHighlightTime, [this] { UpdateEquippedItems(); });
-}
-
-bool MenuPlayerEquip::isAvailableToEquip() const {
-    return equipItem_selected != kNone && Garage::IsAvailableToEquip(equipItem_selected);
 }
 
 void MenuPlayerEquip::SelectEquippedItem(int s) {

@@ -18,10 +18,9 @@ class MenuPlayerEquip : public engine::core::Behaviour {
     static constexpr int kNone = 10;
     static constexpr double kHighlightTime = 0.6;
 
-    int equipItem_selected = kNone;      // the selected card
-    int equippedItem_selected = kNone;   // the selected slot
-    int equipItem_temp = kNone;          // the detail in the selected slot
-    static inline int update_items = 0;  // details ready to upgrade (a badge)
+    int equipItem_selected = kNone;     // the selected card
+    int equippedItem_selected = kNone;  // the selected slot
+    int equipItem_temp = kNone;         // the detail in the selected slot
 
     void Show();
     void Hide();
@@ -34,7 +33,6 @@ class MenuPlayerEquip : public engine::core::Behaviour {
     void UpdateEquippedItems();
     void ResetEquipSelection();
     void RefreshCards();
-    bool isAvailableToEquip() const;
 
     void Awake() override;
     void Start() override;

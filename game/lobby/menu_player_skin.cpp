@@ -113,14 +113,6 @@ void MenuPlayerSkin::Show() {
     ShowKind(core::Saving::getData("skin") != "1");
 }
 
-void MenuPlayerSkin::ShowSledge() {
-    ShowKind(true);
-}
-
-void MenuPlayerSkin::ShowAnimal() {
-    ShowKind(false);
-}
-
 void MenuPlayerSkin::ShowKind(bool sledge) {
     isSledge = sledge;
     if (auto* camera = player::CameraManager::Instance)
@@ -264,13 +256,6 @@ void MenuPlayerSkin::Hide() {
     LockSprites::Set(1, false);
     SetBuy(false);
     StartButton(true);
-}
-
-void MenuPlayerSkin::UpdateSledgeSkin() {
-    const bool was = isSledge;
-    isSledge = true;
-    RestoreSelection();
-    isSledge = was;
 }
 
 void MenuPlayerSkin::SetBuy(bool on) {

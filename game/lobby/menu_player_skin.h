@@ -28,13 +28,10 @@ class MenuPlayerSkin : public engine::core::Behaviour {
     void Show();
     void Hide();
     bool shown() const { return shown_; }
-    void ShowSledge();
-    void ShowAnimal();
     void ChangeType(bool direction);
     void ChangeColor(int id);
     void BuyColor();
     void BuyColorSuccess();
-    void UpdateSledgeSkin();
 
     void Awake() override;
     void Start() override;

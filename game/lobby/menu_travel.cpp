@@ -137,18 +137,17 @@ void LvlSprite::Awake() {
     img_lvl = GetComponent<ui::Image>();
 }
 
-void LvlSprite::SetImage() {
-    if (auto* img = img_lvl.get())
-        img->sprite = isCup ? level::GameInfo::GetSprCupScreen(lvl - 1)
-                            : level::GameInfo::GetSprLvlScreen(lvl);
-}
-
 void LvlSprite::SetImage(int lvlID) {
+    if (!img_lvl) img_lvl = GetComponent<ui::Image>();
     if (auto* img = img_lvl.get()) img->sprite = level::GameInfo::GetSprLvlScreen(lvlID);
 }
 
-void LvlSprite::SetLocked() {
-    if (auto* img = img_lvl.get()) img->sprite = LevelButtonPicture(LevelFace::locked);
+LvlSprite* LvlSprite::Of(UIManager::id screen, const std::string& element) {
+    GameObject* panel = ScreenPanel(screen);
+    GameObject* o = panel ? flow::Child(*panel, element) : nullptr;
+    if (!o) return nullptr;
+    auto* sprite = o->GetComponent<LvlSprite>();
+    return sprite ? sprite : o->AddComponent<LvlSprite>();
 }
 
 // --- MenuTravel
@@ -453,8 +452,8 @@ void MenuTravelTicket::Show(int lvlNo, int lvlID, int lvlPrice) {
     if (panel) {
         if (auto* t = flow::ChildComponent<ui::Text>(*panel, "levelName"))
             t->SetText(i18n::Localization::GetString("Level") + " " + TwoDigits(lvlID + 1));
-        if (auto* img = flow::ChildComponent<ui::Image>(*panel, "levelImage"))
-            img->sprite = level::GameInfo::GetSprLvlScreen(lvlNo);
+        if (auto* picture = LvlSprite::Of(UIManager::menuTravelTicket, "levelImage"))
+            picture->SetImage(lvlNo);
         if (auto* t = flow::ChildComponent<ui::Text>(*panel, "ticketText"))
             t->SetText(i18n::Localization::GetString("ticketInfo"));
         if (auto* t = flow::ChildComponent<ui::Text>(*panel, "shortfall")) t->SetText("");

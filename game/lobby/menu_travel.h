@@ -32,15 +32,14 @@ class LvlStarsTotal : public engine::core::Behaviour {
     void Awake() override;
 };
 
+// A level's picture on a card: the image on its object shows the screen of a level scene.
 class LvlSprite : public engine::core::Behaviour {
   public:
-    int lvl = 1;
-    bool isCup = false;
     engine::core::Ref<engine::ui::Image> img_lvl;
-    void SetImage();
     void SetImage(int lvlID);
-    void SetLocked();
     void Awake() override;
+    // The LvlSprite of a screen's element, added on first use; null when the element is missing.
+    static LvlSprite* Of(flow::UIManager::id screen, const std::string& element);
 };
 
 class MenuTravel : public MenuScreen {

@@ -96,7 +96,6 @@ void MenuTravelChests::Update() {
 void MenuTravelChests::UpdateChests() {
     ChestsManager::PrepareChestData();
     ChestsManager::FinishTimers(core::TimeManager::OfflineTime());
-    helpChestOpen = false;
     for (int id = 0; id < kSlots; ++id) UpdateChest(id);
 }
 
@@ -129,7 +128,6 @@ void MenuTravelChests::UpdateChest(int id) {
             timer->StopTimer();
             timer->HideTimer();
         }
-        helpChestOpen = true;
         return;
     }
     Card(id, 1);
@@ -197,11 +195,6 @@ void MenuTravelChests::OpenChest(int id) {
 void MenuTravelChests::TimerFinished(int id) {
     ChestsManager::FinishTimer(id, core::TimeManager::OfflineTime());
     UpdateChest(id);
-}
-
-void MenuTravelChests::StopTimers() {
-    for (auto& timer : timers)
-        if (auto* t = timer.get()) t->StopTimer();
 }
 
 }  // namespace game::lobby

@@ -22,13 +22,11 @@ class MenuTravelChests : public engine::core::Behaviour {
     static constexpr int kSlots = 3;
 
     std::array<engine::core::Ref<core::Timer>, kSlots> timers;
-    bool helpChestOpen = false;  // some slot holds a ready chest
 
     void UpdateChests();
     void UpdateChest(int id);
     void SelectChest(int id);
     void TimerFinished(int id);
-    void StopTimers();
 
     void Awake() override;
     void Start() override;

@@ -12,6 +12,7 @@
 #include "game/i18n/localization.h"
 #include "game/level/game_info.h"
 #include "game/lobby/menu.h"
+#include "game/lobby/menu_travel.h"
 #include "game/lobby/travel_map.h"
 #include "game/player/control_manager.h"
 #include "game/player/controls.h"
@@ -96,8 +97,7 @@ void MenuTravelLevel::Show(bool isBack) {
     SetText(
         screen, "lvlName",
         Localization::GetString("Level") + " " + core::NumberFormat::GetDouble(LevelSelected + 1));
-    if (auto* img = Element<ui::Image>(screen, "levelImage"))
-        img->sprite = level::GameInfo::GetSprLvlScreen(LevelID);
+    if (auto* picture = LvlSprite::Of(screen, "levelImage")) picture->SetImage(LevelID);
     if (auto* img = Element<ui::Image>(screen, "typeImage"))
         img->sprite = level::GameInfo::GetSprGameType(Type);
     SetText(screen, "typeName", Localization::GetString("infoType" + std::to_string(Type)));

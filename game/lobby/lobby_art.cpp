@@ -85,6 +85,7 @@ void RegisterLobbyArt() {
     level::hud::RegisterSprites();
     engine::ui::Sprites::Register("lobby_lock", Paint(Lock));
     engine::ui::Sprites::Register("lobby_video", Paint(Video));
+    engine::ui::Sprites::Register("lobby_cup", CupPicture());
 }
 
 SpritePtr MapPicture() {

@@ -94,6 +94,9 @@ void Menu::Bind() {
     FitToTallScreen(UIManager::menuInfo);
     RaiseOnTallScreen();
     Localize(UIManager::menu, "garageLabel", "garage");
+    FitToTallScreen(UIManager::menuCups_0);
+    Localize(UIManager::menuCups_0, "title", "Endless");
+    Localize(UIManager::menuCups_0, "cupText", "cupsInfo");
     if (engine::core::GameObject* info = ScreenPanel(UIManager::menuInfo)) {
         ScreenCounter<GiftsUI>(info, "giftsCounter");
         ScreenCounter<GemsUI>(info, "gemsCounter");

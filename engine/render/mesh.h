@@ -30,6 +30,7 @@ class Mesh {
 
     // Renderer side: binds the vertex array, uploading first if the data changed.
     void Bind() const;
+    bool uploaded() const { return vao_ != 0 && !dirty_; }
 
   private:
     Bounds bounds_;

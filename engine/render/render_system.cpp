@@ -11,7 +11,10 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/scene_pass.h"
+
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <memory>
@@ -75,10 +78,34 @@ void RenderSystem::Render() {
     for (CullingGroup* g : groups) g->Update(cameras);
 
     if (platform::Screen::hasDisplay) {
+        for (MeshRenderer* r : arrivals_) Pass().Prepare(*r);
         for (const CameraView& v : views) Pass().Draw(v, shadows_, particleSystems_, stats_);
+        CopyFrames();
         Pass().DrawUi(ui_, platform::Screen::width, platform::Screen::height, stats_);
     }
     ui_.Clear();
+    frameCopies_.clear();
+    arrivals_.clear();
+}
+
+void RenderSystem::CopyFrame(std::shared_ptr<RenderTexture> into) {
+    if (into) frameCopies_.push_back(std::move(into));
+}
+
+void RenderSystem::CopyFrames() {
+    const int w = platform::Screen::width, h = platform::Screen::height;
+    for (const auto& target : frameCopies_) {
+        const float aspect = static_cast<float>(target->width()) / target->height();
+        int sw = w, sh = static_cast<int>(w / aspect);
+        if (sh > h) sh = h, sw = static_cast<int>(h * aspect);
+        const int sx = (w - sw) / 2, sy = (h - sh) / 2;
+        const unsigned fbo = target->framebuffer();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(sx, sy, sx + sw, sy + sh, 0, 0, target->width(), target->height(),
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    if (!frameCopies_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views) {
@@ -109,11 +136,13 @@ void RenderSystem::RenderCamera(Camera& camera) {
 void RenderSystem::Reset() {
     cameras_.clear();
     renderers_.clear();
+    arrivals_.clear();
     shadows_.clear();
     particleSystems_.clear();
     cullingGroups_.clear();
     flares_.clear();
     ui_.Clear();
+    frameCopies_.clear();
     stats_ = {};
     Impulses::Clear();
     // GL objects are freed only while their context is current; otherwise they went with it.

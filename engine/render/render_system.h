@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/ui_draw_list.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine::render {
@@ -19,6 +20,7 @@ class CullingGroup;
 class LensFlare;
 class MeshRenderer;
 class ParticleSystem;
+class RenderTexture;
 
 struct RenderStats {
     int cameras = 0;
@@ -38,15 +40,27 @@ class RenderSystem : public core::System {
     void Reset() override;
     // Draws one camera now into its target (Camera::Render).
     void RenderCamera(Camera& camera);
+    // Copies this frame's picture, once the cameras have drawn it and before the UI goes on
+    // top, into `into`: the largest centred part with the target's shape, scaled to fit. A
+    // snapshot of the view so costs one copy, not another pass over the scene.
+    void CopyFrame(std::shared_ptr<RenderTexture> into);
 
     void Register(Camera* c) { cameras_.push_back(c); }
-    void Register(MeshRenderer* r) { renderers_.push_back(r); }
+    // A renderer's mesh and shader are made ready in the frame it arrives (a level's in its
+    // loading), not in the frame it first comes into view in the middle of a ride.
+    void Register(MeshRenderer* r) {
+        renderers_.push_back(r);
+        arrivals_.push_back(r);
+    }
     void Register(BlobShadow* s) { shadows_.push_back(s); }
     void Register(ParticleSystem* p) { particleSystems_.push_back(p); }
     void Register(CullingGroup* g) { cullingGroups_.push_back(g); }
     void Register(LensFlare* f) { flares_.push_back(f); }
     void Unregister(Camera* c) { std::erase(cameras_, c); }
-    void Unregister(MeshRenderer* r) { std::erase(renderers_, r); }
+    void Unregister(MeshRenderer* r) {
+        std::erase(renderers_, r);
+        std::erase(arrivals_, r);
+    }
     void Unregister(BlobShadow* s) { std::erase(shadows_, s); }
     void Unregister(ParticleSystem* p) { std::erase(particleSystems_, p); }
     void Unregister(CullingGroup* g) { std::erase(cullingGroups_, g); }
@@ -57,15 +71,18 @@ class RenderSystem : public core::System {
   private:
     std::vector<Camera*> SortedCameras() const;
     void UpdateVisibility(const std::vector<CameraView>& views);
+    void CopyFrames();
 
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
+    std::vector<MeshRenderer*> arrivals_;  // registered since the last frame
     std::vector<BlobShadow*> shadows_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<LensFlare*> flares_;
     std::vector<CullingGroup*> cullingGroups_;
     UiDrawList ui_;
     RenderStats stats_;
+    std::vector<std::shared_ptr<RenderTexture>> frameCopies_;  // asked for this frame
 };
 
 }  // namespace engine::render

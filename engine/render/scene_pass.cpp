@@ -46,6 +46,17 @@ gpu::Program& ProgramFor(const Material& m) {
     return gpu::GetProgram(ShaderName(m.shader), keys);
 }
 
+}  // namespace
+
+void ScenePass::Prepare(const MeshRenderer& renderer) {
+    if (renderer.material) ProgramFor(*renderer.material);
+    if (!renderer.mesh) return;
+    renderer.mesh->Bind();
+    glBindVertexArray(0);
+}
+
+namespace {
+
 void ApplyBlend(const Material& m) {
     glDepthMask(m.transparent() ? GL_FALSE : GL_TRUE);
     if (m.cullBackFaces)

@@ -1,4 +1,5 @@
 #include "game/player/camera_manager.h"
+#include "engine/render/render_system.h"
 #include "game/player/camera_messages.h"
 
 #include "content/levels/level_builder.h"
@@ -344,6 +345,12 @@ void CameraManager::FixedUpdate() {
 void Snapshot::Awake() {
     Instance = this;
     if (!camera) camera = GetComponent<render::Camera>();
+    // Both pictures are made with the level, not in the middle of a ride.
+    if (!engine::platform::Screen::hasDisplay) return;
+    for (auto* picture : {&img_start, &img_lastpoint}) {
+        *picture = std::make_shared<render::RenderTexture>(kPictureSize, kPictureSize);
+        (*picture)->framebuffer();
+    }
 }
 
 void Snapshot::OnDestroy() {
@@ -361,19 +368,10 @@ void Snapshot::TakeScreenshotPoint() {
 }
 
 void Snapshot::LateUpdate() {
-    // Rendered at the end of the frame, once the camera has followed the frame's final pose.
-    if (!pendingStart_ && !pendingPoint_) return;
+    // A copy of the frame as drawn, once the camera has followed the frame's final pose.
     if (camera && engine::platform::Screen::hasDisplay) {
-        auto shoot = [this] {
-            auto picture = std::make_shared<render::RenderTexture>(512, 512);
-            auto previous = camera->targetTexture;
-            camera->targetTexture = picture;
-            camera->Render();
-            camera->targetTexture = previous;
-            return picture;
-        };
-        if (pendingStart_) img_start = shoot();
-        if (pendingPoint_) img_lastpoint = shoot();
+        if (pendingStart_) render::RenderSystem::Get().CopyFrame(img_start);
+        if (pendingPoint_) render::RenderSystem::Get().CopyFrame(img_lastpoint);
     }
     pendingStart_ = pendingPoint_ = false;
 }

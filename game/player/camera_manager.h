@@ -152,6 +152,7 @@ class Snapshot : public engine::core::Behaviour {
   public:
     static inline Snapshot* Instance = nullptr;
     static inline bool isStart = false;
+    static constexpr int kPictureSize = 512;
     engine::render::Camera* camera = nullptr;
     std::shared_ptr<engine::render::RenderTexture> img_start, img_lastpoint;
 

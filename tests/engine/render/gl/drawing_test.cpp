@@ -116,6 +116,46 @@ TEST_F(DrawingTest, CameraRendersASnapshotIntoA512Texture) {
     EXPECT_EQ(Pixel(Capture::BackBuffer(), 640, 360), glm::vec3(0, 0, 0));
 }
 
+// A snapshot taken from the drawn frame: the centre square of the view, without the UI, and
+// only in the frame it was asked for.
+TEST_F(DrawingTest, ACopyOfTheFrameTakesTheCentreOfTheViewWithoutTheUi) {
+    PlainCamera({0, 1, 0, 1});
+    Box({0, 0, 5}, glm::vec3(1),
+        std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1, 0, 0, 1)));
+    auto copy = std::make_shared<RenderTexture>(512, 512);
+    RenderSystem::Get().CopyFrame(copy);
+    RenderSystem::Get().ui().AddQuad({0, 0, 1280, 720}, glm::vec4(0, 0, 1, 1));  // over all
+    const Image frame = DrawFrames(1);
+    EXPECT_EQ(Pixel(frame, 640, 360), glm::vec3(0, 0, 1)) << "the UI covers the screen";
+    const Image shot = copy->ReadPixels();
+    ASSERT_EQ(shot.width, 512);
+    EXPECT_EQ(Pixel(shot, 256, 256), glm::vec3(1, 0, 0));
+    EXPECT_EQ(Pixel(shot, 5, 5), glm::vec3(0, 1, 0));
+    // The whole height of the view, scaled: the box neither fills the copy nor vanishes.
+    int redRows = 0;
+    for (int y = 0; y < 512; ++y) redRows += Pixel(shot, 256, y) == glm::vec3(1, 0, 0);
+    EXPECT_GT(redRows, 20);
+    EXPECT_LT(redRows, 300);
+    // Not asked again: the next frame leaves the copy as it was.
+    Box({0, 0, 4}, glm::vec3(3),
+        std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1, 1, 0, 1)));
+    DrawFrames(1);
+    EXPECT_EQ(Pixel(copy->ReadPixels(), 256, 256), glm::vec3(1, 0, 0));
+}
+
+// Scenery far down the track is made ready with the level: uploading it when it first comes
+// into view would cost a frame in the middle of a ride.
+TEST_F(DrawingTest, ARendererIsUploadedInTheFrameItArrivesSeenOrNot) {
+    PlainCamera();
+    auto white = std::make_shared<Material>(ShaderKind::Unlit);
+    GameObject* behind = Box({0, 0, -20}, glm::vec3(1), white);
+    GameObject* beyond = Box({0, 0, 500}, glm::vec3(1), white);  // past the far clip
+    DrawFrames(1);
+    for (GameObject* o : {behind, beyond})
+        EXPECT_TRUE(o->GetComponent<MeshRenderer>()->mesh->uploaded())
+            << o->transform().position().z;
+}
+
 TEST_F(DrawingTest, LayerCullDistanceKeepsFarObjectsOffScreen) {
     Camera* cam = PlainCamera();
     cam->layerCullDistances[12] = 15.0f;

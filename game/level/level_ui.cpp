@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/core.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -134,6 +135,7 @@ LevelCanvas* BuildCanvas() {
     canvas->timerText = flow::ChildComponent<eu::Text>(*root, "timeText");
 
     canvas->Bind();
+    canvas->FitToScreen({engine::platform::Screen::width, engine::platform::Screen::height});
     return canvas;
 }
 
@@ -273,6 +275,49 @@ void LevelCanvas::UpdateBar() {
     if (barGroup) barGroup->SetActive(!ProgressBar::textShown);
     if (distance) distance->SetActive(ProgressBar::textShown);
     if (distanceText) distanceText->SetText(ProgressBar::text.empty() ? "0m" : ProgressBar::text);
+}
+
+namespace {
+// The landscape layout's numbers (canvas units, inGameHud.json): the gift counter's right edge
+// and the pause button's left edge from their sides, the gap kept to them, the bar's size and
+// the rows below the top.
+constexpr float kGiftsRight = 202, kPauseLeft = 100, kGap = 16;
+constexpr glm::vec2 kBarSize{620, 44};
+constexpr float kBarTop = -26, kBannerTop = -110;
+constexpr float kLowBarTop = -160, kLowBannerTop = -220;  // below the lives row
+constexpr float kMinBar = 360;
+
+eu::RectTransform* RectOf(GameObject& root, const char* name) {
+    GameObject* o = flow::Child(root, name);
+    return o ? o->GetComponent<eu::RectTransform>() : nullptr;
+}
+}  // namespace
+
+void LevelCanvas::FitToScreen(glm::vec2 screen) {
+    fitted_ = screen;
+    if (screen.x <= 0 || screen.y <= 0) return;
+    const bool portrait = screen.y > screen.x;
+    if (auto* scaler = GetComponent<eu::CanvasScaler>()) {
+        scaler->referenceResolution = portrait ? glm::vec2(720, 1280) : glm::vec2(1280, 720);
+        scaler->matchWidthOrHeight = portrait ? 0.0f : 1.0f;
+    }
+    const auto* scaler = GetComponent<eu::CanvasScaler>();
+    const float width = scaler ? screen.x / scaler->ScaleFactor(screen) : kBarSize.x;
+    const float room = width - 2 * (std::max(kGiftsRight, kPauseLeft) + kGap);
+    const bool ownRow = room < kMinBar;
+    if (auto* bar = RectOf(gameObject(), "progress")) {
+        const float barWidth =
+            ownRow ? std::min(kBarSize.x, width - 2 * 26) : std::min(kBarSize.x, room);
+        bar->sizeDelta = {barWidth, kBarSize.y};
+        bar->anchoredPosition = {0, ownRow ? kLowBarTop : kBarTop};
+    }
+    if (auto* banner = RectOf(gameObject(), "banner"))
+        banner->anchoredPosition = {0, ownRow ? kLowBannerTop : kBannerTop};
+}
+
+void LevelCanvas::Update() {
+    const glm::vec2 screen(engine::platform::Screen::width, engine::platform::Screen::height);
+    if (screen != fitted_) FitToScreen(screen);
 }
 
 float LevelCanvas::BarFill() const {

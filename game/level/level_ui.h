@@ -6,6 +6,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+#include <glm/glm.hpp>
+
 #include <string>
 #include <vector>
 
@@ -92,9 +94,18 @@ class LevelCanvas : public engine::core::Behaviour {
     void Bind();
     void UpdateBar();
     float BarFill() const;  // the player's share of the track, 0..1
+    // Lays the interface out for a screen of this many pixels: by height on a landscape
+    // screen, by width on a portrait one (a phone held upright); the bar takes the room between
+    // the gift counter and the pause button, or a row of its own below them when that is
+    // too narrow.
+    void FitToScreen(glm::vec2 screen);
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
+
+  private:
+    glm::vec2 fitted_{0};  // the screen the layout was made for
 };
 
 struct LevelUI {

@@ -304,3 +304,41 @@ TEST_F(LevelUITest, OneCanvasPerLevelScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- screen shapes -------------------------------------------------------------------------
+
+// At every shape a player meets, the bar stays clear of the gift counter and the pause button
+// and inside the screen; a portrait phone gets it on a row of its own, below the lives.
+TEST_F(LevelUITest, TheBarFitsBetweenTheCountersOnEveryScreenShape) {
+    struct Case {
+        const char* name;
+        glm::vec2 screen;
+        bool ownRow;
+    };
+    const Case cases[] = {{"16:9", {1280, 720}, false},
+                          {"4:3", {1024, 768}, false},
+                          {"19.5:9", {1560, 720}, false},
+                          {"9:16", {720, 1280}, true},
+                          {"3:4", {768, 1024}, true}};
+    auto* bar = canvas->gameObject().FindChild("progress")->GetComponent<ui::RectTransform>();
+    const auto* scaler = canvas->GetComponent<ui::CanvasScaler>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->FitToScreen(c.screen);
+        const float width = c.screen.x / scaler->ScaleFactor(c.screen);
+        const float left = width / 2 - bar->sizeDelta.x / 2;
+        EXPECT_GE(left, 26.0f) << "inside the screen";
+        EXPECT_GE(bar->sizeDelta.x, 300.0f) << "still a bar";
+        const float top = -bar->anchoredPosition.y;
+        if (c.ownRow) {
+            EXPECT_GT(top, 94 + 52.0f) << "below the lives";
+        } else {
+            EXPECT_GE(left, 202 + 16.0f) << "clear of the gift counter";
+            EXPECT_LT(top, 60.0f) << "on the top row";
+        }
+    }
+}
+
+}  // namespace

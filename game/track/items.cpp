@@ -126,8 +126,10 @@ void ItemSpeed::Take() {
 }
 
 void ItemTime::Take() {
-    if (auto* mode = level::IngameTypeTime::Instance)
+    if (auto* mode = level::IngameTypeTime::Instance) {
         mode->TimeLeft(mode->TimeLeft() + mode->TimeAddValue());
+        mode->ShowTimer();  // the player sees the seconds arrive, whatever the timer was doing
+    }
     OnPlayer([](PlayerFlow& p) { p.PlayParticleTime(); });
     PlayItemVariant(ItemSound::kTime);
     Message(CameraMessage::time);

@@ -18,6 +18,7 @@
 #include "game/lobby/menu_player_equip.h"
 #include "game/lobby/menu_player_skin.h"
 #include "game/lobby/menu_player_update.h"
+#include "game/player/camera_manager.h"
 #include "game/player/controls.h"
 
 namespace game::lobby {
@@ -54,10 +55,7 @@ void FitTabToTallScreen(UIManager::id screen) {
     using engine::platform::Screen;
     GameObject* panel = ScreenPanel(screen);
     if (!panel || Screen::height <= Screen::width) return;
-    if (auto* scaler = panel->GetComponent<ui::CanvasScaler>()) {
-        scaler->referenceResolution = {720, 1280};
-        scaler->matchWidthOrHeight = 0;
-    }
+    FitToTallScreen(screen);
     auto place = [&](const char* name, float y) {
         GameObject* o = flow::Child(*panel, name);
         auto* rt = o ? o->GetComponent<ui::RectTransform>() : nullptr;
@@ -66,8 +64,28 @@ void FitTabToTallScreen(UIManager::id screen) {
         rt->pivot = {0.5f, 0};
         rt->anchoredPosition = {0, y};
     };
-    place("panel", 250);
-    place("slots", 120);
+    place("panel", 280);
+    place("slots", 150);
+}
+
+// On a phone held upright the frame, its counters and the pop-ups take the phone's canvas; the
+// tabs stand under the counters.
+void MenuPlayer::FitFrameToTallScreen() {
+    using engine::platform::Screen;
+    if (Screen::height <= Screen::width) return;
+    for (auto screen : {UIManager::menuPlayer, UIManager::menuPlayerInfo,
+                        UIManager::menuPlayerDetailsInfo, UIManager::menuPlayerUpdate})
+        FitToTallScreen(screen);
+    GameObject* frame = ScreenPanel(UIManager::menuPlayer);
+    if (auto* tabs = frame ? flow::ChildComponent<ui::RectTransform>(*frame, "tabs") : nullptr)
+        tabs->anchoredPosition.y = -100;
+}
+
+void GarageView(const char* view) {
+    using engine::platform::Screen;
+    auto* camera = player::CameraManager::Instance;
+    if (!camera) return;
+    camera->activateCutScene(std::string(view) + (Screen::height > Screen::width ? "Tall" : ""));
 }
 
 // --- LockSprites
@@ -97,6 +115,7 @@ void MenuPlayer::OnDestroy() {
 }
 
 void MenuPlayer::Start() {
+    FitFrameToTallScreen();
     const auto screen = UIManager::menuPlayer;
     bindings_.Bind(screen, "but_equip", [] {
         if (Instance) Instance->SelectPlayer();

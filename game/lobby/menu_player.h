@@ -20,6 +20,9 @@ namespace game::lobby {
 // On a tall screen a garage tab gets a phone-sized canvas and its panel and slot row move to the
 // bottom, under the sledge; a wide screen keeps the layout of the screen file.
 void FitTabToTallScreen(flow::UIManager::id screen);
+// The lobby camera's garage view of a kind ("MenuSledges", "MenuAnimal"), the tall one on a
+// screen taller than wide.
+void GarageView(const char* view);
 
 class LockSprites : public engine::core::Behaviour {
   public:
@@ -54,6 +57,7 @@ class MenuPlayer : public MenuScreen {
 
   private:
     void MarkTab(const char* name, bool active);
+    static void FitFrameToTallScreen();
     ScreenBindings bindings_;
     bool shown_ = false;
 };

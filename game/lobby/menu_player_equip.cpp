@@ -144,7 +144,7 @@ void MenuPlayerEquip::BuildCards() {
 
 void MenuPlayerEquip::Show() {
     shown_ = true;
-    if (auto* camera = player::CameraManager::Instance) camera->activateCutScene("MenuSledges");
+    GarageView("MenuSledges");
     economy::CoinsManager::updateGifts();
     RefreshCards();
     ResetEquipSelection();

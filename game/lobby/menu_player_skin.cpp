@@ -115,8 +115,7 @@ void MenuPlayerSkin::Show() {
 
 void MenuPlayerSkin::ShowKind(bool sledge) {
     isSledge = sledge;
-    if (auto* camera = player::CameraManager::Instance)
-        camera->activateCutScene(sledge ? "MenuSledges" : "MenuAnimal");
+    GarageView(sledge ? "MenuSledges" : "MenuAnimal");
     LockSprites::Set(0, false);
     LockSprites::Set(1, false);
     SetArrows(true, true);

@@ -161,6 +161,7 @@ void MenuTravel::Awake() {
 }
 
 void MenuTravel::Start() {
+    FitToTallScreens();
     BuildButtons();
     bindings_.Bind(UIManager::menuTravel, "but_next", [] {
         if (Instance) Instance->NextPage();
@@ -230,6 +231,43 @@ void MenuTravel::PlaceButtons(int page) {
             dot->raycastTarget = false;
             auto* rt = dot->GetComponent<ui::RectTransform>();
             rt->anchorMin = rt->anchorMax = at(i + d / 4.0f);
+        }
+}
+
+// On a phone held upright the map's screens take the phone's canvas: the board narrows to its
+// width, the page arrows stand under it and the bubbles under the counters; the level card,
+// wider than a phone, gets a wider canvas.
+void MenuTravel::FitToTallScreens() {
+    using engine::platform::Screen;
+    if (Screen::height <= Screen::width) return;
+    for (auto screen : {UIManager::menuTravel, UIManager::menuTravelLocked,
+                        UIManager::menuTravelTicket, UIManager::menuTravelLevelInfo})
+        FitToTallScreen(screen);
+    FitToTallScreen(UIManager::menuTravelLevel, 900);
+    auto rect = [](UIManager::id screen, const char* name) -> ui::RectTransform* {
+        GameObject* panel = ScreenPanel(screen);
+        return panel ? flow::ChildComponent<ui::RectTransform>(*panel, name) : nullptr;
+    };
+    auto narrow = [](ui::RectTransform* board) {
+        if (!board) return;
+        board->sizeDelta.x = 680;
+        board->anchorMin.y = 0.3f;
+        board->anchorMax.y = 0.86f;
+    };
+    for (int page = 0; page < TravelMap::kPages; ++page) {
+        FitToTallScreen(PageScreen(page));
+        narrow(rect(PageScreen(page), "board"));
+    }
+    narrow(rect(UIManager::menuTravelLocked, "block"));
+    for (auto [name, side] : {std::pair{"but_previous", 0.0f}, std::pair{"but_next", 1.0f}})
+        if (auto* arrow = rect(UIManager::menuTravel, name)) {
+            arrow->anchorMin = arrow->anchorMax = {side, 0.3f};
+            arrow->anchoredPosition = {side == 0 ? 70.0f : -70.0f, -56};
+        }
+    for (const char* name : {"lockInfo", "winDesc"})
+        if (auto* bubble = rect(UIManager::menuTravel, name)) {
+            bubble->anchoredPosition.y = -110;
+            bubble->sizeDelta.x = 560;
         }
 }
 

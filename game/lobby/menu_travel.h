@@ -81,6 +81,7 @@ class MenuTravel : public MenuScreen {
   private:
     void BuildButtons();
     void PlaceButtons(int page);
+    void FitToTallScreens();
     void SetPageButtons();
     ScreenBindings bindings_;
 };

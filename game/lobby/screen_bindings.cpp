@@ -48,12 +48,12 @@ void Localize(UIManager::id screen, const std::string& element, const std::strin
     if (auto* label = LangLabel(screen, element)) label->SetTextLang(key);
 }
 
-void FitToTallScreen(UIManager::id screen) {
+void FitToTallScreen(UIManager::id screen, float width) {
     using engine::platform::Screen;
     engine::core::GameObject* panel = ScreenPanel(screen);
     if (!panel || Screen::height <= Screen::width) return;
     if (auto* scaler = panel->GetComponent<engine::ui::CanvasScaler>()) {
-        scaler->referenceResolution = {720, 1280};
+        scaler->referenceResolution = {width, width * 16 / 9};
         scaler->matchWidthOrHeight = 0;
     }
 }

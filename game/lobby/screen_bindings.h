@@ -46,8 +46,9 @@ i18n::LangText* LangLabel(flow::UIManager::id screen, const std::string& element
 void Localize(flow::UIManager::id screen, const std::string& element, const std::string& key);
 
 // On a screen taller than wide the screen's canvas is laid out on a phone's 720 x 1280 by its
-// width, so its elements keep a finger's size; a wide screen keeps its own reference.
-void FitToTallScreen(flow::UIManager::id screen);
+// width, so its elements keep a finger's size; a wide screen keeps its own reference. A screen
+// wider than a phone asks for a wider canvas of the same shape.
+void FitToTallScreen(flow::UIManager::id screen, float width = 720);
 
 // A UI sound of the lobby (select, back, confirm), where the audio manager exists.
 void PlayUISound(int id);

@@ -30,6 +30,9 @@ struct ColouredMesh {  // flat: three vertices per triangle
 
 struct GroundMeshes {
     std::array<TriangleMesh, kGroundTagCount> colliders;  // by GroundTag
+    // Barrier walls along the edges, by GroundTag: on a layer of their own, so that a sledge
+    // glancing off one slides on instead of crashing.
+    std::array<TriangleMesh, kGroundTagCount> walls;
     ColouredMesh render;
 };
 

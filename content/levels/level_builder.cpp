@@ -230,13 +230,17 @@ class SceneWriter {
         GameObject* g = GameObject::Create("Ground", &parent->transform());
         static const char* kNames[] = {"ground_snow", "ground_ice", "ground_plain",
                                        "ground_warning"};
-        for (int t = 0; t < kGroundTagCount; ++t) {
-            const TriangleMesh& m = part.ground.colliders[t];
-            if (m.indices.empty()) continue;
-            GameObject* o = GameObject::Create(kNames[t], &g->transform());
+        static const char* kWalls[] = {"wall_snow", "wall_ice", "wall_plain", "wall_warning"};
+        auto collider = [&](const TriangleMesh& m, const char* name, int t, int layer) {
+            if (m.indices.empty()) return;
+            GameObject* o = GameObject::Create(name, &g->transform());
             o->SetTag(GroundTagName(static_cast<GroundTag>(t)));
-            o->SetLayer(kLayerGround);
+            o->SetLayer(layer);
             o->AddComponent<MeshCollider>()->SetMesh(m.positions, m.indices);
+        };
+        for (int t = 0; t < kGroundTagCount; ++t) {
+            collider(part.ground.colliders[t], kNames[t], t, kLayerGround);
+            collider(part.ground.walls[t], kWalls[t], t, kLayerBarrier);
         }
         auto mesh = std::make_shared<Mesh>();
         const ColouredMesh& r = part.ground.render;
@@ -503,9 +507,9 @@ void ApplyLook(engine::core::Scene& scene, Palette palette) {
             rs.skyHorizon = {1.0f, 0.52f, 0.28f};
             rs.fogColor = {0.9f, 0.64f, 0.5f};
             rs.sunDirection = {0.76f, -0.18f, 0.62f};
-            rs.sunColor = {1.0f, 0.6f, 0.36f};
-            rs.ambientSky = {0.6f, 0.52f, 0.64f};
-            rs.ambientEquator = {0.74f, 0.54f, 0.48f};
+            rs.sunColor = {1.0f, 0.66f, 0.42f};
+            rs.ambientSky = {0.74f, 0.66f, 0.76f};
+            rs.ambientEquator = {0.84f, 0.66f, 0.6f};
             break;
         case Palette::Night:  // moonlit blue snow; the lanterns carry the warmth
             rs.skyTop = {0.03f, 0.05f, 0.16f};

@@ -8,6 +8,7 @@
 //       IngameType/Parts                  travel: the part variants, in order
 //         Part (one per part; only part 0 active)
 //           Ground/ground_snow|ground_ice|ground_plain|ground_warning   mesh colliders, tagged
+//                  wall_snow|wall_plain (edge walls, on their own layer)
 //           Checkpoint  x3                start (no collider), then two with trigger spheres
 //           Finish                        box trigger across the track
 //           Path/CheckProgress ...        from before the start to beyond the finish
@@ -42,6 +43,7 @@ namespace content::levels {
 
 // Collision layers of the scene's objects (the player's own layers are the game's choice).
 constexpr int kLayerGround = 0;
+constexpr int kLayerBarrier = 1;  // edge walls: solid, yet no crash when the sledge runs into one
 constexpr int kLayerPickup = 9;
 constexpr int kLayerBreakable = 11;  // breakables and blockers
 constexpr int kLayerMoving = 21;     // rolling and passing objects

@@ -149,7 +149,7 @@ LaidPart LayPart(const LevelDefinition& level, const Part& def, glm::vec3 origin
         }
     }
     LayScenery(part, def, level.scenery, rng);
-    LayPieces(part, def, rng);
+    LayPieces(part, def, level.palette, rng);
     return part;
 }
 

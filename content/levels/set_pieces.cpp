@@ -19,7 +19,8 @@ std::vector<float> Signs(Side side) {
 
 class PieceLayer {
   public:
-    PieceLayer(LaidPart& part, Rng& rng) : part_(part), path_(part.path), rng_(rng) {}
+    PieceLayer(LaidPart& part, bool night, Rng& rng)
+        : part_(part), path_(part.path), night_(night), rng_(rng) {}
 
     void Lay(const SetPiece& p) {
         switch (p.kind) {
@@ -152,6 +153,7 @@ class PieceLayer {
     }
     // A pool of lamplight on the snow; only the night makes it stand out.
     void Pool(float s, float x) {
+        if (!night_) return;
         TrackFrame f = path_.FrameAt(s);
         glm::vec3 p = f.position + f.right * x + glm::vec3(0, GroundHeightAt(f.halfWidth, x), 0);
         part_.lights.push_back(p);
@@ -186,7 +188,7 @@ class PieceLayer {
     // as a low wall with a top.
     void Wall(float at, float to, Side side, WallLook look) {
         const GroundTag tag = look == WallLook::Snow ? GroundTag::Snow : GroundTag::Plain;
-        TriangleMesh& collider = part_.ground.colliders[static_cast<int>(tag)];
+        TriangleMesh& collider = part_.ground.walls[static_cast<int>(tag)];
         const auto& samples = path_.samples();
         for (float sign : Signs(side)) {
             for (size_t i = 0; i + 1 < samples.size(); ++i) {
@@ -224,6 +226,7 @@ class PieceLayer {
 
     LaidPart& part_;
     const TrackPath& path_;
+    bool night_;
     Rng& rng_;
 };
 
@@ -233,8 +236,8 @@ bool Covers(const SetPiece& p, float s, float side, float margin) {
 
 }  // namespace
 
-void LayPieces(LaidPart& part, const Part& def, Rng& rng) {
-    PieceLayer layer(part, rng);
+void LayPieces(LaidPart& part, const Part& def, Palette palette, Rng& rng) {
+    PieceLayer layer(part, palette == Palette::Night, rng);
     for (const SetPiece& p : def.pieces) layer.Lay(p);
     layer.JumpBanners(def);
 }

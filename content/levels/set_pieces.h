@@ -1,14 +1,14 @@
 #pragma once
 // Lays a part's set pieces: the houses, lanterns and spectators of a village, a pass's rock
 // walls, a tunnel's rings, a lift's masts and chairs, bridge railings, barrier walls, and the
-// flags beside jumps. Walls and railings are solid: their faces join the part's ground meshes
-// (snow walls as snow, boards as a plain surface) so a sledge slides along them. Everything is
-// drawn from the level's seed.
+// flags beside jumps. Walls and railings are solid, tagged as ground (snow walls as snow, boards
+// as a plain surface) so a sledge slides along them. Everything is drawn from the level's seed.
 #include "content/levels/level_layout.h"
 
 namespace content::levels {
 
-void LayPieces(LaidPart& part, const Part& def, Rng& rng);
+// Pools of lamplight are laid only at night; by day they would only pale the snow.
+void LayPieces(LaidPart& part, const Part& def, Palette palette, Rng& rng);
 
 // How many of the usual trees stand beside the track at s on a side (-1 left, 1 right): set
 // pieces clear their ground (villages, lakes, passes) or crowd it (forests).

@@ -99,6 +99,11 @@ TEST(SetPieces, EachPieceLaysWhatItPromises) {
         EXPECT_GE(part.spectators.size(), usual + c.spectators) << c.piece;
         EXPECT_EQ(!part.lights.empty(), c.lights) << c.piece;
     }
+    // Lamplight falls only at night; by day it would pale the snow.
+    LoadResult day =
+        ParseLevelDefinition(LevelWith(R"({"piece": "village", "at": 20, "to": 100})", "noon"), "");
+    ASSERT_TRUE(day.level) << day.error;
+    EXPECT_TRUE(LayOut(*day.level).parts[0].lights.empty());
     // Villages, lakes and passes clear the ground of the usual trees; forests crowd it.
     const std::vector<SetPiece> pieces{{PieceKind::Village, 20, 100},
                                        {PieceKind::Forest, 150, 200, Side::Left}};
@@ -110,7 +115,7 @@ TEST(SetPieces, EachPieceLaysWhatItPromises) {
 // A wall's inner face stands on the track's edge, solid, on one side only when asked.
 TEST(SetPieces, WallsAreSolidOnTheEdgeTheyGuard) {
     auto wallTriangles = [](const LevelLayout& l, GroundTag tag) {
-        return l.parts[0].ground.colliders[static_cast<int>(tag)].indices.size() / 3;
+        return l.parts[0].ground.walls[static_cast<int>(tag)].indices.size() / 3;
     };
     const LevelLayout bare = Laid("");
     const LevelLayout right = Laid(R"({"piece": "wall", "at": 30, "to": 90, "side": "right"})");
@@ -122,8 +127,8 @@ TEST(SetPieces, WallsAreSolidOnTheEdgeTheyGuard) {
     EXPECT_GT(wallTriangles(boards, GroundTag::Plain), wallTriangles(bare, GroundTag::Plain))
         << "a bridge's railings are of boards";
     // Every new vertex of the right wall lies just beyond the right edge.
-    const TriangleMesh& snow = right.parts[0].ground.colliders[0];
-    const size_t first = bare.parts[0].ground.colliders[0].positions.size();
+    const TriangleMesh& snow = right.parts[0].ground.walls[0];
+    const size_t first = bare.parts[0].ground.walls[0].positions.size();
     for (size_t i = first; i < snow.positions.size(); ++i)
         EXPECT_NEAR(snow.positions[i].x, 6 + kWallOffset, 0.05f) << i;
 }

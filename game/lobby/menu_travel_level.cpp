@@ -85,7 +85,7 @@ void MenuTravelLevel::UpdateLevelData() {
     LevelID = lvl.size() >= 2 ? core::intParse::ParseFast(lvl.substr(0, 2)) : 0;
     LevelSelected = lvl.size() >= 4 ? core::intParse::ParseFast(lvl.substr(2, 2)) : 0;
     const std::string data = core::Saving::getData("gameData");
-    Type = data.empty() ? 0 : data[0] - '0';
+    Type = !data.empty() && data[0] >= '0' && data[0] <= '3' ? data[0] - '0' : 0;
     lvlInfo = TravelMap::Digit(LevelSelected);
 }
 

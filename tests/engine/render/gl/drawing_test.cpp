@@ -5,6 +5,7 @@
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/capture.h"
+#include "engine/render/lens_flare.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -234,6 +235,27 @@ TEST_F(DrawingTest, UiQuadsDrawOnTopAndClipToTheirScissor) {
     EXPECT_EQ(Pixel(frame, 720, 120), glm::vec3(0, 1, 1)) << "top-left texel at the top left";
     EXPECT_EQ(Pixel(frame, 880, 280), glm::vec3(1, 1, 1));
     EXPECT_TRUE(ui.empty()) << "the list is cleared after drawing";
+}
+
+// The flare's discs reach the screen: a glow where the source shows, over a black sky, and
+// nothing once the source is behind the camera.
+TEST_F(DrawingTest, ALensFlareGlowsOnTheLineThroughTheCentre) {
+    Camera* cam = PlainCamera();
+    auto* flare = GameObject::Create("sun")->AddComponent<LensFlare>();
+    flare->SetCamera(cam);
+    flare->transform().SetPosition({250, 140, 500});  // up and to the right of the view
+    const Image lit = DrawFrames(1);
+    engine::platform::WritePng(render_test::OutputPath("lens_flare.png"), lit);
+    const glm::vec4 c = cam->viewProjectionMatrix() * glm::vec4(250, 140, 500, 1);
+    const int sx = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1279);
+    const int sy = static_cast<int>((0.5f - c.y / c.w * 0.5f) * 719);
+    const glm::vec3 atSource = Pixel(lit, sx, sy);
+    EXPECT_GT(atSource.r + atSource.g + atSource.b, 0.6f);
+    EXPECT_LT(Average(lit, 0, 0, 80, 80).r, 0.02f) << "the corner away from the line stays dark";
+    flare->transform().SetPosition({0, 0, -500});
+    const Image behind = DrawFrames(1);
+    const glm::vec3 none = Pixel(behind, sx, sy);
+    EXPECT_LT(none.r + none.g + none.b, 0.02f);
 }
 
 }  // namespace

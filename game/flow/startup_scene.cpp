@@ -9,6 +9,7 @@
 #include "game/flow/dont_destroy.h"
 #include "game/flow/flow_hooks.h"
 #include "game/flow/scenes_manager.h"
+#include "game/flow/ui_animation.h"
 
 namespace game::flow {
 
@@ -29,6 +30,9 @@ void StartupScene::Awake() {
 }
 
 void StartupScene::Start() {
+    const auto screen = static_cast<size_t>(UIManager::loadScreen);
+    if (screen < UIManager::uiAnim.size() && UIManager::uiAnim[screen])
+        img_gameLogo = UIManager::uiAnim[screen]->gameObject().FindChild("title");
     Load();
 }
 
@@ -49,6 +53,7 @@ void StartupScene::Load() {
 }
 
 void StartupScene::Continue() {
+    if (auto* logo = img_gameLogo.get()) logo->SetActive(true);
     Load();
 }
 
@@ -64,6 +69,7 @@ bool StartupScene::AgreementAccepted() {
         return true;
     }
     engine::core::log::Info("Agreement version {} waits for the player", current);
+    if (auto* logo = img_gameLogo.get()) logo->SetActive(false);
     FlowHooks::screen(UIManager::loadScreen, true);
     PlayMusic(0);
     return false;

@@ -3,6 +3,7 @@
 // agreement, the game services, then the training level until it has once been finished and
 // the lobby after that. BuildStartupScene makes the scene: one persistent managers object.
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace engine::core {
 class Scene;
@@ -13,6 +14,9 @@ namespace game::flow {
 class StartupScene : public engine::core::Behaviour {
   public:
     static inline StartupScene* Instance = nullptr;
+    // The game's logo on the loading screen: hidden while the agreement waits, back with
+    // Continue.
+    engine::core::Ref<engine::core::GameObject> img_gameLogo;
     // Build setting: an agreement version not yet accepted counts as accepted (default on,
     // until the agreement screen exists).
     static constexpr const char* kSkipAgreement = "skipAgreement";

@@ -451,7 +451,7 @@ class SceneWriter {
         c->farClipPlane = 600;
     }
 
-    static constexpr float kHoverHeight = 4.5f;
+    static constexpr float kHoverHeight = 6;
     static constexpr int kFlagsInRow = 4;
     const LevelLayout& layout_;
     glm::vec3 sunDirection_;

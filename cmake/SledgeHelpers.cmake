@@ -32,9 +32,9 @@ function(sledge_defer_require owner)
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL sledge_require_targets \"${owner}\" ${ARGN})")
 endfunction()
 
-# sledge_module(NAME [DEPS ...]): a static library from every .cpp of the current folder, seeing
+# project_module(NAME [DEPS ...]): a static library from every .cpp of the current folder, seeing
 # its own headers and its dependencies' only.
-function(sledge_module name)
+function(project_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)

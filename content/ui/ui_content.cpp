@@ -16,7 +16,7 @@ namespace content::ui {
 
 std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade) {
     constexpr int kSize = 64;
-    auto t = std::make_shared<engine::ui::Texture>(kSize, kSize);
+    auto t = engine::ui::BlankTexture(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             glm::vec4 sum{0.0f};

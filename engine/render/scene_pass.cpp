@@ -156,8 +156,10 @@ ScenePass::ScenePass() {
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiEbo_);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UiVertex, position));
@@ -171,9 +173,9 @@ ScenePass::ScenePass() {
 ScenePass::~ScenePass() {
     if (!gpu::ContextCurrent()) return;
     const GLuint vaos[] = {particleVao_, uiVao_};
-    const GLuint vbos[] = {cornerVbo_, instanceVbo_, uiVbo_};
+    const GLuint vbos[] = {cornerVbo_, instanceVbo_, uiVbo_, uiEbo_};
     glDeleteVertexArrays(2, vaos);
-    glDeleteBuffers(3, vbos);
+    glDeleteBuffers(4, vbos);
 }
 
 void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& shadows,
@@ -333,6 +335,18 @@ void ScenePass::DrawParticles(const ParticleSystem& ps, const Camera& cam, Rende
     stats.particles += static_cast<int>(instances.size());
 }
 
+// Two triangles a quad, corners 0-1-2 and 0-2-3, for as many quads as the UI has drawn at once.
+void ScenePass::ReserveUiIndices(size_t quads) {
+    if (quads <= uiIndexQuads_) return;
+    uiIndexQuads_ = std::max(quads, uiIndexQuads_ * 2);
+    std::vector<GLuint> indices;
+    indices.reserve(uiIndexQuads_ * 6);
+    for (GLuint q = 0; q < uiIndexQuads_; ++q)
+        for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
+}
+
 void ScenePass::DrawUi(const UiDrawList& list, int width, int height, RenderStats& stats) {
     if (list.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -348,22 +362,20 @@ void ScenePass::DrawUi(const UiDrawList& list, int width, int height, RenderStat
     p.Set("uMainTex", 0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
-                 list.vertices().data(), GL_STREAM_DRAW);
-    for (const UiDrawList::Batch& b : list.batches()) {
-        if (b.clipped) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.quads().size() * sizeof(UiQuad)),
+                 list.quads().data(), GL_STREAM_DRAW);
+    ReserveUiIndices(list.quads().size());
+    for (const UiBatch& b : list.batches()) {
+        if (b.clip) {
             glEnable(GL_SCISSOR_TEST);
-            // Scissor boxes count from the bottom row.
-            glScissor(static_cast<GLint>(b.clip.x),
-                      static_cast<GLint>(height - (b.clip.y + b.clip.height)),
-                      static_cast<GLsizei>(b.clip.width), static_cast<GLsizei>(b.clip.height));
+            glScissor(static_cast<GLint>(b.clip->x), static_cast<GLint>(b.clip->y),
+                      static_cast<GLsizei>(b.clip->width), static_cast<GLsizei>(b.clip->height));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
         gpu::BindTexture(0, b.texture ? b.texture->handle() : gpu::WhiteTexture());
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
-                     static_cast<GLsizei>(b.vertexCount));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(GLuint)));
         ++stats.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -43,7 +43,9 @@ class ScenePass {
     std::shared_ptr<Mesh> shadowQuad_;
     std::shared_ptr<Material> shadowMaterial_, particleMaterial_;
     unsigned particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
-    unsigned uiVao_ = 0, uiVbo_ = 0;
+    void ReserveUiIndices(size_t quads);
+    unsigned uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
+    size_t uiIndexQuads_ = 0;
 };
 
 }  // namespace engine::render

@@ -143,10 +143,9 @@ uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vUv = vec2(aUv.x, 1.0 - aUv.y);  // the draw list's v runs down the picture
+    vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0,
-                       1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 

@@ -13,7 +13,11 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, TextureFilter
     : width_(width), height_(height), rgba_(std::move(rgba)), filter_(filter), wrap_(wrap) {}
 
 std::shared_ptr<Texture> Texture::FromImage(const platform::Image& image, TextureFilter filter) {
-    return std::make_shared<Texture>(image.width, image.height, image.rgba, filter);
+    std::vector<uint8_t> rows(image.rgba.size());
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.rgba.data() + y * row, row, rows.data() + (image.height - 1 - y) * row);
+    return std::make_shared<Texture>(image.width, image.height, std::move(rows), filter);
 }
 
 std::shared_ptr<Texture> Texture::Target(int width, int height) {
@@ -34,18 +38,9 @@ unsigned Texture::handle() const {
     if (!dirty_) return id_;
     glBindTexture(GL_TEXTURE_2D, id_);
     const bool hasPixels = rgba_.size() == static_cast<size_t>(width_) * height_ * 4;
-    // GL's first row is the bottom one: flip, so that v = 0 is the bottom of the picture, as
-    // for render targets.
-    std::vector<uint8_t> flipped;
-    if (hasPixels) {
-        flipped.resize(rgba_.size());
-        const size_t row = static_cast<size_t>(width_) * 4;
-        for (int y = 0; y < height_; ++y)
-            std::copy_n(rgba_.data() + y * row, row, flipped.data() + (height_ - 1 - y) * row);
-    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 hasPixels ? flipped.data() : nullptr);
+                 hasPixels ? rgba_.data() : nullptr);
     const GLint f = filter_ == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
     const GLint w = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);

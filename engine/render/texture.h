@@ -1,7 +1,9 @@
 #pragma once
-// A 2D RGBA8 texture. Made from pixels (rows top to bottom, as in image files) or empty as the
-// colour target of a RenderTexture. Pixels are uploaded on first use and after SetPixels.
-// In mesh UVs, (0, 0) is the bottom left of the picture.
+// A 2D RGBA8 texture: the one picture type of meshes, render targets and the UI. Made from
+// pixels or empty as the colour target of a RenderTexture. Pixels are kept on the CPU with
+// their rows bottom to top, as GL reads them, so (0, 0) in UVs and in At is the bottom left of
+// the picture; image files, whose rows run top down, are turned over once as they are read.
+// Pixels are uploaded on first use and again after SetPixels or Changed.
 #include "engine/platform/image_file.h"
 
 #include <cstdint>
@@ -28,6 +30,11 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
     void SetPixels(std::vector<uint8_t> rgba);
+    // Edits in place: a pixel counted from the bottom left, or all of them; Changed after.
+    uint8_t* At(int x, int y) { return &rgba_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+    std::vector<uint8_t>& pixels() { return rgba_; }
+    const std::vector<uint8_t>& pixels() const { return rgba_; }
+    void Changed() { dirty_ = true; }
 
     // Renderer side: the GL name, uploading first if needed.
     unsigned handle() const;

@@ -1,14 +1,16 @@
 #pragma once
-// Screen-space 2D drawing for the UI layer: textured, tinted quads in pixels (origin top left,
-// y down), optionally clipped to scissor rectangles. Everything added during a frame is drawn
-// after all cameras, in the order added, then the list is cleared. Consecutive quads with the
-// same texture and clip share one draw call.
+// UiDrawList: one frame of UI geometry, from the UI layer to the renderer, in screen pixels with
+// the origin at the bottom left and y up (as GL, the UI's layout and touches count), as
+// textured, coloured quads in drawing order. A triangle is a quad whose last two corners
+// coincide, so radial fills need no second kind of geometry. Consecutive quads that share a
+// texture and a clip rectangle form one batch: one draw call with the scissor set to its clip.
+// The renderer draws the list it holds after all cameras, then clears it.
 #include "engine/platform/screen.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine::render {
@@ -17,38 +19,43 @@ class Texture;
 
 struct UiVertex {
     glm::vec2 position;  // pixels
-    glm::vec2 uv;
+    glm::vec2 uv;        // (0, 0) at the bottom left of the texture
     glm::vec4 color;
+};
+
+// Corners top left, top right, bottom right, bottom left.
+using UiQuad = std::array<UiVertex, 4>;
+
+struct UiBatch {
+    const Texture* texture = nullptr;    // null: plain white
+    std::optional<platform::Rect> clip;  // scissor; none draws everywhere
+    size_t firstQuad = 0;
+    size_t quadCount = 0;
 };
 
 class UiDrawList {
   public:
-    // A rectangle; uv is the part of the texture shown (x, y, width, height in 0..1, v down).
-    void AddQuad(const platform::Rect& rect, const glm::vec4& color,
-                 const std::shared_ptr<Texture>& texture = nullptr,
-                 const platform::Rect& uv = {0, 0, 1, 1});
-    // Any four corners, clockwise from top left (rotated or skewed images).
-    void AddQuad(const std::array<UiVertex, 4>& corners,
-                 const std::shared_ptr<Texture>& texture = nullptr);
-    // Clips what follows to the rectangle, intersected with the enclosing clip.
-    void PushClip(const platform::Rect& rect);
-    void PopClip();
-
-    struct Batch {
-        std::shared_ptr<Texture> texture;
-        bool clipped;
-        platform::Rect clip;
-        size_t firstVertex, vertexCount;
-    };
-    const std::vector<UiVertex>& vertices() const { return vertices_; }  // 6 per quad
-    const std::vector<Batch>& batches() const { return batches_; }
-    bool empty() const { return vertices_.empty(); }
     void Clear();
+    // Clips the quads added from now on (none: everywhere).
+    void SetClip(std::optional<platform::Rect> clip) { clip_ = clip; }
+
+    // An axis-aligned quad from lo (bottom left) to hi (top right), in pixels and in texture
+    // coordinates. Empty or invisible quads are dropped.
+    void AddQuad(const Texture* texture, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
+                 const glm::vec4& color);
+    // A triangle fan around points[0].
+    void AddFan(const Texture* texture, const std::vector<UiVertex>& points);
+
+    const std::vector<UiQuad>& quads() const { return quads_; }
+    const std::vector<UiBatch>& batches() const { return batches_; }
+    bool empty() const { return quads_.empty(); }
 
   private:
-    std::vector<UiVertex> vertices_;
-    std::vector<Batch> batches_;
-    std::vector<platform::Rect> clips_;
+    void Add(const Texture* texture, const UiQuad& quad);
+
+    std::vector<UiQuad> quads_;
+    std::vector<UiBatch> batches_;
+    std::optional<platform::Rect> clip_;
 };
 
 }  // namespace engine::render

@@ -64,18 +64,18 @@ std::shared_ptr<Font> Font::Open(const std::string& path) {
     }
     std::shared_ptr<Font> font(new Font());
     font->face_ = std::move(face);
-    font->atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize);
+    font->atlas_ = BlankTexture(kAtlasSize, kAtlasSize);
     font->ClearAtlas();
     return font;
 }
 
 void Font::ClearAtlas() {
-    std::fill(atlas_->rgba.begin(), atlas_->rgba.end(), 0);
-    for (size_t i = 0; i < atlas_->rgba.size(); i += 4)
-        atlas_->rgba[i] = atlas_->rgba[i + 1] = atlas_->rgba[i + 2] = 255;
+    std::vector<uint8_t>& rgba = atlas_->pixels();
+    std::fill(rgba.begin(), rgba.end(), 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    ++atlas_->version;
+    atlas_->Changed();
     ++generation_;
 }
 
@@ -119,7 +119,7 @@ const GlyphInfo& Font::Glyph(char32_t cp, int px) {
                     g->bitmap.buffer[row * g->bitmap.pitch + col];
         info.uvMin = glm::vec2(x, y) / static_cast<float>(kAtlasSize);
         info.uvMax = glm::vec2(x + w, y + h) / static_cast<float>(kAtlasSize);
-        ++atlas_->version;
+        atlas_->Changed();
     }
     return glyphs_[key] = info;
 }

@@ -3,7 +3,8 @@
 // graphics draw nothing and catch no pointer, but their children still do. `raycastTarget`
 // makes the element catch pointers, so an opaque panel blocks clicks on what lies beneath.
 #include "engine/core/component.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/ui_draw_list.h"
+#include "engine/ui/rect_transform.h"
 
 #include <glm/glm.hpp>
 
@@ -16,7 +17,8 @@ class Graphic : public core::Behaviour {
 
     // Appends this element's triangles for its rectangle; tint multiplies the colour (the
     // alpha of enclosing groups).
-    virtual void Populate(DrawList& list, const Rect& rect, float scale, const glm::vec4& tint) = 0;
+    virtual void Populate(render::UiDrawList& list, const Rect& rect, float scale,
+                          const glm::vec4& tint) = 0;
 };
 
 }  // namespace engine::ui

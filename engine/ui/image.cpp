@@ -13,7 +13,7 @@ glm::vec2 Lerp2(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
 
 }  // namespace
 
-void Image::Populate(DrawList& list, const Rect& r, float scale, const glm::vec4& tint) {
+void Image::Populate(render::UiDrawList& list, const Rect& r, float scale, const glm::vec4& tint) {
     const Sprite& s = sprite ? *sprite : *Sprites::White();
     const glm::vec4 c = color * tint;
     switch (type) {
@@ -29,7 +29,7 @@ void Image::Populate(DrawList& list, const Rect& r, float scale, const glm::vec4
     }
 }
 
-void Image::AddSliced(DrawList& list, const Sprite& s, const Rect& r, float scale,
+void Image::AddSliced(render::UiDrawList& list, const Sprite& s, const Rect& r, float scale,
                       const glm::vec4& c) {
     // Border widths on screen, shrunk together when the rectangle is smaller than both borders.
     glm::vec4 b = s.border * sliceScale * scale;
@@ -49,7 +49,8 @@ void Image::AddSliced(DrawList& list, const Sprite& s, const Rect& r, float scal
                          {us[i + 1], vs[j + 1]}, c);
 }
 
-void Image::AddFilled(DrawList& list, const Sprite& s, const Rect& r, const glm::vec4& c) {
+void Image::AddFilled(render::UiDrawList& list, const Sprite& s, const Rect& r,
+                      const glm::vec4& c) {
     const float f = std::clamp(fillAmount, 0.0f, 1.0f);
     if (f <= 0.0f) return;
     const glm::vec2 lo{r.x, r.y}, hi{r.xMax(), r.yMax()};
@@ -69,7 +70,7 @@ void Image::AddFilled(DrawList& list, const Sprite& s, const Rect& r, const glm:
     const glm::vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
     auto vertex = [&](glm::vec2 p) {
         const glm::vec2 t = (p - lo) / glm::max(hi - lo, glm::vec2(1e-6f));
-        return UIVertex{p, Lerp2(s.uvMin, s.uvMax, t), c};
+        return render::UiVertex{p, Lerp2(s.uvMin, s.uvMax, t), c};
     };
     auto edgeAt = [&](float angle) {  // angle clockwise from up, radians
         const glm::vec2 d{std::sin(angle), std::cos(angle)};
@@ -79,7 +80,7 @@ void Image::AddFilled(DrawList& list, const Sprite& s, const Rect& r, const glm:
     };
     const float end = f * 2.0f * std::numbers::pi_v<float>;
     const float corner = std::atan2(half.x, half.y);
-    std::vector<UIVertex> fan{vertex(centre), vertex(edgeAt(0.0f))};
+    std::vector<render::UiVertex> fan{vertex(centre), vertex(edgeAt(0.0f))};
     const float corners[4] = {corner, std::numbers::pi_v<float> - corner,
                               std::numbers::pi_v<float> + corner,
                               2.0f * std::numbers::pi_v<float> - corner};

@@ -20,11 +20,13 @@ class Image : public Graphic {
     bool fillFromEnd = false;  // right or top instead of left or bottom
     float sliceScale = 1.0f;   // border size in canvas units per source pixel
 
-    void Populate(DrawList& list, const Rect& rect, float scale, const glm::vec4& tint) override;
+    void Populate(render::UiDrawList& list, const Rect& rect, float scale,
+                  const glm::vec4& tint) override;
 
   private:
-    void AddSliced(DrawList& list, const Sprite& s, const Rect& r, float scale, const glm::vec4& c);
-    void AddFilled(DrawList& list, const Sprite& s, const Rect& r, const glm::vec4& c);
+    void AddSliced(render::UiDrawList& list, const Sprite& s, const Rect& r, float scale,
+                   const glm::vec4& c);
+    void AddFilled(render::UiDrawList& list, const Sprite& s, const Rect& r, const glm::vec4& c);
 };
 
 }  // namespace engine::ui

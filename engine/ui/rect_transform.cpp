@@ -6,12 +6,6 @@
 
 namespace engine::ui {
 
-Rect Rect::Intersect(const Rect& o) const {
-    const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
-    const float x1 = std::min(xMax(), o.xMax()), y1 = std::min(yMax(), o.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 void RectTransform::SetOffsets(glm::vec2 min, glm::vec2 max) {
     sizeDelta = max - min;
     anchoredPosition = min + sizeDelta * pivot;

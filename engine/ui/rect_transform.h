@@ -4,21 +4,13 @@
 // size delta in canvas units. The UI system computes `rect` top-down once per frame, in screen
 // pixels with the origin at the bottom left (y up, as GL and the safe area count).
 #include "engine/core/component.h"
+#include "engine/platform/screen.h"
 
 #include <glm/glm.hpp>
 
 namespace engine::ui {
 
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    float xMax() const { return x + width; }
-    float yMax() const { return y + height; }
-    bool Contains(glm::vec2 p) const {
-        return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax();
-    }
-    Rect Intersect(const Rect& o) const;
-    bool operator==(const Rect&) const = default;
-};
+using platform::Rect;
 
 class RectTransform : public core::Component {
   public:

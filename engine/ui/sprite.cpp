@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 
@@ -34,15 +33,14 @@ SpritePtr BuiltIn(const std::string& name, SpritePtr (*make)()) {
 
 }  // namespace
 
-Texture::Texture(int w, int h)
-    : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0), id([] {
-          static std::atomic<uint64_t> next{0};
-          return ++next;
-      }()) {}
+std::shared_ptr<Texture> BlankTexture(int width, int height) {
+    return std::make_shared<Texture>(width, height,
+                                     std::vector<uint8_t>(static_cast<size_t>(width) * height * 4));
+}
 
 std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture> texture) {
     auto s = std::make_shared<Sprite>();
-    s->size = {texture->width, texture->height};
+    s->size = {texture->width(), texture->height()};
     s->texture = std::move(texture);
     return s;
 }
@@ -68,7 +66,7 @@ std::shared_ptr<const SpriteSet> Sprites::FindSet(const std::string& name) {
 }
 
 std::shared_ptr<Texture> MakeRoundedBox(int size, float radius) {
-    auto t = std::make_shared<Texture>(size, size);
+    auto t = BlankTexture(size, size);
     const float half = size * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -87,9 +85,8 @@ std::shared_ptr<Texture> MakeRoundedBox(int size, float radius) {
 
 SpritePtr Sprites::White() {
     return BuiltIn("white", []() -> SpritePtr {
-        auto t = std::make_shared<Texture>(4, 4);
-        std::fill(t->rgba.begin(), t->rgba.end(), 255);
-        auto s = Sprite::Whole(t);
+        auto s =
+            Sprite::Whole(std::make_shared<Texture>(4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)));
         s->uvMin = s->uvMax = {0.5f, 0.5f};  // the middle texel only: no edge blending
         return s;
     });

@@ -1,9 +1,10 @@
 #pragma once
-// Pictures for the UI. A Texture is an RGBA8 image kept on the CPU; the drawing back end
-// mirrors it on the GPU and uploads it again whenever `version` changes. A Sprite is a region
-// of a texture with optional nine-slice borders; a SpriteSet is the indexed list behind a
+// Pictures for the UI. A Sprite is a region of a texture (the renderer's, rows bottom up; see
+// render/texture.h) with optional nine-slice borders; a SpriteSet is the indexed list behind a
 // text's <sprite=N> icons. Sprites and sets are found by name; the built-in ones ("white",
 // "rounded", "circle") are drawn from shapes at first use.
+#include "engine/render/texture.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -13,16 +14,10 @@
 
 namespace engine::ui {
 
-struct Texture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // rows bottom to top, as GL reads them
-    uint32_t version = 1;       // bump after changing the pixels
-    bool smooth = true;         // linear filtering
-    const uint64_t id;          // unique for the process: the back end's cache key
-    Texture(int w, int h);
-    uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
+using render::Texture;
+
+// A texture of that size, transparent black, drawn smooth.
+std::shared_ptr<Texture> BlankTexture(int width, int height);
 
 struct Sprite {
     std::shared_ptr<Texture> texture;

@@ -42,7 +42,8 @@ const TextLayout& Text::Layout(glm::vec2 size, float scale) {
     return layout_;
 }
 
-void Text::Populate(DrawList& list, const Rect& rect, float scale, const glm::vec4& tint) {
+void Text::Populate(render::UiDrawList& list, const Rect& rect, float scale,
+                    const glm::vec4& tint) {
     const TextLayout& layout = Layout({rect.width, rect.height}, scale);
     if (!font_) return;
     const glm::vec2 origin{std::round(rect.x), std::round(rect.y)};

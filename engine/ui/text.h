@@ -30,7 +30,8 @@ class Text : public Graphic {
 
     // The layout for a rectangle of that size at that canvas scale (pixels).
     const TextLayout& Layout(glm::vec2 size, float scale);
-    void Populate(DrawList& list, const Rect& rect, float scale, const glm::vec4& tint) override;
+    void Populate(render::UiDrawList& list, const Rect& rect, float scale,
+                  const glm::vec4& tint) override;
 
   private:
     std::string text_;

@@ -5,24 +5,15 @@
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
-#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/sprite.h"
 
-#include <cstring>
+#include <utility>
 
 namespace engine::ui {
-
-// The GPU copy of a UI texture, uploaded again when the UI texture's version moves on. UI
-// textures keep their rows bottom up; the renderer's run top down.
-struct UISystem::Mirror {
-    uint32_t version = 0;
-    std::shared_ptr<render::Texture> texture;
-};
 
 UISystem::UISystem() {
     using anim::AnimBindings;
@@ -51,7 +42,6 @@ UISystem& UISystem::Get() {
 void UISystem::Reset() {
     draw_.Clear();
     hits_.clear();
-    textures_.clear();
     EventSystem::Reset();
     EventSystem::enabled = true;
 }
@@ -117,44 +107,9 @@ void UISystem::Render() {
     if (platform::Screen::hasDisplay) Submit();
 }
 
+// The renderer clears its list once drawn: the two trade lists, so neither allocates again.
 void UISystem::Submit() {
-    auto& out = render::RenderSystem::Get().ui();
-    const float h = screen_.y;
-    auto flip = [h](const Rect& r) { return platform::Rect{r.x, h - r.yMax(), r.width, r.height}; };
-    for (const DrawCommand& cmd : draw_.commands()) {
-        std::shared_ptr<render::Texture> texture;
-        if (cmd.texture) {
-            auto& m = textures_[cmd.texture->id];
-            if (!m) m = std::make_shared<Mirror>();
-            const Texture& src = *cmd.texture;
-            if (!m->texture || m->version != src.version) {
-                std::vector<uint8_t> rows(src.rgba.size());
-                const size_t stride = static_cast<size_t>(src.width) * 4;
-                for (int y = 0; y < src.height; ++y)
-                    std::memcpy(&rows[(src.height - 1 - y) * stride], &src.rgba[y * stride],
-                                stride);
-                const auto filter =
-                    src.smooth ? render::TextureFilter::Linear : render::TextureFilter::Nearest;
-                if (!m->texture)
-                    m->texture = std::make_shared<render::Texture>(src.width, src.height,
-                                                                   std::move(rows), filter);
-                else
-                    m->texture->SetPixels(std::move(rows));
-                m->version = src.version;
-            }
-            texture = m->texture;
-        }
-        if (cmd.clip) out.PushClip(flip(*cmd.clip));
-        for (size_t q = cmd.firstQuad; q < cmd.firstQuad + cmd.quadCount; ++q) {
-            std::array<render::UiVertex, 4> corners;
-            for (int k = 0; k < 4; ++k) {
-                const UIVertex& v = draw_.quads()[q][k];
-                corners[k] = {{v.position.x, h - v.position.y}, {v.uv.x, 1.0f - v.uv.y}, v.color};
-            }
-            out.AddQuad(corners, texture);
-        }
-        if (cmd.clip) out.PopClip();
-    }
+    std::swap(render::RenderSystem::Get().ui(), draw_);
 }
 
 }  // namespace engine::ui

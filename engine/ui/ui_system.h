@@ -2,17 +2,18 @@
 // The UI system, installed as an engine System on first use. In the animation phase it routes
 // the frame's touches through the frame drawn last (what the player saw); in the render phase
 // it lays out every root canvas top-down, builds the draw list and the pointer-hit list in
-// drawing order, and hands the list to the renderer, which draws it over the cameras.
+// drawing order, and hands the list to the renderer, which draws it over the cameras: the list
+// is the renderer's own type, in the same pixels and with the same textures, so nothing is
+// converted on the way.
 // Refresh does the layout and list building alone, for tests and tools without a display.
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/ui_draw_list.h"
+#include "engine/ui/rect_transform.h"
 
 #include <glm/glm.hpp>
 
-#include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace engine::core {
@@ -34,7 +35,7 @@ class UISystem : public core::System {
     void Refresh();
     void Refresh(glm::vec2 screen);
     Graphic* Raycast(glm::vec2 position) const;
-    const DrawList& drawList() const { return draw_; }
+    const render::UiDrawList& drawList() const { return draw_; }
 
     void Animate() override;
     void Render() override;
@@ -56,11 +57,9 @@ class UISystem : public core::System {
     void Visit(core::GameObject& o, Context ctx, bool isRoot);
     void Submit();
 
-    DrawList draw_;
+    render::UiDrawList draw_;
     std::vector<Hit> hits_;
     glm::vec2 screen_{0.0f};
-    struct Mirror;
-    std::unordered_map<uint64_t, std::shared_ptr<Mirror>> textures_;  // by Texture::id
 };
 
 }  // namespace engine::ui

@@ -106,11 +106,7 @@ SpritePtr ModelPicture(content::models::PictureKind kind, int id, int colour) {
     if (!target) return nullptr;
     const engine::platform::Image image = target->ReadPixels();
     if (image.width <= 0 || image.height <= 0) return nullptr;
-    auto texture = std::make_shared<engine::ui::Texture>(image.width, image.height);
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y)  // the image runs top down, the interface bottom up
-        std::copy_n(&image.rgba[(image.height - 1 - y) * row], row, texture->At(0, y));
-    SpritePtr sprite = engine::ui::Sprite::Whole(texture);
+    SpritePtr sprite = engine::ui::Sprite::Whole(engine::ui::Texture::FromImage(image));
     drawn[key] = sprite;
     return sprite;
 }

@@ -94,7 +94,7 @@ TEST_F(PointerTest, MaskClipsDrawingAndPointers) {
     Layout();
     Tap({640, 510});
     EXPECT_TRUE(clicks.empty());
-    const auto& cmds = ui::UISystem::Get().drawList().commands();
+    const auto& cmds = ui::UISystem::Get().drawList().batches();
     ASSERT_EQ(cmds.size(), 1u);
     ASSERT_TRUE(cmds[0].clip.has_value());
     EXPECT_EQ(*cmds[0].clip, (ui::Rect{540, 310, 200, 100}));

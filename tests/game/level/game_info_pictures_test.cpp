@@ -41,7 +41,7 @@ TEST_F(GameInfoPictures, EveryLevelSceneOfTheMapAndEveryCupHasAScreen) {
         ASSERT_NE(s, nullptr) << "level " << scene;
         ASSERT_NE(s->texture, nullptr);
         EXPECT_EQ(GameInfo::GetSprLvlScreen(scene), s) << "drawn again";
-        looks.insert(s->texture->rgba);
+        looks.insert(s->texture->pixels());
     }
     EXPECT_EQ(looks.size(), scenes.size()) << "two levels share a screen";
     for (int cup = 0; cup < 8; ++cup) {

@@ -125,7 +125,8 @@ TEST_F(DrawingTest, ACopyOfTheFrameTakesTheCentreOfTheViewWithoutTheUi) {
         std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1, 0, 0, 1)));
     auto copy = std::make_shared<RenderTexture>(512, 512);
     RenderSystem::Get().CopyFrame(copy);
-    RenderSystem::Get().ui().AddQuad({0, 0, 1280, 720}, glm::vec4(0, 0, 1, 1));  // over all
+    RenderSystem::Get().ui().AddQuad(nullptr, {0, 0}, {1280, 720}, {0, 0}, {1, 1},
+                                     glm::vec4(0, 0, 1, 1));  // over all
     const Image frame = DrawFrames(1);
     EXPECT_EQ(Pixel(frame, 640, 360), glm::vec3(0, 0, 1)) << "the UI covers the screen";
     const Image shot = copy->ReadPixels();
@@ -220,14 +221,16 @@ TEST_F(DrawingTest, BlobShadowDarkensTheGroundBelowOnly) {
 TEST_F(DrawingTest, UiQuadsDrawOnTopAndClipToTheirScissor) {
     PlainCamera({0, 0, 1, 1});
     std::vector<uint8_t> px(2 * 2 * 4, 255);
-    px[0] = 0;  // top-left texel without red: cyan
+    px[2 * 4] = 0;  // top-left texel (rows run bottom up) without red: cyan
     auto texture = std::make_shared<Texture>(2, 2, px, TextureFilter::Nearest);
     UiDrawList& ui = RenderSystem::Get().ui();
-    ui.AddQuad({100, 100, 200, 200}, glm::vec4(1));
-    ui.PushClip({400, 100, 50, 200});
-    ui.AddQuad({400, 100, 200, 200}, glm::vec4(1, 0, 0, 1));
-    ui.PopClip();
-    ui.AddQuad({700, 100, 200, 200}, glm::vec4(1), texture);
+    // Pixels from the bottom left: each quad spans rows 100-300 from the top of the 720 frame.
+    const glm::vec4 white(1);
+    ui.AddQuad(nullptr, {100, 420}, {300, 620}, {0, 0}, {1, 1}, white);
+    ui.SetClip(engine::platform::Rect{400, 420, 50, 200});
+    ui.AddQuad(nullptr, {400, 420}, {600, 620}, {0, 0}, {1, 1}, glm::vec4(1, 0, 0, 1));
+    ui.SetClip(std::nullopt);
+    ui.AddQuad(texture.get(), {700, 420}, {900, 620}, {0, 0}, {1, 1}, white);
     const Image frame = DrawFrames(1);
     EXPECT_EQ(Pixel(frame, 150, 150), glm::vec3(1));
     EXPECT_EQ(Pixel(frame, 420, 150), glm::vec3(1, 0, 0));

@@ -62,7 +62,7 @@ struct CommandLine {
 
 // The run as it stands, taken every frame: the engine is torn down before the report prints.
 struct RunOutcome {
-    bool ended = false, success = false, awaitingRestart = false;
+    bool ended = false, success = false;
     game::level::GameResults::ResultStatus status = game::level::GameResults::ResultStatus::cancel;
     double startTime = 0, time = 0;
     float distance = 0;
@@ -277,31 +277,10 @@ bool Startup(const CommandLine& cl, RunOutcome& run, engine::ui::UIScript* scrip
         run.ended = true;
         run.success = success;
         run.status = status;
-        // A script decides itself when the run is over, and may look at the card first.
-        if (cl.uiScript.empty() && (cl.json || cl.app.headless)) {
-            App::Quit(0);
-            return;
-        }
-        // Until the results screen exists: a key, a button or a tap rides the level again.
-        core::log::Info("Press Enter, Space or tap to ride again");
-        game::level::LevelUI::ShowRunOver(success);
-        run.awaitingRestart = true;
+        // A script decides itself when the run is over, and may look at the results first; a
+        // window stays on the results screen.
+        if (cl.uiScript.empty() && (cl.json || cl.app.headless)) App::Quit(0);
     };
-    App::AddFrameHook([&run] {
-        using engine::input::Input;
-        using engine::input::Key;
-        using engine::input::PadButton;
-        if (!run.awaitingRestart) return;
-        // Only a fresh press: steering keys, and keys or fingers held from the run, do not
-        // throw a player still riding into a new run.
-        if (!Input::GetKeyDown(Key::Enter) && !Input::GetKeyDown(Key::Space) &&
-            !Input::GetButtonDown(PadButton::A) && !Input::TapBegan())
-            return;
-        run.awaitingRestart = false;
-        run.ended = false;
-        game::level::LevelUI::HideRunOver();
-        if (game::level::GameResults::Instance) game::level::GameResults::Instance->Restart();
-    });
     core::SceneManager::sceneLoaded.Add([&run](core::Scene&) {
         if (game::level::IngameFlow::Instance) run.startTime = core::Time::time;
     });

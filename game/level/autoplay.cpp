@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/abilities/player_abil.h"
 #include "game/level/game_info.h"
+#include "game/level/ingame_flow.h"
 #include "game/level/player_progress.h"
 #include "game/player/control_manager.h"
 #include "game/player/player_flow.h"
@@ -203,7 +204,9 @@ void AutoPilot::Update() {
         recording.push_back(p);
     }
     ++frame_;
-    Apply(p);
+    // Once the run is over the fingers leave the screen, so they never press the screens that
+    // follow it.
+    Apply(IngameFlow::isFinished ? Press::None : p);
 }
 
 void AutoPilot::OnDestroy() {

@@ -2,45 +2,51 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/core.h"
+#include "engine/platform/app.h"
+#include "engine/platform/game_services.h"
 #include "engine/ui/button.h"
-#include "engine/ui/text.h"
-#include "game/audio/audio_manager.h"
+#include "engine/ui/image.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/need.h"
+#include "game/core/number_format.h"
 #include "game/core/record_values.h"
+#include "game/core/saving.h"
 #include "game/flow/screen_child.h"
-#include "game/flow/ui_animation.h"
-#include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
+#include "game/level/game_info.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
+#include "game/level/level_screens.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/controls.h"
 #include "game/player/player_flow.h"
 
+#include <fmt/format.h>
+
 namespace game::level {
 
 using namespace engine::core;
+using core::NumberFormat;
 using flow::UIManager;
 using player::ControlManager;
 
 namespace {
-OnReset g_reset([] { GamePause::Instance = nullptr; });
+OnReset g_reset([] {
+    GamePause::Instance = nullptr;
+    GamePause::int_curRes = 0;
+});
 
-void PlayUISound(int id) {
-    if (auto* sounds = core::Need<audio::AudioManager>()) sounds->PlayUI(id);
+constexpr auto kScreen = UIManager::inGamePause;
+
+void SetSprite(const char* name, std::shared_ptr<const engine::ui::Sprite> sprite) {
+    if (GameObject* o = screens::Element(kScreen, name))
+        if (auto* image = o->GetComponent<engine::ui::Image>()) image->sprite = std::move(sprite);
 }
 
-GameObject* Screen() {
-    const auto i = static_cast<size_t>(UIManager::inGamePause);
-    if (i >= UIManager::uiAnim.size() || !UIManager::uiAnim[i]) return nullptr;
-    return &UIManager::uiAnim[i]->gameObject();
-}
-
-void Label(GameObject* screen, const char* name, const char* key) {
-    if (auto* t = flow::ChildComponent<engine::ui::Text>(*screen, name))
-        t->SetText(i18n::Localization::GetString(key));
+std::string Metres(int value) {
+    if (value == 0) return "-";
+    return NumberFormat::UpdateNumber(value) + " " + i18n::Localization::GetString("m");
 }
 }  // namespace
 
@@ -52,19 +58,24 @@ void GamePause::Awake() {
 }
 
 void GamePause::Start() {
-    GameObject* screen = Screen();
-    if (!screen) return;
-    Label(screen, "title", "pause");
-    Label(screen, "resumeLabel", "resume");
-    Label(screen, "restartLabel", "restart");
-    auto wire = [screen](const char* name, void (GamePause::*op)()) {
-        if (auto* b = flow::ChildComponent<engine::ui::Button>(*screen, name))
-            b->onClick.Add([op] {
-                if (GamePause::Instance) (GamePause::Instance->*op)();
-            });
+    const std::pair<const char*, const char*> labels[] = {
+        {"title", "pause"},        {"resumeLabel", "resume"},     {"restartLabel", "restart"},
+        {"toMenuLabel", "toMenu"}, {"lbl_current", "currentRec"}, {"lbl_best", "bestRec"},
+        {"lbl_total", "totalRec"}, {"bestBoardLabel", "bestRec"}, {"totalBoardLabel", "totalRec"}};
+    for (auto [name, key] : labels) screens::SetLabel(kScreen, name, key);
+    screens::SetText(kScreen, "quitLabel", "X");
+    auto call = [](void (GamePause::*op)()) {
+        return [op] {
+            if (GamePause::Instance) (GamePause::Instance->*op)();
+        };
     };
-    wire("but_resume", &GamePause::Resume);
-    wire("but_restart", &GamePause::Restart);
+    screens::Bind(kScreen, "but_resume", call(&GamePause::Resume));
+    screens::Bind(kScreen, "but_restart", call(&GamePause::Restart));
+    screens::Bind(kScreen, "but_toMenu", call(&GamePause::ToMenu));
+    screens::Bind(kScreen, "but_quit", call(&GamePause::Quit));
+    ApplySettings();
+    BindToggles(kScreen, "Ingame");
+    PrepareData();
 }
 
 void GamePause::OnDestroy() {
@@ -73,19 +84,53 @@ void GamePause::OnDestroy() {
     ControlManager::onPause = nullptr;
 }
 
+void GamePause::PrepareData() {
+    const bool cup = GameInfo::IsCup();
+    screens::SetActive(kScreen, "obj_cupData", cup);
+    screens::SetActive(kScreen, "obj_lvlData", !cup);
+    if (cup) {
+        screens::SetText(kScreen, "text_bestRec", NumberFormat::GetDouble(GameInfo::Best_rec));
+        screens::SetText(kScreen, "text_totalRec", NumberFormat::GetDouble(GameInfo::Total_rec));
+        return;
+    }
+    for (int i = 1; i <= 3; ++i)
+        if (GameObject* star = screens::Element(kScreen, "star" + std::to_string(i)))
+            if (auto* image = star->GetComponent<engine::ui::Image>())
+                image->color = i <= GameInfo::Difficult() ? glm::vec4(1.0f, 0.78f, 0.2f, 1)
+                                                          : glm::vec4(0.62f, 0.68f, 0.8f, 0.5f);
+    SetSprite("img_type", GameInfo::GetSprGameType());
+    SetSprite("img_lvl", GameInfo::GetSprLvlScreen(GameInfo::LvlNo()));
+    if (GameInfo::LvlNo() == 0)
+        screens::SetLabel(kScreen, "text_lvl", "training");
+    else
+        screens::SetText(kScreen, "text_lvl",
+                         fmt::format("{} {}", i18n::Localization::GetString("Level"),
+                                     NumberFormat::GetDouble(GameInfo::Lvl() + 1)));
+}
+
 void GamePause::Show() {
     // The key that resumed also reaches the pause zone in the same frame: that is no new pause.
     if (paused_ || Time::timeScale < 1 || IngameFlow::isFinished ||
         resumedFrame_ == Time::frameCount)
         return;
     paused_ = true;
-    PlayUISound(audio::UISound::kSelect);
+    screens::PlayUISound(audio::UISound::kSelect);
     Time::timeScale = 0;
     if (auto* cam = core::Need<player::CameraManager>()) cam->SetEnabled(false);
     if (auto* p = core::Need<player::PlayerFlow>()) p->pauseSound(true);
-    UIManager::ShowUI(UIManager::inGamePause);
+    UIManager::ShowUI(kScreen);
     if (auto* flow = core::Need<IngameFlow>()) flow->HideUI();
     engine::audio::AudioListener::SetPause(true);
+    if (GameInfo::IsCup()) {
+        int_curRes = PlayerStat::distCount;
+        screens::SetText(kScreen, "text_bestRec", Metres(GameInfo::Best_rec));
+        screens::SetText(kScreen, "text_totalRec", Metres(GameInfo::Total_rec));
+        screens::SetText(kScreen, "text_currentRec", Metres(int_curRes));
+        const bool signedIn = engine::platform::GameServices::Current().IsSignedIn();
+        for (const char* board : {"but_best", "but_total"})
+            if (GameObject* o = screens::Element(kScreen, board))
+                if (auto* b = o->GetComponent<engine::ui::Button>()) b->SetInteractable(signedIn);
+    }
     if (auto* control = core::Need<ControlManager>()) {
         control->TouchSystem(false);
         control->EventSystem(true);
@@ -95,12 +140,12 @@ void GamePause::Show() {
 void GamePause::Unpause() {
     paused_ = false;
     resumedFrame_ = Time::frameCount;
-    PlayUISound(audio::UISound::kSelect);
+    screens::PlayUISound(audio::UISound::kSelect);
     Time::timeScale = 1;
     if (auto* cam = core::Need<player::CameraManager>()) cam->SetEnabled(true);
     engine::audio::AudioListener::SetPause(false);
     if (auto* p = core::Need<player::PlayerFlow>()) p->pauseSound(false);
-    UIManager::HideUI(UIManager::inGamePause);
+    UIManager::HideUI(kScreen);
 }
 
 void GamePause::Resume() {
@@ -113,12 +158,28 @@ void GamePause::Resume() {
     }
 }
 
-void GamePause::Restart() {
-    if (!paused_) return;
+void GamePause::End() {
     Unpause();
-    core::IngameRecord::SetRestart(false);
     GameResults::SetResult(false, GameResults::ResultStatus::cancel);
     if (auto* flow = core::Need<IngameFlow>()) flow->PlayerBreakAction();
+}
+
+void GamePause::Restart() {
+    if (!paused_) return;
+    core::IngameRecord::SetRestart(false);
+    End();
+}
+
+void GamePause::ToMenu() {
+    if (!paused_) return;
+    End();
+}
+
+void GamePause::Quit() {
+    if (!paused_) return;
+    // The run's gifts are not banked by leaving; what the record holds is kept.
+    core::Saving::saveData(false);
+    engine::platform::App::Quit(0);
 }
 
 void GamePause::Update() {

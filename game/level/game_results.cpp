@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/platform/game_services.h"
 #include "game/core/int_parse.h"
 #include "game/core/need.h"
 #include "game/core/record_values.h"
@@ -18,6 +19,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace game::level {
 
@@ -28,7 +30,9 @@ engine::core::OnReset g_reset([] {
     GameResults::current_result = GameResults::ResultStatus::unknown;
     GameResults::onShow = nullptr;
     GameResults::reward = {};
+    GameResults::cupRecord = {};
     PlayerStat::Reset();
+    PlayerStat::reportDue = {};
 });
 
 using core::Saving;
@@ -37,6 +41,15 @@ using P = Saving::Player;
 
 int Int(P section, const char* key) {
     return core::intParse::ParseFast(Saving::getData(section, key));
+}
+
+// The analytics of new stars: the total, and the milestones once each.
+void PostProgress(int stars) {
+    engine::core::log::Info("analytics: gameProgress stars = {}", stars);
+    constexpr int kMilestones[] = {1,   2,   3,   4,   5,   10,  25,  50,  75,
+                                   100, 125, 150, 175, 200, 225, 250, 275, 300};
+    if (std::find(std::begin(kMilestones), std::end(kMilestones), stars) != std::end(kMilestones))
+        engine::core::log::Info("analytics: starsDone_{}", stars);
 }
 
 int LivesBonus() {
@@ -52,15 +65,26 @@ void PlayerStat::Reset() {
 }
 
 void PlayerStat::SaveStatData() {
-    const std::pair<int&, const char*> counters[] = {{breakObjects, "breakObj"},
-                                                     {giftPick, "giftPck"},
-                                                     {flyCount, "fly"},
-                                                     {winsCount, "wins"},
-                                                     {distCount, "dist"}};
-    for (auto& [count, key] : counters)
-        if (count != 0)
-            Saving::setData(P::playerStat, key, std::to_string(Int(P::playerStat, key) + count));
+    int* counters[] = {&breakObjects, &giftPick, &flyCount, &winsCount, &distCount};
+    for (int i = 0; i < kCounters; ++i) {
+        if (*counters[i] == 0) continue;
+        reportDue[i] = true;
+        const int64_t sum = int64_t(std::max(0, Int(P::playerStat, kKeys[i]))) + *counters[i];
+        Saving::setData(
+            P::playerStat, kKeys[i],
+            std::to_string(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max())));
+    }
     Reset();
+    Saving::saveData(false);
+}
+
+void PlayerStat::ReportStatData() {
+    for (int i = 0; i < kCounters; ++i) {
+        if (!reportDue[i]) continue;
+        reportDue[i] = false;
+        engine::platform::GameServices::Current().ReportScore(
+            std::string("stat_") + kKeys[i], std::max(0, Int(P::playerStat, kKeys[i])), nullptr);
+    }
 }
 
 void GameResults::SetResult(bool value, ResultStatus status) {
@@ -89,24 +113,6 @@ const char* GameResults::StatusName(ResultStatus s) {
     return "unknown";
 }
 
-void GameResults::Awake() {
-    Instance = this;
-}
-
-void GameResults::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void GameResults::Show() {
-    engine::core::log::Info("Run ended: {} ({}) at {:.1f} s (frame {})",
-                            result ? "success" : "failure", StatusName(current_result),
-                            engine::core::Time::time, engine::core::Time::frameCount);
-    const auto* scene = gameObject().scene();
-    PrepareResults(scene && scene->name() == "lvl_training");
-    Saving::saveData(true);  // a failed save keeps the previous record and logs why
-    if (onShow) onShow(result, current_result);
-}
-
 void GameResults::PrepareResults(bool isTraining) {
     reward = {};
     if (isTraining) core::PlayerRecord::SetIntroStage(2);
@@ -114,8 +120,13 @@ void GameResults::PrepareResults(bool isTraining) {
     CoinsManager::AddGifts(reward.gifts);
     Saving::setData("bonus", "0");  // it always holds the latest result's lives bonus
     const core::LevelCode level = core::IngameRecord::Level();
+    if (level.isCup) {
+        reward.cupDistance = PlayerStat::distCount;
+        cupRecord = RecordCupDistance(PlayerStat::distCount);
+    }
     if (result && !level.isCup) {
         reward.livesBonus = LivesBonus();
+        reward.livesLeft = std::max(0, economy::LivesManager::lives);
         CoinsManager::AddGifts(reward.livesBonus);
         Saving::setData("bonus", std::to_string(reward.livesBonus));
         economy::ChestsManager::chestType kind{};
@@ -123,10 +134,62 @@ void GameResults::PrepareResults(bool isTraining) {
         ++PlayerStat::winsCount;
         if (!isTraining)
             reward.stars = RaiseStars(level.position, core::IngameRecord::Difficulty());
+        if (reward.stars > 0) PostProgress(CoinsManager::stars);
     }
     PlayerStat::SaveStatData();
     engine::core::log::Info("Results: {} gifts, lives bonus {}, {} stars, chest {}", reward.gifts,
                             reward.livesBonus, reward.stars, reward.chest);
+}
+
+namespace {
+bool Digits(std::string_view s) {
+    return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == s.npos;
+}
+
+void ReportCupBoard(const std::string& cup, int flag, int64_t value) {
+    const std::string board = fmt::format("cup_{}_{}", flag == 0 ? "best" : "total", cup);
+    engine::platform::GameServices::Current().ReportScore(
+        board, value, [cup, flag](bool confirmed) {
+            if (!confirmed) return;
+            std::string stat = Saving::getData(P::cupStat, cup);
+            if (stat.size() < 3) return;
+            stat[flag] = '1';
+            Saving::setData(P::cupStat, cup, stat);
+        });
+}
+}  // namespace
+
+CupRecord GameResults::RecordCupDistance(int distance) {
+    const std::string cup = core::IngameRecord::Cup();
+    CupRecord out;
+    out.cup = cup;
+    if (!Saving::hasData(P::cupStat, cup)) {
+        engine::core::log::Error("Record cupStat has no cup {}: the distance is not kept", cup);
+        return out;
+    }
+    const std::string stat = Saving::getData(P::cupStat, cup);
+    const size_t c1 = stat.find(','), c2 = c1 == stat.npos ? c1 : stat.find(',', c1 + 1);
+    const std::string_view sv(stat);
+    if (c1 != 3 || c2 == stat.npos || !Digits(sv.substr(c1 + 1, c2 - c1 - 1)) ||
+        !Digits(sv.substr(c2 + 1)) || stat.find_first_not_of("01") < 3) {
+        engine::core::log::Error(
+            "Record cupStat.{} holds '{}', not flags,best,total: kept as it is", cup, stat);
+        return out;
+    }
+    out.best = core::intParse::ParseFast(sv.substr(c1 + 1, c2 - c1 - 1));
+    out.total = core::intParse::ParseFast(sv.substr(c2 + 1));
+    const char firstFlag = stat[0];
+    if (out.best < distance) {
+        out.best = distance;
+        out.isBest = true;
+    }
+    out.total = static_cast<int>(std::min<int64_t>(int64_t(out.total) + std::max(0, distance),
+                                                   std::numeric_limits<int32_t>::max()));
+    const std::string flags = out.isBest ? "001" : std::string{firstFlag, '0', '1'};
+    Saving::setData(P::cupStat, cup, fmt::format("{},{},{}", flags, out.best, out.total));
+    if (out.isBest || firstFlag == '0') ReportCupBoard(cup, 0, out.best);
+    ReportCupBoard(cup, 1, out.total);
+    return out;
 }
 
 int GameResults::RaiseStars(int position, int difficulty) {
@@ -161,11 +224,6 @@ std::string RewardJsonFields() {
         "\"totals\": {{\"gifts\": {}, \"gems\": {}, \"stars\": {}}}}}",
         r.gifts, r.livesBonus, r.stars, chest, CoinsManager::gifts, CoinsManager::gems,
         CoinsManager::stars);
-}
-
-void GameResults::Restart() {
-    core::IngameRecord::SetRestart(true);
-    if (auto* flow = core::Need<IngameFlow>()) flow->Restart();
 }
 
 }  // namespace game::level

@@ -12,12 +12,12 @@
 #include "game/flow/scenes_manager.h"
 #include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
+#include "game/level/game_restart.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_type.h"
 #include "game/level/ingame_type_check.h"
 #include "game/level/level_ui.h"
 #include "game/level/lobby_hooks.h"
-#include "game/level/mode_hooks.h"
 #include "game/level/player_progress.h"
 #include "game/level/restore_manager.h"
 #include "game/player/camera_manager.h"
@@ -359,6 +359,28 @@ void IngameFlow::ShowResults() {
     showAddLife = true;
     if (auto* control = core::Need<ControlManager>()) control->EventSystem(true);
     GameLifeBonus::Instance->Show();
+}
+
+void IngameFlow::ResumeAfterBreak() {
+    CancelInvoke("ShowResults");
+    if (auto* p = core::Need<PlayerFlow>()) {
+        p->Restart();
+        p->RestorePlayer();
+    }
+    if (auto* skin = core::Need<PlayerSkinUpdate>()) {
+        skin->UnhideSledge();
+        skin->SetGamePlayerPos(PlayerFlow::Instance ? PlayerFlow::Instance->SledgeID() : 0);
+    }
+    isFinished = false;
+    if (auto* control = core::Need<ControlManager>()) {
+        control->TouchSystem(true);
+        control->EventSystem(false);
+    }
+    BeginUISecond();
+    if (!isTraining) {
+        if (IngameType::Instance) IngameType::Instance->Begin();
+        if (PlayerAbil::Instance) PlayerAbil::Instance->Begin();
+    }
 }
 
 void IngameFlow::Restart() {

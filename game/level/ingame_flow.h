@@ -88,6 +88,9 @@ class IngameFlow : public engine::core::Behaviour, public player::RunOwner {
     void PlayerBreakAction();
     void PlayerFinish();
     void ShowResults();
+    // The run goes on after an extra life: the sledge back on a recent point of its path, the
+    // interface, the mode and the abilities running again.
+    void ResumeAfterBreak();
     void Restart();
     void RestartStart();
     void RestartAction();

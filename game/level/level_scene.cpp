@@ -17,6 +17,7 @@
 #include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
 #include "game/level/game_pause.h"
+#include "game/level/game_restart.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/ingame_type.h"
@@ -287,6 +288,8 @@ void AssembleLevel(Scene& scene) {
     logic->AddComponent<GameResults>();
     logic->AddComponent<PlayerProgress>();
     logic->AddComponent<GamePause>();
+    logic->AddComponent<GameRestart>();
+    logic->AddComponent<GameLifeBonus>();
     logic->AddComponent<LevelAbilityHost>();
     GameObject* controls = GameObject::Create("ControlManager");
     controls->AddComponent<player::ControlManager>();

@@ -393,32 +393,6 @@ void LevelUI::UpdateProgressBar() {
     if (LevelCanvas* c = Canvas()) c->UpdateBar();
 }
 
-namespace {
-// The outcome card: loaded on first use under the level's interface.
-engine::core::GameObject* RunOverCard() {
-    LevelCanvas* c = LevelUI::Canvas();
-    if (!c) return nullptr;
-    if (GameObject* card = c->gameObject().FindChild("runOver")) return card;
-    return LoadScreen("runOver", &c->transform());
-}
-}  // namespace
-
-void LevelUI::ShowRunOver(bool success) {
-    GameObject* card = RunOverCard();
-    if (!card) return;
-    if (auto* title = flow::ChildComponent<eu::Text>(*card, "title"))
-        title->SetText(i18n::Localization::GetString(success ? "runFinished" : "runFailed"));
-    if (auto* hint = flow::ChildComponent<eu::Text>(*card, "hint"))
-        hint->SetText(i18n::Localization::GetString("rideAgain"));
-    card->SetActive(true);
-}
-
-void LevelUI::HideRunOver() {
-    if (LevelCanvas::Instance)
-        if (GameObject* card = LevelCanvas::Instance->gameObject().FindChild("runOver"))
-            card->SetActive(false);
-}
-
 void LevelUI::HideLoadScreen() {
     if (!flow::FlowHooks::screen) return;
     flow::FlowHooks::screen(flow::UIManager::loadScreen, false);

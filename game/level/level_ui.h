@@ -122,9 +122,6 @@ struct LevelUI {
     static void HideLoadScreen();
     static void UnpauseAudio();
     static void PlayMusic(int track);
-    // Until the results screen exists: the run's outcome and how to ride again, over the view.
-    static void ShowRunOver(bool success);
-    static void HideRunOver();
 };
 
 // The training level's intro: three animated panels, then the first run.

@@ -61,14 +61,15 @@ TEST_F(UiScript, EscapePausesAndTheResumeButtonRidesOn) {
     EXPECT_TRUE(Has(dumps[1], "\"pauseButton\"")) << dumps[1];
 }
 
-// Without steering the sledge leaves the track; the card waits for a key to ride again.
-TEST_F(UiScript, TheRunOverCardShowsUntilEnterRidesAgain) {
-    const auto r = Ride("wait 20\nexpect runOver\nkey Enter\nwait 1\n", {"--dump-ui"});
+// Without steering the sledge leaves the track; the results wait for a key to ride again.
+TEST_F(UiScript, TheResultsShowUntilEnterRidesAgain) {
+    const auto r = Ride("wait 30\nexpect inGameResults\nexpect but_restart\nkey Enter\nwait 3\n",
+                        {"--dump-ui"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto dumps = Dumps(r.out);
     ASSERT_EQ(dumps.size(), 1u) << r.out;  // --dump-ui, after the last frame
     EXPECT_TRUE(Has(dumps[0], "\"LevelHud\"")) << dumps[0];
-    EXPECT_FALSE(Has(dumps[0], "runOver")) << dumps[0];
+    EXPECT_FALSE(Has(dumps[0], "inGameResults")) << dumps[0];
 }
 
 TEST_F(UiScript, AScriptThatDoesNotGetItsWayFailsAndSaysWhy) {

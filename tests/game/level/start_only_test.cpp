@@ -1,5 +1,5 @@
 // A level whose only marker is the start, against one with a checkpoint.
-#include "game/level/mode_hooks.h"
+#include "game/level/game_restart.h"
 #include "game/level/restore_manager.h"
 #include "tests/game/player/ride_fixture.h"
 
@@ -9,14 +9,7 @@ namespace {
 using game::level::IngameFlow;
 using game::level::RestoreManager;
 
-struct RestartChoice : game::level::GameRestart {
-    int shown = 0;
-    void Show() override { ++shown; }
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-};
+using game::level::GameRestart;
 
 struct Coin : game::level::Restorable {
     void Restore() override {}
@@ -26,7 +19,7 @@ class Markers : public RideTest {};
 
 TEST_F(Markers, WithOnlyTheStartNothingIsRecordedAndRestartGoesToTheStart) {
     LoadHill(Hill{});
-    auto* choice = GameObject::Create("restart")->AddComponent<RestartChoice>();
+    auto* choice = GameObject::Create("restart")->AddComponent<GameRestart>();
     ASSERT_EQ(IngameFlow::startPositions.size(), 1u);
     RestoreManager::Add(RestoreManager::Kind::itemCoins,
                         GameObject::Create("coin")->AddComponent<Coin>());
@@ -39,7 +32,7 @@ TEST_F(Markers, WithOnlyTheStartNothingIsRecordedAndRestartGoesToTheStart) {
     RunFor(3);
     ASSERT_GT(Pos().z, hill.startZ + 2);
     IngameFlow::Instance->Restart();
-    EXPECT_EQ(choice->shown, 0);
+    EXPECT_FALSE(choice->IsShown());
     EXPECT_EQ(RestoreManager::Count(RestoreManager::Kind::itemCoins), 0u);
     EXPECT_NEAR(Pos().z, hill.startZ, 0.01f);
     EXPECT_FALSE(Body()->isKinematic());
@@ -51,12 +44,12 @@ TEST_F(Markers, PassingACheckpointMakesRestartAsk) {
     Hill h;
     h.checkpointZ = {20};
     LoadHill(h);
-    auto* choice = GameObject::Create("restart")->AddComponent<RestartChoice>();
+    auto* choice = GameObject::Create("restart")->AddComponent<GameRestart>();
     RunUntil([] { return Pos().z > 30; }, 20);
     ASSERT_GT(Pos().z, 30.0f);
     EXPECT_EQ(Saving::getData("startPos"), "1");
     IngameFlow::Instance->Restart();
-    EXPECT_EQ(choice->shown, 1);
+    EXPECT_TRUE(choice->IsShown());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The run-over card and the training's intro panels come from screen files under the level's
-// interface; a file out of step with the code names the element it lacks.
+// The after-run screens and the training's intro panels come from screen files; a file out of
+// step with the code names the element it lacks.
 #include "engine/anim/animator.h"
 #include "engine/ui/text.h"
 #include "game/core/saving.h"
 #include "game/flow/screen_child.h"
+#include "game/flow/ui_animation.h"
+#include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
 #include "game/level/level_ui.h"
 #include "tests/support/engine_test.h"
@@ -22,23 +24,59 @@ class ScreenFiles : public testing_support::EngineTest {
     }
 };
 
-TEST_F(ScreenFiles, TheRunOverCardShowsTheOutcomeUnderTheInterface) {
+// Every element the after-run screens' code binds to is in their files, and each text the code
+// fills from the string tables is filled.
+TEST_F(ScreenFiles, TheAfterRunScreensHaveEveryElementTheirCodeNames) {
+    using game::flow::UIManager;
+    game::flow::UIManager::CreateRoot();
+    const struct {
+        UIManager::id screen;
+        std::vector<const char*> elements;
+    } cases[] = {
+        {UIManager::inGameResults,
+         {"level_name", "text_status", "text_difficulty", "text_result", "text_total",
+          "gifts_collected", "gifts_lives_bonus", "gifts_lives_count", "gifts_total", "difficulty",
+          "img_diffLabel", "anim_newRecord", "doubleGifts", "game_type", "but_continue",
+          "but_toMenu", "but_restart", "but_2xAds"}},
+        {UIManager::inGameResultsAds, {"text_gifts", "but_watch", "but_close"}},
+        {UIManager::inGamePause,
+         {"obj_lvlData",
+          "text_lvl",
+          "img_lvl",
+          "img_type",
+          "anim_diff",
+          "obj_cupData",
+          "text_currentRec",
+          "text_bestRec",
+          "text_totalRec",
+          "but_best",
+          "but_total",
+          "checkboxSoundIngame",
+          "checkboxMusicIngame",
+          "checkboxMSAAIngame",
+          "checkboxQualityIngame",
+          "img_controlIngame",
+          "but_msaaIngame",
+          "anim_qualChangeIngame",
+          "but_resume",
+          "but_restart",
+          "but_toMenu",
+          "but_quit"}},
+        {UIManager::inGameRestart, {"but_restart", "but_start", "but_ad", "but_back", "text_gems"}},
+        {UIManager::inGameRestartAds, {"but_watch", "but_close"}},
+        {UIManager::inGameAddLive, {"obj_gems", "but_gems", "but_ad", "but_close", "text_gems"}},
+    };
     core::LogCapture log;
-    LevelUI::ShowRunOver(false);
-    core::GameObject* card = LevelUI::Canvas()->gameObject().FindChild("runOver");
-    ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->activeSelf());
-    for (const char* line : {"title", "hint"}) {
-        auto* text = game::flow::ChildComponent<ui::Text>(*card, line);
-        ASSERT_NE(text, nullptr) << line;
-        EXPECT_FALSE(text->text().empty()) << line;
+    for (const auto& c : cases) {
+        core::GameObject* panel =
+            game::flow::UIManager::uiAnim[c.screen]->gameObject().FindChild("card");
+        ASSERT_NE(panel, nullptr) << UIManager::Name(c.screen) << " is laid out by its file";
+        for (const char* name : c.elements)
+            EXPECT_NE(
+                game::flow::Child(game::flow::UIManager::uiAnim[c.screen]->gameObject(), name),
+                nullptr)
+                << UIManager::Name(c.screen) << ": " << name;
     }
-    LevelUI::HideRunOver();
-    EXPECT_FALSE(card->activeSelf());
-    const int children = LevelUI::Canvas()->transform().childCount();
-    LevelUI::ShowRunOver(true);  // the same card again, not a second one
-    EXPECT_EQ(LevelUI::Canvas()->transform().childCount(), children);
-    EXPECT_TRUE(card->activeSelf());
     EXPECT_FALSE(log.Contains("has no"));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/key_value_store.h"
 #include "game/core/saving.h"
 #include "game/level/autoplay.h"
+#include "game/level/game_restart.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/level_scene.h"
@@ -142,6 +143,10 @@ TEST_F(BotRun, RestartAfterTheFinishRidesTheLevelAgain) {
     GameResults::onShow = [&shownAgain](bool, GameResults::ResultStatus) { shownAgain = true; };
     ASSERT_NE(GameResults::Instance, nullptr);
     GameResults::Instance->Restart();
+    // The run passed checkpoints, so the restart asks where to start: from the start.
+    ASSERT_NE(game::level::GameRestart::Instance, nullptr);
+    ASSERT_TRUE(game::level::GameRestart::Instance->IsShown());
+    game::level::GameRestart::Instance->RestartStart();
     const auto& start = game::level::IngameFlow::startPositions.front()->transform().position();
     EXPECT_LT(glm::distance(game::player::PlayerFlow::PlayerTransform->position(), start), 1.0f);
     EXPECT_FALSE(game::level::IngameFlow::isFinished);

@@ -1,0 +1,211 @@
+// What follows a run's end on a real hill: the results' count-up and doubling, the restart
+// choice at a checkpoint and its price, the extra life once per run, and the pause's toggles.
+#include "engine/platform/screen.h"
+#include "engine/ui/text.h"
+#include "game/economy/coins_manager.h"
+#include "game/economy/lives_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/i18n/localization.h"
+#include "game/level/game_pause.h"
+#include "game/level/game_restart.h"
+#include "game/level/game_results.h"
+#include "game/level/level_screens.h"
+#include "tests/game/player/ride_fixture.h"
+
+namespace ride_test {
+namespace {
+
+using game::economy::CoinsManager;
+using game::economy::LivesManager;
+using game::flow::UIManager;
+using game::level::GameLifeBonus;
+using game::level::GamePause;
+using game::level::GameRestart;
+using game::level::GameResults;
+using game::level::IngameFlow;
+using Status = GameResults::ResultStatus;
+namespace screens = game::level::screens;
+
+class AfterRun : public RideTest {
+  protected:
+    void SetUp() override {
+        RideTest::SetUp();
+        game::i18n::Localization::ChangeLanguage(game::i18n::Language::English);
+        UIManager::CreateRoot();
+    }
+    static std::string Shown(UIManager::id id, const char* name) {
+        auto* t = screens::TextOf(id, name);
+        return t ? t->text() : "";
+    }
+    static int Held(const char* key) { return std::stoi(Saving::getData(P::player, key)); }
+    static void Hold(const char* key, int value) {
+        Saving::setData(P::player, key, std::to_string(value));
+    }
+    // Ends the run as the level driver would and waits for what follows it.
+    static void End(bool success, Status status = Status::fail) {
+        if (success) {
+            IngameFlow::Instance->PlayerFinish();
+        } else {
+            GameResults::SetResult(false, status);
+            IngameFlow::Instance->PlayerBreakAction();
+        }
+        RunFor(2);
+    }
+    using P = Saving::Player;
+};
+
+TEST_F(AfterRun, TheGiftsCountUpInAboutFifteenStepsAndAreBankedOnce) {
+    const struct {
+        int gifts, steps;
+    } steps[] = {{0, 1}, {15, 1}, {16, 1}, {40, 2}, {70, 4}, {300, 20}};
+    for (auto [difference, step] : steps)
+        EXPECT_EQ(GameResults::CountStep(difference), step) << difference;
+
+    LoadHill(Hill{});
+    Hold("gifts", 0);
+    CoinsManager::gifts_ingame = 40;
+    End(true);
+    ASSERT_TRUE(GameResults::Instance->IsShown());
+    EXPECT_EQ(GameResults::Instance->updValue_tot, 4) << "70 / 15";
+    EXPECT_EQ(Held("gifts"), 70) << "40 picked up and 30 for three lives left";
+    RunFor(1.5);
+    EXPECT_EQ(Shown(UIManager::inGameResults, "gifts_collected"), "40");
+    EXPECT_EQ(Shown(UIManager::inGameResults, "gifts_lives_bonus"), "30");
+    EXPECT_EQ(Shown(UIManager::inGameResults, "gifts_total"), "<sprite=0> 70");
+    EXPECT_FALSE(GameResults::Instance->isCounting);
+    EXPECT_TRUE(screens::IsActive(UIManager::inGameResults, "but_2xAds"));
+    EXPECT_TRUE(screens::IsActive(UIManager::inGameResults, "but_continue"));
+    EXPECT_FALSE(screens::IsActive(UIManager::inGameResults, "but_restart"));
+}
+
+TEST_F(AfterRun, TheVideoDoublesTheGiftsOnceAndABoughtDoublingAtOnce) {
+    for (const bool bought : {false, true}) {
+        SCOPED_TRACE(bought ? "bought" : "video");
+        Restart();
+        Saving::setData(P::info, "2x", bought ? "1" : "0");
+        LoadHill(Hill{});
+        Hold("gifts", 0);
+        CoinsManager::gifts_ingame = 40;
+        End(true);
+        if (!bought) {
+            EXPECT_EQ(Held("gifts"), 70);
+            GameResults::Instance->ShowDoubleOffer();
+            GameResults::Instance->DoubleGiftsAd();  // the stand-in finishes at once
+        }
+        EXPECT_EQ(Held("gifts"), 140);
+        GameResults::Instance->DoubleGifts();
+        GameResults::Instance->DoubleGifts();
+        EXPECT_EQ(Held("gifts"), 140) << "doubling only once";
+        EXPECT_FALSE(screens::IsActive(UIManager::inGameResults, "but_2xAds"));
+        RunFor(2);
+        EXPECT_EQ(Shown(UIManager::inGameResults, "gifts_total"), "<sprite=0> 140");
+        EXPECT_TRUE(screens::IsActive(UIManager::inGameResults, "doubleGifts"));
+    }
+}
+
+TEST_F(AfterRun, AFailureWithoutGiftsOffersNoDoublingAndLeadsToRestartOrMenu) {
+    LoadHill(Hill{});
+    CoinsManager::gifts_ingame = 0;
+    End(false, Status::road_out);
+    ASSERT_TRUE(GameResults::Instance->IsShown());
+    EXPECT_FALSE(screens::IsActive(UIManager::inGameResults, "but_2xAds"));
+    EXPECT_FALSE(screens::IsActive(UIManager::inGameResults, "but_continue"));
+    EXPECT_TRUE(screens::IsActive(UIManager::inGameResults, "but_restart"));
+    EXPECT_TRUE(screens::IsActive(UIManager::inGameResults, "but_toMenu"));
+    EXPECT_EQ(Shown(UIManager::inGameResults, "text_result"), "Off the track");
+}
+
+TEST_F(AfterRun, ARestartAtTheCheckpointCostsExactlyItsGemsAndIsRefusedBelow) {
+    const struct {
+        int gems;
+        bool offered, restarted;
+    } cases[] = {{4, false, false}, {5, true, true}, {12, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gems) + " gems");
+        Restart();
+        Hill h;
+        h.checkpointZ = {20};
+        LoadHill(h);
+        RunUntil([] { return Pos().z > 30; }, 20);
+        ASSERT_EQ(Saving::getData("startPos"), "1");
+        Hold("gems", c.gems);
+        End(false, Status::road_out);
+        GameResults::Instance->Restart();
+        ASSERT_TRUE(GameRestart::Instance->IsShown());
+        EXPECT_EQ(screens::IsActive(UIManager::inGameRestart, "but_restart"), c.offered);
+        GameRestart::Instance->RestartPoint();
+        EXPECT_EQ(Held("gems"), c.restarted ? c.gems - 5 : c.gems);
+        EXPECT_EQ(GameRestart::Instance->IsShown(), !c.restarted);
+        if (c.restarted) {
+            EXPECT_FALSE(IngameFlow::isFinished);
+            EXPECT_NEAR(Pos().z, 20, 1.5) << "at the checkpoint";
+        }
+    }
+}
+
+TEST_F(AfterRun, TheExtraLifeIsOfferedOncePerRunAndOnlyWhenTheLivesRanOut) {
+    for (const Status s : {Status::road_out, Status::time, Status::check, Status::cancel}) {
+        Restart();
+        LoadHill(Hill{});
+        End(false, s);
+        EXPECT_FALSE(GameLifeBonus::Instance->IsShown()) << GameResults::StatusName(s);
+        EXPECT_TRUE(GameResults::Instance->IsShown()) << GameResults::StatusName(s);
+    }
+    Restart();
+    LoadHill(Hill{});
+    Hold("gems", 30);
+    Hold("lives", 0);
+    End(false, Status::fail);
+    ASSERT_TRUE(GameLifeBonus::Instance->IsShown());
+    EXPECT_FALSE(GameResults::Instance->IsShown());
+    GameLifeBonus::Instance->ShowGems();
+    EXPECT_EQ(Held("gems"), 20);
+    EXPECT_EQ(Held("lives"), 1);
+    EXPECT_FALSE(IngameFlow::isFinished);
+    const float z = Pos().z;
+    RunFor(1);
+    EXPECT_GT(Pos().z, z + 0.5f) << "the run rides on";
+
+    Hold("lives", 0);
+    End(false, Status::fail);
+    EXPECT_FALSE(GameLifeBonus::Instance->IsShown()) << "once per run";
+    EXPECT_TRUE(GameResults::Instance->IsShown());
+    EXPECT_EQ(Held("gems"), 20);
+}
+
+TEST_F(AfterRun, TheToggleWritesTheSettingAndRedrawsAtOnce) {
+    LoadHill(Hill{});
+    const struct {
+        void (*change)();
+        const char* key;
+        const char* box;
+    } cases[] = {{GamePause::ChangeSound, "snd", "checkboxSoundIngame"},
+                 {GamePause::ChangeMusic, "msc", "checkboxMusicIngame"},
+                 {GamePause::ChangeMSAA, "msaa", "checkboxMSAAIngame"}};
+    for (const auto& c : cases) {
+        const std::string before = Saving::getData(P::settings, c.key);
+        c.change();
+        const std::string after = Saving::getData(P::settings, c.key);
+        EXPECT_NE(after, before) << c.key;
+        auto* box = screens::Element(UIManager::inGamePause, c.box);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->FindChild("mark")->activeSelf(), after == "1") << c.key;
+        c.change();
+        EXPECT_EQ(Saving::getData(P::settings, c.key), before) << c.key;
+    }
+    // A context without the higher shader level: the quality stays and says so.
+    engine::platform::Screen::shaderLevel3 = false;
+    const std::string quality = Saving::getData(P::settings, "qlty");
+    GamePause::ChangeQuality();
+    EXPECT_EQ(Saving::getData(P::settings, "qlty"), quality);
+    EXPECT_TRUE(screens::IsActive(UIManager::inGamePause, "anim_qualChangeIngame"));
+    GamePause::UpdateToggles();
+    EXPECT_FALSE(screens::IsActive(UIManager::inGamePause, "but_msaaIngame"));
+    engine::platform::Screen::shaderLevel3 = true;
+    Saving::setData(P::settings, "qlty", "2");
+    GamePause::ChangeQuality();
+    EXPECT_EQ(Saving::getData(P::settings, "qlty"), "0") << "2 steps round to 0";
+}
+
+}  // namespace
+}  // namespace ride_test

@@ -7,6 +7,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/music_manager.h"
 #include "game/core/time_manager.h"
+#include "game/economy/achieve_manager.h"
 #include "game/economy/chests_manager.h"
 #include "game/flow/dont_destroy.h"
 #include "game/flow/flow_hooks.h"
@@ -16,6 +17,7 @@
 #include "game/flow/startup_scene.h"
 #include "game/flow/ui_manager.h"
 #include "game/level/game_info.h"
+#include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/level_ui.h"
 #include "game/level/restore_manager.h"
@@ -63,7 +65,14 @@ void WireSubsystems() {
         LevelUI::ResetRunGifts();
         GameInfo::UpdateInfo();
     };
-    FlowHooks::prepareLobby = [] { game::lobby::PrepareLobby(); };
+    FlowHooks::prepareLobby = [] {
+        game::lobby::PrepareLobby();
+        // The statistics' leaderboards first, then the achievements; both wait for a sign-in.
+        game::level::PlayerStat::ReportStatData();
+        game::economy::AchieveManager::UpdateAchievements();
+        game::economy::ChestsManager::PrepareChestData();
+        game::economy::ChestsManager::FinishTimers(game::core::TimeManager::OfflineTime());
+    };
     FlowHooks::applyQuality = [] {
         if (CameraManager::Instance) CameraManager::Instance->UpdateQuality();
     };

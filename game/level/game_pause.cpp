@@ -11,6 +11,7 @@
 #include "game/core/number_format.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
+#include "game/economy/achieve_manager.h"
 #include "game/flow/screen_child.h"
 #include "game/i18n/localization.h"
 #include "game/level/game_info.h"
@@ -179,6 +180,7 @@ void GamePause::Quit() {
     if (!paused_) return;
     // The run's gifts are not banked by leaving; what the record holds is kept.
     core::Saving::saveData(false);
+    economy::AchieveManager::SaveAchievementsStatus();
     engine::platform::App::Quit(0);
 }
 

@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core libstb-dev libglm-dev
   libsqlite3-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev clang-format-14
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev clang-format-14
   help2man appstream desktop-file-utils
 )
 

@@ -273,6 +273,7 @@ TEST_F(ServicesServerTest, TheLogNamesRequestsButNeverATokenOrARecord) {
     Save(token, kRecord);
     Call("GET", "/v1/save", token);
     Call("GET", "/v1/save", std::string(64, 'b'));
+    server_.reset();  // a request's line is written after its answer: wait for the workers
     EXPECT_TRUE(log.Contains("PUT /v1/save 200"));
     EXPECT_TRUE(log.Contains("GET /v1/save 401"));
     EXPECT_FALSE(log.Contains(token));

@@ -52,14 +52,17 @@ TEST_F(TravelGarageFlow, FromTheMapThroughTheCardAndTheGarageIntoTheLevelAndBack
         "tap but_animal\nwait 1\nexpect menuPlayerSkin\n"
         "tap but_equip\nwait 1\nexpect menuPlayerDetails\nexpect eq_0\n"
         "tap but_start\nwait 3\nexpect inGameLobby\nexpect but_back\ntap but_begin\nwait 1\n"
-        "expect LevelHud\nwait 100\n");
+        "expect LevelHud\nwait 100\n"
+        "# the results' Continue leads back to the map, the won level with its star\n"
+        "expect inGameResults\ntap but_continue\nwait 4\nexpect menuTravel_0\ndump\n");
     ASSERT_EQ(first.code, 0) << first.err;
     const auto before = Dumps(first.out);
-    ASSERT_EQ(before.size(), 1u) << first.out;
+    ASSERT_EQ(before.size(), 2u) << first.out;
     // A new map: the first level open, the second locked until the first has a star.
     EXPECT_TRUE(Has(before[0], R"({"name":"lvl_00","text":"1","interactable":true,)")) << before[0];
     EXPECT_TRUE(Has(before[0], R"({"name":"lvl_01","text":"","interactable":true,)")) << before[0];
     EXPECT_TRUE(Has(first.err, "Results:")) << first.err;
+    EXPECT_TRUE(Has(before[1], R"({"name":"lvl_01","text":"2 20<sprite=0>",)")) << before[1];
 
     const auto second = Lobby("wait 2\nexpect menuTravel_0\ndump\n");
     ASSERT_EQ(second.code, 0) << second.err;

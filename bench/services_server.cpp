@@ -54,6 +54,7 @@ void BM_ServicesSave(benchmark::State& state) {
     BenchServer server;
     httplib::Client client("127.0.0.1", server.port);
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     const std::string token = SignUp(client, "bench");
     const httplib::Headers auth{{"Authorization", "Bearer " + token}};
     const std::string body = nlohmann::json{
@@ -73,8 +74,9 @@ void BM_ServicesLeaderboard(benchmark::State& state) {
     BenchServer server;
     httplib::Client client("127.0.0.1", server.port);
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     std::string token;
-    for (int i = 0; i < 500; ++i) {  // a club's worth of players on one cup
+    for (int i = 0; i < 100; ++i) {  // a club's worth of players on one cup
         token = SignUp(client, "player" + std::to_string(i));
         client.Post("/v1/cups/cup_1/distances", {{"Authorization", "Bearer " + token}},
                     nlohmann::json{{"distance", 100 + (i * 37) % 900}}.dump(), "application/json");

@@ -112,6 +112,7 @@ Server::Server(Store& store, ServerOptions options)
       limiter_(options.requestsPerSecond, options.requestBurst),
       http_(std::make_unique<httplib::Server>()) {
     http_->set_payload_max_length(options_.maxBodyBytes);
+    http_->set_tcp_nodelay(true);  // small answers leave at once, not after a delayed ack
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         const bool tooLarge = res.status == 413;

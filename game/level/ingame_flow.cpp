@@ -5,6 +5,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/abilities/player_abil.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/analytics.h"
 #include "game/core/need.h"
 #include "game/core/record_values.h"
 #include "game/economy/lives_manager.h"
@@ -317,8 +318,8 @@ void IngameFlow::PlayerBreak(bool isCollision) {
         GameResults::SetResult(false, GameResults::ResultStatus::fail);
         PlayerBreakAction();
         if (!GameInfo::IsCup())
-            log::Info("analytics: GameFail scene_{}{} = {}", GameInfo::LvlNo() < 10 ? "0" : "",
-                      GameInfo::LvlNo(), GameInfo::Difficult());
+            core::Analytics::LogEvent("GameFail", fmt::format("scene_{:02}", GameInfo::LvlNo()),
+                                      int64_t{GameInfo::Difficult()});
     } else if (isCollision) {
         if (auto* p = core::Need<PlayerFlow>()) p->RestorePlayer();
     }

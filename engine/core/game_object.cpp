@@ -35,7 +35,9 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*t
 GameObject::~GameObject() {
     // Children first, then components; hooks have already run (Engine destroys in order).
     children_.clear();
+    lookups_.clear();
     components_.clear();
+    lookups_.clear();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -71,6 +73,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    lookups_.clear();
     components_.push_back(std::move(c));
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (b) Engine::Register(b);
@@ -189,6 +192,7 @@ void GameObject::RemoveComponent(Component* c) {
     if (b) Engine::Unregister(b);
     auto it =
         std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
+    lookups_.clear();
     if (it != components_.end()) components_.erase(it);
 }
 

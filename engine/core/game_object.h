@@ -3,17 +3,25 @@
 // and components. Objects own their children and components; scenes own their root objects.
 // Destroy marks an object and the engine deletes it at the end of the current pass, so
 // iteration is never disturbed. Queries over the hierarchy run depth-first, parent first.
+// GetComponent remembers what it found for each type until the object's components change:
+// the frame asks the same objects for the same components every frame.
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine::core {
 
 class Scene;
+
+// One address per component type, the key of GetComponent's memory.
+template <class T>
+inline constexpr char kComponentKey = 0;
 
 class GameObject : public Object {
   public:
@@ -48,9 +56,14 @@ class GameObject : public Object {
     }
     template <class T>
     T* GetComponent() const {
+        const void* key = &kComponentKey<std::remove_cv_t<T>>;
+        for (const auto& [k, found] : lookups_)
+            if (k == key) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.emplace_back(key, const_cast<std::remove_cv_t<T>*>(found));
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -130,6 +143,7 @@ class GameObject : public Object {
     Transform transform_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<std::pair<const void*, void*>> lookups_;  // type key, found (or null)
 };
 
 template <class T>

@@ -52,7 +52,12 @@ void UISystem::Refresh() {
 }
 
 void UISystem::Refresh(glm::vec2 screen) {
+    Layout(screen, true);
+}
+
+void UISystem::Layout(glm::vec2 screen, bool draw) {
     screen_ = screen;
+    drawing_ = draw;
     draw_.Clear();
     hits_.clear();
     for (Canvas* canvas : Canvas::RootCanvases())
@@ -77,7 +82,7 @@ void UISystem::Visit(core::GameObject& o, Context ctx, bool isRoot) {
     draw_.SetClip(ctx.clip);
     for (Graphic* g : o.GetComponents<Graphic>()) {
         if (!g->enabled()) continue;
-        g->Populate(draw_, ctx.rect, ctx.scale, glm::vec4(1, 1, 1, ctx.alpha));
+        if (drawing_) g->Populate(draw_, ctx.rect, ctx.scale, glm::vec4(1, 1, 1, ctx.alpha));
         if (g->raycastTarget && ctx.blocks) hits_.push_back({g, ctx.rect, ctx.clip});
     }
     if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled())
@@ -103,8 +108,11 @@ void UISystem::Animate() {
 }
 
 void UISystem::Render() {
-    Refresh();
-    if (platform::Screen::hasDisplay) Submit();
+    const bool display = platform::Screen::hasDisplay;
+    Layout(
+        {static_cast<float>(platform::Screen::width), static_cast<float>(platform::Screen::height)},
+        display);
+    if (display) Submit();
 }
 
 // The renderer clears its list once drawn: the two trade lists, so neither allocates again.

@@ -6,6 +6,8 @@
 // is the renderer's own type, in the same pixels and with the same textures, so nothing is
 // converted on the way.
 // Refresh does the layout and list building alone, for tests and tools without a display.
+// A frame without a display lays out and lists the pointer targets only: no text is shaped
+// and no quad built for a picture nobody sees.
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/ui_draw_list.h"
@@ -54,12 +56,14 @@ class UISystem : public core::System {
         bool blocks;
         std::optional<Rect> clip;
     };
+    void Layout(glm::vec2 screen, bool draw);
     void Visit(core::GameObject& o, Context ctx, bool isRoot);
     void Submit();
 
     render::UiDrawList draw_;
     std::vector<Hit> hits_;
     glm::vec2 screen_{0.0f};
+    bool drawing_ = true;
 };
 
 }  // namespace engine::ui

@@ -169,3 +169,27 @@ TEST(EulerAngles, RoundTripThroughQuaternions) {
 }
 
 }  // namespace
+
+namespace {
+
+class Marker : public Component {};
+class OtherMarker : public Component {};
+
+// GetComponent remembers its answers: one asked before a component came or after it went must
+// not keep answering with what was true then.
+TEST_F(Lifecycle, GetComponentFollowsComponentsAddedAndRemoved) {
+    GameObject* a = GameObject::Create("a");
+    EXPECT_EQ(a->GetComponent<Marker>(), nullptr);
+    auto* first = a->AddComponent<Marker>();
+    EXPECT_EQ(a->GetComponent<Marker>(), first);
+    EXPECT_EQ(a->GetComponent<OtherMarker>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Component>(), first);  // a base type finds the derived one
+    auto* other = a->AddComponent<OtherMarker>();
+    EXPECT_EQ(a->GetComponent<OtherMarker>(), other);
+    GameObject::Destroy(first);
+    RunFrames(1);  // removed at the end of the pass
+    EXPECT_EQ(a->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Component>(), other);
+}
+
+}  // namespace

@@ -17,6 +17,8 @@ namespace engine::platform {
 struct HttpRequest {
     std::string url;
     std::string method = "GET";
+    std::vector<std::string> headers;  // "Name: value" lines
+    std::string body;                  // sent when not empty
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 10000;
     size_t maxBodyBytes = 1 << 20;  // the rest of a longer body is dropped

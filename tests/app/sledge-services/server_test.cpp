@@ -1,6 +1,7 @@
 #include "app/sledge-services/server.h"
 #include "app/sledge-services/store.h"
 #include "engine/core/log.h"
+#include "tests/app/sledge-services/running_server.h"
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>
@@ -9,36 +10,12 @@
 
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 using nlohmann::json;
-using services::Server;
 using services::ServerOptions;
-using services::Store;
+using services_test::RunningServer;
 
 namespace {
-
-// A server over a fresh database, listening on a free local port for one test.
-class RunningServer {
-  public:
-    RunningServer(const std::filesystem::path& db, ServerOptions options)
-        : store_(db.string()), server_(store_, options) {
-        port_ = server_.BindToAnyPort("127.0.0.1");
-        thread_ = std::thread([this] { server_.Run(); });
-        while (!server_.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~RunningServer() {
-        server_.Stop();
-        thread_.join();
-    }
-    int port() const { return port_; }
-
-  private:
-    Store store_;
-    Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 struct Answer {
     int status = 0;

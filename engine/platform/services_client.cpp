@@ -1,0 +1,105 @@
+#include "engine/platform/services_client.h"
+
+#include "engine/core/log.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine::platform {
+namespace {
+
+using nlohmann::json;
+
+ServicesClient::Result Failed(long status, std::string why) {
+    core::log::Warn("services: {}", why);
+    return {false, status, std::move(why)};
+}
+
+// The answer's JSON object, or nothing when it is not one.
+std::optional<json> Object(const std::string& body) {
+    json parsed = json::parse(body, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+}  // namespace
+
+void ServicesClient::SetServer(std::string baseUrl) {
+    while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
+    base_ = std::move(baseUrl);
+}
+
+void ServicesClient::SetTimeouts(long connectMs, long totalMs) {
+    connectMs_ = connectMs;
+    totalMs_ = totalMs;
+}
+
+void ServicesClient::Call(const std::string& method, const std::string& path, std::string body,
+                          Handler done) {
+    if (!Online()) {
+        done(Failed(0, "offline: no server is set"), "");
+        return;
+    }
+    HttpRequest request;
+    request.url = base_ + path;
+    request.method = method;
+    request.connectTimeoutMs = connectMs_;
+    request.totalTimeoutMs = totalMs_;
+    request.body = std::move(body);
+    request.headers.push_back("Content-Type: application/json");
+    if (!account_.token.empty())
+        request.headers.push_back("Authorization: Bearer " + account_.token);
+    Http::Send(std::move(request), [method, path, done](const HttpResponse& r) {
+        if (!r.ok) return done(Failed(0, method + " " + path + ": " + r.error), "");
+        if (r.status < 200 || r.status >= 300) {
+            const auto error = Object(r.body);
+            const std::string code = error ? error->value("error", "") : "";
+            return done(Failed(r.status, method + " " + path + ": HTTP " +
+                                             std::to_string(r.status) + " " + code),
+                        "");
+        }
+        done({true, r.status, ""}, r.body);
+    });
+}
+
+void ServicesClient::SignUp(const std::string& name, std::function<void(const Result&)> done) {
+    account_ = {};
+    Call("POST", "/v1/players", json{{"name", name}}.dump(),
+         [this, done](const Result& result, const std::string& body) {
+             if (!result.ok) return done(result);
+             const auto answer = Object(body);
+             if (!answer || !(*answer)["id"].is_number_integer() ||
+                 !(*answer)["name"].is_string() || !(*answer)["token"].is_string())
+                 return done(Failed(result.status, "sign-up: the answer is not an account"));
+             account_ = {(*answer)["id"].get<int64_t>(), (*answer)["name"], (*answer)["token"]};
+             done(result);
+         });
+}
+
+void ServicesClient::LoadGame(
+    std::function<void(const Result&, const std::optional<CloudGame>&)> done) {
+    const int64_t player = account_.id;
+    Call("GET", "/v1/save", "", [player, done](const Result& result, const std::string& body) {
+        if (!result.ok) return done(result, std::nullopt);
+        const auto a = Object(body);
+        const bool shaped = a && (*a)["record"].is_string() && (*a)["description"].is_string() &&
+                            (*a)["played_seconds"].is_number_integer() &&
+                            (*a)["saved_at"].is_number_integer() &&
+                            (*a)["player"].is_number_integer();
+        if (!shaped) return done(Failed(result.status, "load: the answer is not a saved game"), {});
+        if ((*a)["player"].get<int64_t>() != player)
+            return done(Failed(result.status, "load: the saved game is another player's"), {});
+        done(result,
+             CloudGame{(*a)["record"], (*a)["description"], (*a)["played_seconds"].get<int64_t>(),
+                       (*a)["saved_at"].get<int64_t>()});
+    });
+}
+
+void ServicesClient::SaveGame(const CloudGame& game, std::function<void(const Result&)> done) {
+    const json body{{"record", game.record},
+                    {"description", game.description},
+                    {"played_seconds", game.playedSeconds}};
+    Call("PUT", "/v1/save", body.dump(-1, ' ', false, json::error_handler_t::replace),
+         [done](const Result& result, const std::string&) { done(result); });
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,56 @@
+#pragma once
+// The client of the game-services server: sign-up, the cloud saved game, achievements and
+// distances, over Http (workers, connect and total timeouts), answered on the main thread
+// through Http::Poll. With no server address it is offline and every call fails at once.
+// Every answer is untrusted: a transport fault, an error status, a body that is not the
+// expected JSON, or a saved game of another player all arrive as a failed Result, never as data.
+// A client outlives its requests (the game keeps one for its whole run).
+#include "engine/platform/http.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine::platform {
+
+class ServicesClient {
+  public:
+    struct Result {
+        bool ok = false;
+        long status = 0;    // the HTTP status, 0 when none arrived
+        std::string error;  // why not, when !ok
+    };
+    struct CloudGame {
+        std::string record;
+        std::string description;
+        int64_t playedSeconds = 0;
+        int64_t savedAt = 0;
+    };
+    struct Account {
+        int64_t id = 0;
+        std::string name;
+        std::string token;
+    };
+
+    void SetServer(std::string baseUrl);  // "http://host:port"; empty: offline
+    bool Online() const { return !base_.empty(); }
+    void SetAccount(Account account) { account_ = std::move(account); }
+    const Account& account() const { return account_; }
+    void SetTimeouts(long connectMs, long totalMs);
+
+    // On success the account (with its new token) is the client's.
+    void SignUp(const std::string& name, std::function<void(const Result&)> done);
+    void LoadGame(std::function<void(const Result&, const std::optional<CloudGame>&)> done);
+    void SaveGame(const CloudGame& game, std::function<void(const Result&)> done);
+
+  private:
+    using Handler = std::function<void(const Result&, const std::string& body)>;
+    void Call(const std::string& method, const std::string& path, std::string body, Handler done);
+    std::string base_;
+    Account account_;
+    long connectMs_ = 3000;
+    long totalMs_ = 10000;
+};
+
+}  // namespace engine::platform

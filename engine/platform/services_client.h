@@ -1,6 +1,6 @@
 #pragma once
-// The client of the game-services server: sign-up, the cloud saved game, achievements and
-// distances, over Http (workers, connect and total timeouts), answered on the main thread
+// The client of the game-services server: sign-up and the cloud saved game, over Http
+// (workers, connect and total timeouts), answered on the main thread
 // through Http::Poll. With no server address it is offline and every call fails at once.
 // Every answer is untrusted: a transport fault, an error status, a body that is not the
 // expected JSON, or a saved game of another player all arrive as a failed Result, never as data.

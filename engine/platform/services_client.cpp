@@ -21,6 +21,23 @@ std::optional<json> Object(const std::string& body) {
     return parsed;
 }
 
+// One leaderboard row, or nothing when it is not one.
+std::optional<ServicesClient::BoardEntry> Entry(const json& e) {
+    if (!e.is_object() || !e["rank"].is_number_integer() || !e["name"].is_string() ||
+        !e["value"].is_number())
+        return std::nullopt;
+    return ServicesClient::BoardEntry{e["rank"].get<int64_t>(), e["name"], e["value"]};
+}
+
+// Ids and cups travel in the path, so only their safe characters may.
+bool PathSafe(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    for (const char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void ServicesClient::SetServer(std::string baseUrl) {
@@ -100,6 +117,43 @@ void ServicesClient::SaveGame(const CloudGame& game, std::function<void(const Re
                     {"played_seconds", game.playedSeconds}};
     Call("PUT", "/v1/save", body.dump(-1, ' ', false, json::error_handler_t::replace),
          [done](const Result& result, const std::string&) { done(result); });
+}
+
+void ServicesClient::ReportAchievement(const std::string& id,
+                                       std::function<void(const Result&)> done) {
+    Call("POST", "/v1/achievements", json{{"id", id}}.dump(),
+         [done](const Result& result, const std::string&) { done(result); });
+}
+
+void ServicesClient::ReportDistance(const std::string& cup, double distance,
+                                    std::function<void(const Result&)> done) {
+    if (!PathSafe(cup)) return done(Failed(0, "distance: a cup id that cannot be sent"));
+    Call("POST", "/v1/cups/" + cup + "/distances", json{{"distance", distance}}.dump(),
+         [done](const Result& result, const std::string&) { done(result); });
+}
+
+void ServicesClient::Leaderboard(const std::string& cup, const std::string& by,
+                                 std::function<void(const Result&, const Board&)> done) {
+    if (!PathSafe(cup) || (by != "best" && by != "total"))
+        return done(Failed(0, "leaderboard: a cup or order that cannot be sent"), {});
+    Call("GET", "/v1/cups/" + cup + "/leaderboard?by=" + by, "",
+         [done](const Result& result, const std::string& body) {
+             if (!result.ok) return done(result, {});
+             const auto a = Object(body);
+             Board board;
+             bool shaped = a && (*a)["top"].is_array();
+             for (const json& e : shaped ? (*a)["top"] : json::array()) {
+                 const auto entry = Entry(e);
+                 shaped = shaped && entry;
+                 if (entry) board.top.push_back(*entry);
+             }
+             if (shaped && !(*a)["me"].is_null()) {
+                 board.mine = Entry((*a)["me"]);
+                 shaped = board.mine.has_value();
+             }
+             if (!shaped) return done(Failed(result.status, "leaderboard: not a leaderboard"), {});
+             done(result, board);
+         });
 }
 
 }  // namespace engine::platform

@@ -1,6 +1,7 @@
 #pragma once
-// The client of the game-services server: sign-up and the cloud saved game, over Http
-// (workers, connect and total timeouts), answered on the main thread
+// The client of the game-services server: sign-up, the cloud saved game, achievements and cup
+// distances with their leaderboards, over Http (workers, connect and total timeouts), answered
+// on the main thread
 // through Http::Poll. With no server address it is offline and every call fails at once.
 // Every answer is untrusted: a transport fault, an error status, a body that is not the
 // expected JSON, or a saved game of another player all arrive as a failed Result, never as data.
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::platform {
 
@@ -26,6 +28,15 @@ class ServicesClient {
         std::string description;
         int64_t playedSeconds = 0;
         int64_t savedAt = 0;
+    };
+    struct BoardEntry {
+        int64_t rank = 0;
+        std::string name;
+        double value = 0;
+    };
+    struct Board {
+        std::vector<BoardEntry> top;
+        std::optional<BoardEntry> mine;
     };
     struct Account {
         int64_t id = 0;
@@ -43,6 +54,13 @@ class ServicesClient {
     void SignUp(const std::string& name, std::function<void(const Result&)> done);
     void LoadGame(std::function<void(const Result&, const std::optional<CloudGame>&)> done);
     void SaveGame(const CloudGame& game, std::function<void(const Result&)> done);
+    // Result.status 201 the first time the player reports that achievement, 200 later.
+    void ReportAchievement(const std::string& id, std::function<void(const Result&)> done);
+    void ReportDistance(const std::string& cup, double distance,
+                        std::function<void(const Result&)> done);
+    // by: "best" or "total".
+    void Leaderboard(const std::string& cup, const std::string& by,
+                     std::function<void(const Result&, const Board&)> done);
 
   private:
     using Handler = std::function<void(const Result&, const std::string& body)>;

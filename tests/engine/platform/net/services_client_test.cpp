@@ -133,3 +133,31 @@ TEST_F(ServicesClientTest, AServerThatHangsTimesOut) {
     EXPECT_EQ(result.status, 0);
     EXPECT_FALSE(game);
 }
+
+TEST_F(ServicesClientTest, TwoPlayersSeeEachOtherOnACupLeaderboardAndAnAchievementCountsOnce) {
+    RunningServer server(folder_ / "services.db", {});
+    ServicesClient ann, bo;
+    const std::pair<ServicesClient*, const char*> players[] = {{&ann, "Ann"}, {&bo, "Bo"}};
+    for (const auto& [client, name] : players) {
+        client->SetServer(server.Url());
+        ASSERT_TRUE(Wait([&](auto done) { client->SignUp(name, done); }).ok) << name;
+    }
+    ASSERT_TRUE(Wait([&](auto done) { ann.ReportDistance("cup_1", 700, done); }).ok);
+    ASSERT_TRUE(Wait([&](auto done) { bo.ReportDistance("cup_1", 900, done); }).ok);
+    EXPECT_FALSE(Wait([&](auto done) { bo.ReportDistance("../players", 1, done); }).ok);
+
+    std::optional<ServicesClient::Board> board;
+    ann.Leaderboard("cup_1", "best", [&](const auto& r, const auto& b) {
+        EXPECT_TRUE(r.ok) << r.error;
+        board = b;
+    });
+    ASSERT_TRUE(PollUntil([&] { return board.has_value(); }));
+    ASSERT_EQ(board->top.size(), 2u);
+    EXPECT_EQ(board->top[0].name, "Bo");
+    EXPECT_EQ(board->top[1].name, "Ann");
+    ASSERT_TRUE(board->mine);
+    EXPECT_EQ(board->mine->rank, 2);
+
+    EXPECT_EQ(Wait([&](auto done) { ann.ReportAchievement("first_cup", done); }).status, 201);
+    EXPECT_EQ(Wait([&](auto done) { ann.ReportAchievement("first_cup", done); }).status, 200);
+}

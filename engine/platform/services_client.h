@@ -1,8 +1,8 @@
 #pragma once
 // The client of the game-services server: sign-up, the cloud saved game, achievements and cup
 // distances with their leaderboards, over Http (workers, connect and total timeouts), answered
-// on the main thread
-// through Http::Poll. With no server address it is offline and every call fails at once.
+// on the main thread through Http::Poll. With no server address it is offline and every call
+// fails at once.
 // Every answer is untrusted: a transport fault, an error status, a body that is not the
 // expected JSON, or a saved game of another player all arrive as a failed Result, never as data.
 // A client outlives its requests (the game keeps one for its whole run).

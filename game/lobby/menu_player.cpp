@@ -65,7 +65,7 @@ void FitTabToTallScreen(UIManager::id screen) {
         rt->anchoredPosition = {0, y};
     };
     place("panel", 280);
-    place("slots", 150);
+    if (screen == UIManager::menuPlayerDetails) place("slots", 150);  // only the gadgets have slots
 }
 
 // On a phone held upright the frame, its counters and the pop-ups take the phone's canvas; the

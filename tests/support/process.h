@@ -20,4 +20,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
 // A fresh empty folder for one test, removed by the caller.
 std::filesystem::path FreshFolder(const std::string& name);
 
+// The screen driver's dumps in a program's output, one JSON line each, in order.
+std::vector<std::string> ScreenDumps(const std::string& out);
+
+bool Contains(const std::string& text, const std::string& part);
+
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+using testing_support::Contains;
 using testing_support::FreshFolder;
 using testing_support::RunProcess;
 namespace fs = std::filesystem;
@@ -31,22 +32,18 @@ class LobbyFlow : public ::testing::Test {
     fs::path dir;
 };
 
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // Guards against a finished training that still sends the player to the training, and a
 // start-up that cannot find the lobby scene.
 TEST_F(LobbyFlow, AFirstStartRidesTheTrainingAndTheNextStartOpensTheLobby) {
     const auto training = Play({"--autoplay", "--json"}, "");
     ASSERT_EQ(training.code, 0) << training.err;
-    EXPECT_TRUE(Has(training.out, R"("success": true)")) << training.out;
+    EXPECT_TRUE(Contains(training.out, R"("success": true)")) << training.out;
 
     const auto lobby = Play({},
                             "wait 3\nexpect menu\nexpect menuInfo\nexpect menuTravel_0\n"
                             "expect but_garage\nexpect but_mode\n");
     EXPECT_EQ(lobby.code, 0) << lobby.err;
-    EXPECT_FALSE(Has(lobby.err, "lvl_training")) << lobby.err;
+    EXPECT_FALSE(Contains(lobby.err, "lvl_training")) << lobby.err;
 }
 
 // Guards against a level from the lobby that starts riding before the player chose, a pre-run
@@ -79,8 +76,8 @@ TEST_F(LobbyFlow, ThePreRunScreenAnswersTheKeys) {
              toLevel(false) + "key Down\nkey Down\nkey Down\nkey Enter\nwait 1\ndump\n");
     ASSERT_EQ(start.code, 0) << start.err;
     const auto dump = start.out.substr(start.out.rfind("{\"screen\""));
-    EXPECT_FALSE(Has(dump, "inGameLobby")) << dump;
-    EXPECT_TRUE(Has(dump, "LevelHud")) << dump;
+    EXPECT_FALSE(Contains(dump, "inGameLobby")) << dump;
+    EXPECT_TRUE(Contains(dump, "LevelHud")) << dump;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+using testing_support::Contains;
 using testing_support::FreshFolder;
 using testing_support::RunProcess;
+using testing_support::ScreenDumps;
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,18 +31,6 @@ class TravelGarageFlow : public ::testing::Test {
     fs::path dir;
 };
 
-std::vector<std::string> Dumps(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("{\"screen\"")) lines.push_back(line);
-    return lines;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 TEST_F(TravelGarageFlow, FromTheMapThroughTheCardAndTheGarageIntoTheLevelAndBackToTheMap) {
     const auto first = Lobby(
         "wait 2\nexpect menuTravel_0\ndump\n"
@@ -56,19 +46,21 @@ TEST_F(TravelGarageFlow, FromTheMapThroughTheCardAndTheGarageIntoTheLevelAndBack
         "# the results' Continue leads back to the map, the won level with its star\n"
         "expect inGameResults\ntap but_continue\nwait 4\nexpect menuTravel_0\ndump\n");
     ASSERT_EQ(first.code, 0) << first.err;
-    const auto before = Dumps(first.out);
+    const auto before = ScreenDumps(first.out);
     ASSERT_EQ(before.size(), 2u) << first.out;
     // A new map: the first level open, the second locked until the first has a star.
-    EXPECT_TRUE(Has(before[0], R"({"name":"lvl_00","text":"1","interactable":true,)")) << before[0];
-    EXPECT_TRUE(Has(before[0], R"({"name":"lvl_01","text":"","interactable":true,)")) << before[0];
-    EXPECT_TRUE(Has(first.err, "Results:")) << first.err;
-    EXPECT_TRUE(Has(before[1], R"({"name":"lvl_01","text":"2 20<sprite=0>",)")) << before[1];
+    EXPECT_TRUE(Contains(before[0], R"({"name":"lvl_00","text":"1","interactable":true,)"))
+        << before[0];
+    EXPECT_TRUE(Contains(before[0], R"({"name":"lvl_01","text":"","interactable":true,)"))
+        << before[0];
+    EXPECT_TRUE(Contains(first.err, "Results:")) << first.err;
+    EXPECT_TRUE(Contains(before[1], R"({"name":"lvl_01","text":"2 20<sprite=0>",)")) << before[1];
 
     const auto second = Lobby("wait 2\nexpect menuTravel_0\ndump\n");
     ASSERT_EQ(second.code, 0) << second.err;
-    const auto after = Dumps(second.out);
+    const auto after = ScreenDumps(second.out);
     ASSERT_EQ(after.size(), 1u) << second.out;
-    EXPECT_TRUE(Has(after[0], R"({"name":"lvl_01","text":"2 20<sprite=0>",)")) << after[0];
+    EXPECT_TRUE(Contains(after[0], R"({"name":"lvl_01","text":"2 20<sprite=0>",)")) << after[0];
 }
 
 TEST_F(TravelGarageFlow, EscapeClosesTheCardTheBackButtonLeavesTheGarageAndANewDetailIsToldOnce) {
@@ -80,10 +72,10 @@ TEST_F(TravelGarageFlow, EscapeClosesTheCardTheBackButtonLeavesTheGarageAndANewD
         "# the spring was announced on the first visit, and only then\n"
         "tap but_garage\nwait 1\nexpect menuPlayer\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto dumps = Dumps(r.out);
+    const auto dumps = ScreenDumps(r.out);
     ASSERT_EQ(dumps.size(), 1u) << r.out;
-    EXPECT_FALSE(Has(dumps[0], "menuPlayerDetailsInfo")) << dumps[0];
-    EXPECT_TRUE(Has(dumps[0], R"({"name":"eq_0","text":"Lv 0 3/3","interactable":true,)"))
+    EXPECT_FALSE(Contains(dumps[0], "menuPlayerDetailsInfo")) << dumps[0];
+    EXPECT_TRUE(Contains(dumps[0], R"({"name":"eq_0","text":"Lv 0 3/3","interactable":true,)"))
         << dumps[0];
 }
 
@@ -95,13 +87,13 @@ TEST_F(TravelGarageFlow, ThePageArrowsStopAtBothEnds) {
     script += "expect menuTravel_13\nexpect menuTravelLocked\ndump\n";
     const auto r = Lobby(script);
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto dumps = Dumps(r.out);
+    const auto dumps = ScreenDumps(r.out);
     ASSERT_EQ(dumps.size(), 2u) << r.out;
-    EXPECT_TRUE(Has(dumps[0], R"({"name":"but_previous","text":"◀","interactable":false,)"));
-    EXPECT_TRUE(Has(dumps[0], R"({"name":"but_next","text":"▶","interactable":true,)"));
-    EXPECT_TRUE(Has(dumps[1], R"({"name":"but_previous","text":"◀","interactable":true,)"));
-    EXPECT_TRUE(Has(dumps[1], R"({"name":"but_next","text":"▶","interactable":false,)"));
-    EXPECT_TRUE(Has(dumps[1], R"({"name":"lvl_99",)")) << dumps[1];
+    EXPECT_TRUE(Contains(dumps[0], R"({"name":"but_previous","text":"◀","interactable":false,)"));
+    EXPECT_TRUE(Contains(dumps[0], R"({"name":"but_next","text":"▶","interactable":true,)"));
+    EXPECT_TRUE(Contains(dumps[1], R"({"name":"but_previous","text":"◀","interactable":true,)"));
+    EXPECT_TRUE(Contains(dumps[1], R"({"name":"but_next","text":"▶","interactable":false,)"));
+    EXPECT_TRUE(Contains(dumps[1], R"({"name":"lvl_99",)")) << dumps[1];
 }
 
 // Without a pointer: the arrows move to a button a tap could reach, Enter presses it.
@@ -121,7 +113,7 @@ TEST_F(TravelGarageFlow, BrowsingToALockedSledgeStopsTheStartUntilTheOwnedOneIsB
         "wait 2\ntap but_garage\nwait 1\ntap but_ok\nwait 0.5\ntap but_sledge\nwait 1\ndump\n"
         "tap but_right\nwait 0.5\ndump\ntap but_left\nwait 0.5\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto dumps = Dumps(r.out);
+    const auto dumps = ScreenDumps(r.out);
     ASSERT_EQ(dumps.size(), 3u) << r.out;
     struct Case {
         const char* button;

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+using testing_support::Contains;
 using testing_support::FreshFolder;
 using testing_support::RunProcess;
+using testing_support::ScreenDumps;
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,32 +35,19 @@ class UiScript : public ::testing::Test {
     fs::path dir;
 };
 
-// The JSON lines the script printed, in order.
-std::vector<std::string> Dumps(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("{\"screen\"")) lines.push_back(line);
-    return lines;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 TEST_F(UiScript, EscapePausesAndTheResumeButtonRidesOn) {
     const auto r = Ride(
         "# wait out the start, pause, look, resume\n"
         "wait 4\nkey Escape\nwait 0.5\nexpect inGamePause\nexpect but_restart\ndump\n"
         "tap but_resume\nwait 0.5\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto dumps = Dumps(r.out);
+    const auto dumps = ScreenDumps(r.out);
     ASSERT_EQ(dumps.size(), 2u) << r.out;
-    EXPECT_TRUE(Has(dumps[0], R"({"name":"but_resume","text":"Resume","interactable":true,)"
-                              R"("pressable":true)"))
+    EXPECT_TRUE(Contains(dumps[0], R"({"name":"but_resume","text":"Resume","interactable":true,)"
+                                   R"("pressable":true)"))
         << dumps[0];
-    EXPECT_FALSE(Has(dumps[1], "inGamePause")) << dumps[1];
-    EXPECT_TRUE(Has(dumps[1], "\"pauseButton\"")) << dumps[1];
+    EXPECT_FALSE(Contains(dumps[1], "inGamePause")) << dumps[1];
+    EXPECT_TRUE(Contains(dumps[1], "\"pauseButton\"")) << dumps[1];
 }
 
 // Without steering the sledge leaves the track; the results wait for a key to ride again.
@@ -66,10 +55,10 @@ TEST_F(UiScript, TheResultsShowUntilEnterRidesAgain) {
     const auto r = Ride("wait 30\nexpect inGameResults\nexpect but_restart\nkey Enter\nwait 3\n",
                         {"--dump-ui"});
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto dumps = Dumps(r.out);
+    const auto dumps = ScreenDumps(r.out);
     ASSERT_EQ(dumps.size(), 1u) << r.out;  // --dump-ui, after the last frame
-    EXPECT_TRUE(Has(dumps[0], "\"LevelHud\"")) << dumps[0];
-    EXPECT_FALSE(Has(dumps[0], "inGameResults")) << dumps[0];
+    EXPECT_TRUE(Contains(dumps[0], "\"LevelHud\"")) << dumps[0];
+    EXPECT_FALSE(Contains(dumps[0], "inGameResults")) << dumps[0];
 }
 
 TEST_F(UiScript, AScriptThatDoesNotGetItsWayFailsAndSaysWhy) {
@@ -92,12 +81,12 @@ TEST_F(UiScript, AScriptThatDoesNotGetItsWayFailsAndSaysWhy) {
     for (const Case& c : cases) {
         const auto r = Ride(c.script, c.more);
         EXPECT_EQ(r.code, c.code) << c.script << r.err;
-        EXPECT_TRUE(Has(r.err, c.says)) << c.script << r.err;
+        EXPECT_TRUE(Contains(r.err, c.says)) << c.script << r.err;
     }
     EXPECT_FALSE(fs::exists("x.png"));
     const auto missing = RunProcess({SLEDGE_BIN, "--headless", "--ui-script", "/no/such/script"});
     EXPECT_EQ(missing.code, 1);
-    EXPECT_TRUE(Has(missing.err, "the script cannot be read")) << missing.err;
+    EXPECT_TRUE(Contains(missing.err, "the script cannot be read")) << missing.err;
 }
 
 }  // namespace

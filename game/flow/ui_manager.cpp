@@ -13,6 +13,8 @@
 #include "game/flow/ui_animation.h"
 #include "game/i18n/lang_text.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 
 namespace game::flow {
@@ -130,6 +132,13 @@ GameObject* UIManager::CreateRoot() {
     // "safeArea": {} keeps that element inside the device's safe area.
     ui::ScreenLayout::RegisterComponent("safeArea", [](GameObject& o, const nlohmann::json&) {
         if (!o.GetComponent<SafeArea>()) o.AddComponent<SafeArea>();
+        return std::string();
+    });
+    // "lang": true makes the element's text a string-table key, shown in the player's language.
+    ui::ScreenLayout::RegisterComponent("lang", [](GameObject& o, const nlohmann::json& v) {
+        if (!v.is_boolean()) return std::string("expected true or false");
+        if (!o.GetComponent<ui::Text>()) return std::string("only a text can carry a key");
+        if (v.get<bool>() && !o.GetComponent<i18n::LangText>()) o.AddComponent<i18n::LangText>();
         return std::string();
     });
     engine::anim::Animator::Install();  // panels animate even where nothing else does

@@ -12,6 +12,12 @@ void LangText::Bind() const {
     if (auto* t = self.text.get()) text_lang = t->text();
 }
 
+void LangText::Awake() {
+    Bind();
+    Localization::RegisterText(this);
+    if (Localization::HasString(text_lang)) ShowText(Localization::GetString(text_lang));
+}
+
 const std::string& LangText::Text() const {
     Bind();
     static const std::string kEmpty;

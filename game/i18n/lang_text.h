@@ -1,6 +1,7 @@
 #pragma once
 // LangText: a screen text that carries a string-table key instead of a text. Its key is the
-// text the element was authored with; Localization relabels it when the language changes.
+// text the element was authored with; it shows the key's text once it is created (a text that is
+// no key stays as authored) and Localization relabels it whenever the language changes.
 // Setting TextLang shows the key's text; setting Text shows a plain text, and an empty one
 // clears the key too, so a later language change leaves the element empty.
 #include "engine/core/component.h"
@@ -22,7 +23,7 @@ class LangText : public engine::core::Behaviour, public LocalizedText {
     void SetTextLang(const std::string& key);
     void ShowText(const std::string& value) override;
 
-    void Awake() override { Bind(); }
+    void Awake() override;
 
   protected:
     // Finds the text element and takes its authored text as the key, once. Localization may

@@ -40,8 +40,7 @@ bool Url::IsSafe(const std::string& url) {
     const size_t rest = url.starts_with("https://") ? 8 : 7;
     if (url.size() <= rest) return false;
     for (unsigned char c : url)
-        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '\'' || c == '`' || c == '\\')
-            return false;
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '\'' || c == '`' || c == '\\') return false;
     return true;
 }
 

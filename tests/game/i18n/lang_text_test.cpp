@@ -1,12 +1,12 @@
 // Screen texts that carry a key: marked in a screen file, they show the player's language at
 // once and follow every change of it; a text that is no key, or a label given a plain text,
 // is left alone.
+#include "game/i18n/lang_text.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/text.h"
 #include "game/core/saving.h"
 #include "game/flow/screen_child.h"
 #include "game/flow/ui_manager.h"
-#include "game/i18n/lang_text.h"
 #include "game/i18n/localization.h"
 #include "tests/support/engine_test.h"
 
@@ -58,8 +58,7 @@ TEST_F(LangTextTest, MarkedScreenTextsFollowTheLanguage) {
 
 // Guards against a marker on an element with no text, which would key nothing.
 TEST_F(LangTextTest, TheMarkerNeedsAText) {
-    const auto layout =
-        engine::ui::ScreenLayout::Parse(R"({"name": "s", "lang": true})", "test");
+    const auto layout = engine::ui::ScreenLayout::Parse(R"({"name": "s", "lang": true})", "test");
     EXPECT_FALSE(layout.root);
     EXPECT_NE(layout.error.find("lang"), std::string::npos) << layout.error;
 }

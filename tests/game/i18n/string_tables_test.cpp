@@ -25,8 +25,8 @@ const char* const kLanguages[] = {"English", "Russian", "French",    "German",
 // Words a native speaker writes exactly as in English.
 const std::map<std::string, std::set<std::string>> kSameWords = {
     {"French", {"Normal", "Gadgets", "Animal", "Pause", "Distance", "Menu", "Total", "Garage"}},
-    {"German", {"offline", "Level", "Normal", "Lv", "Magnet", "Training", "Pause", "Status",
-                "Garage"}},
+    {"German",
+     {"offline", "Level", "Normal", "Lv", "Magnet", "Training", "Pause", "Status", "Garage"}},
     {"Italian", {"offline", "Checkpoint!", "Menu", "Garage"}},
     {"Spanish", {"Normal", "Animal", "Control:", "Total"}},
     {"Portuguese", {"Normal", "Animal", "Menu", "Total"}},
@@ -171,11 +171,9 @@ std::vector<Use> KeysInCode() {
 }
 
 // A screen element marked "lang" shows the table's text of its authored text.
-void KeysInElement(const nlohmann::json& element, const std::string& file,
-                   std::vector<Use>& uses) {
+void KeysInElement(const nlohmann::json& element, const std::string& file, std::vector<Use>& uses) {
     if (element.contains("lang") && element.contains("text"))
-        uses.push_back(
-            {element["text"].value("text", ""), file + " " + element.value("name", "")});
+        uses.push_back({element["text"].value("text", ""), file + " " + element.value("name", "")});
     if (element.contains("children"))
         for (const auto& child : element["children"]) KeysInElement(child, file, uses);
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/game_services.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine::platform {
 
@@ -13,6 +14,12 @@ class Offline final : public GameServices {
     }
     void ReportScore(const std::string&, int64_t, Done done) override {
         if (done) done(false);
+    }
+    void ShowLeaderboard(const std::string& board) override {
+        core::log::Info("Game services are off: no leaderboard {} to show", board);
+    }
+    void ShowAchievements() override {
+        core::log::Info("Game services are off: no achievements to show");
     }
 };
 

@@ -17,6 +17,9 @@ class GameServices {
     virtual bool IsSignedIn() const = 0;
     virtual void UnlockAchievement(const std::string& id, Done done) = 0;
     virtual void ReportScore(const std::string& board, int64_t score, Done done) = 0;
+    // The services' own screens over the game; offline they log that the services are off.
+    virtual void ShowLeaderboard(const std::string& board) = 0;
+    virtual void ShowAchievements() = 0;
 
     static GameServices& Current();
     // The back end to use from now on; null brings the offline one back. The caller keeps it.

@@ -13,6 +13,7 @@
 #include "game/economy/chests_manager.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/lives_manager.h"
+#include "game/level/cup_stat.h"
 #include "game/level/game_info.h"
 #include "game/level/ingame_flow.h"
 
@@ -141,54 +142,30 @@ void GameResults::PrepareResults(bool isTraining) {
                             reward.livesBonus, reward.stars, reward.chest);
 }
 
-namespace {
-bool Digits(std::string_view s) {
-    return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == s.npos;
-}
-
-void ReportCupBoard(const std::string& cup, int flag, int64_t value) {
-    const std::string board = fmt::format("cup_{}_{}", flag == 0 ? "best" : "total", cup);
-    engine::platform::GameServices::Current().ReportScore(
-        board, value, [cup, flag](bool confirmed) {
-            if (!confirmed) return;
-            std::string stat = Saving::getData(P::cupStat, cup);
-            if (stat.size() < 3) return;
-            stat[flag] = '1';
-            Saving::setData(P::cupStat, cup, stat);
-        });
-}
-}  // namespace
-
 CupRecord GameResults::RecordCupDistance(int distance) {
     const std::string cup = core::IngameRecord::Cup();
     CupRecord out;
     out.cup = cup;
-    if (!Saving::hasData(P::cupStat, cup)) {
-        engine::core::log::Error("Record cupStat has no cup {}: the distance is not kept", cup);
+    std::optional<CupStat> stat = CupStat::Read(cup);
+    if (!stat) {
+        engine::core::log::Error("The distance of cup {} is not kept", cup);
         return out;
     }
-    const std::string stat = Saving::getData(P::cupStat, cup);
-    const size_t c1 = stat.find(','), c2 = c1 == stat.npos ? c1 : stat.find(',', c1 + 1);
-    const std::string_view sv(stat);
-    if (c1 != 3 || c2 == stat.npos || !Digits(sv.substr(c1 + 1, c2 - c1 - 1)) ||
-        !Digits(sv.substr(c2 + 1)) || stat.find_first_not_of("01") < 3) {
-        engine::core::log::Error(
-            "Record cupStat.{} holds '{}', not flags,best,total: kept as it is", cup, stat);
-        return out;
-    }
-    out.best = core::intParse::ParseFast(sv.substr(c1 + 1, c2 - c1 - 1));
-    out.total = core::intParse::ParseFast(sv.substr(c2 + 1));
-    const char firstFlag = stat[0];
+    out.best = stat->best;
+    out.total = stat->total;
+    const char firstFlag = stat->flags[CupStat::bestFlag];
     if (out.best < distance) {
         out.best = distance;
         out.isBest = true;
     }
     out.total = static_cast<int>(std::min<int64_t>(int64_t(out.total) + std::max(0, distance),
                                                    std::numeric_limits<int32_t>::max()));
-    const std::string flags = out.isBest ? "001" : std::string{firstFlag, '0', '1'};
-    Saving::setData(P::cupStat, cup, fmt::format("{},{},{}", flags, out.best, out.total));
-    if (out.isBest || firstFlag == '0') ReportCupBoard(cup, 0, out.best);
-    ReportCupBoard(cup, 1, out.total);
+    stat->flags = out.isBest ? "001" : std::string{firstFlag, '0', '1'};
+    stat->best = out.best;
+    stat->total = out.total;
+    stat->Write(cup);
+    if (out.isBest || firstFlag == '0') CupStat::Report(cup, CupStat::bestFlag, out.best);
+    CupStat::Report(cup, CupStat::totalFlag, out.total);
     return out;
 }
 

@@ -1,6 +1,5 @@
 #include "game/lobby/icon_info.h"
 
-#include "engine/anim/anim_library.h"
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/ui/button.h"
@@ -29,23 +28,13 @@ GameObject* Find(const std::string& name) {
     return root ? root->gameObject().FindChild(name) : nullptr;
 }
 
-// The element's own animator with that controller, added on first use.
-engine::anim::Animator* Animated(GameObject& o, const char* controller) {
-    auto* anim = o.GetComponent<engine::anim::Animator>();
-    if (anim) return anim;
-    anim = o.AddComponent<engine::anim::Animator>();
-    anim->updateMode = engine::anim::AnimatorUpdateMode::UnscaledTime;
-    anim->SetController(engine::anim::AnimLibrary::Controller(controller));
-    return anim;
-}
-
 IconInfo::Badge FindBadge(const std::string& name) {
     IconInfo::Badge b;
     GameObject* o = Find(name);
     if (!o) return b;
     b.button = o->GetComponent<engine::ui::Button>();
     if (auto* button = b.button.get()) button->SetInteractable(false);  // as it looks until set
-    b.anim = Animated(*o, "badge");
+    b.anim = ElementAnimator(*o, "badge");
     b.text = o->GetComponentInChildren<engine::ui::Text>(true);
     o->SetActive(true);  // the animation shows or hides it from now on
     return b;
@@ -53,7 +42,7 @@ IconInfo::Badge FindBadge(const std::string& name) {
 
 // A bubble's animator rests once the bubble has faded (AnimControl).
 engine::anim::Animator* Bubbling(GameObject& o) {
-    auto* anim = Animated(o, "bubble");
+    auto* anim = ElementAnimator(o, "bubble");
     if (!o.GetComponent<AnimControl>()) o.AddComponent<AnimControl>();
     return anim;
 }

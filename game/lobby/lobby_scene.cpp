@@ -13,11 +13,13 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/event_system.h"
+#include "game/lobby/cups_and_missions.h"
 #include "game/lobby/game_lobby.h"
 #include "game/lobby/icon_info.h"
 #include "game/lobby/lobby_art.h"
 #include "game/lobby/map_and_garage.h"
 #include "game/lobby/menu.h"
+#include "game/lobby/menu_cups.h"
 #include "game/player/camera_manager.h"
 #include "game/player/player_skin.h"
 
@@ -250,6 +252,7 @@ void BuildLobby(Scene& scene, std::any&) {
     lobby->AddComponent<Menu>();
     lobby->AddComponent<IconInfo>();
     AddMapAndGarage(*lobby);
+    AddCupsAndMissions(*lobby);
 }
 
 }  // namespace
@@ -257,6 +260,7 @@ void BuildLobby(Scene& scene, std::any&) {
 void RegisterLobbyScene() {
     RegisterLobbyArt();
     InstallPreRunScreen();
+    InstallCupsInLevels();
     SceneManager::Register("menu_scene", {nullptr, BuildLobby});
 }
 

@@ -11,6 +11,7 @@
 #include "game/i18n/lang_text.h"
 #include "game/lobby/counters.h"
 #include "game/lobby/lobby_art.h"
+#include "game/lobby/menu_cups.h"
 #include "game/lobby/screen_bindings.h"
 #include "game/player/camera_manager.h"
 
@@ -34,6 +35,15 @@ engine::core::OnReset g_reset([] {
 
 MenuScreen* Travel() {
     return Menu::Screen(MenuScreen::Kind::travel);
+}
+
+void ShowCups(bool show) {
+    if (MenuCups* cups = MenuCups::Instance)
+        show ? cups->Show() : cups->Hide();
+    else if (show)
+        UIManager::ShowUI(UIManager::menuCups_0);
+    else
+        UIManager::HideUI(UIManager::menuCups_0);
 }
 
 // On a phone held upright the map's chest row takes the bottom edge: the two buttons stand
@@ -94,9 +104,6 @@ void Menu::Bind() {
     FitToTallScreen(UIManager::menuInfo);
     RaiseOnTallScreen();
     Localize(UIManager::menu, "garageLabel", "garage");
-    FitToTallScreen(UIManager::menuCups_0);
-    Localize(UIManager::menuCups_0, "title", "Endless");
-    Localize(UIManager::menuCups_0, "cupText", "cupsInfo");
     if (engine::core::GameObject* info = ScreenPanel(UIManager::menuInfo)) {
         ScreenCounter<GiftsUI>(info, "giftsCounter");
         ScreenCounter<GemsUI>(info, "gemsCounter");
@@ -121,7 +128,7 @@ void Menu::ShowMenu() {
     MenuScreen* travel = Travel();
     if (travel) travel->Show();
     if (CupsShown())
-        UIManager::ShowUI(UIManager::menuCups_0);
+        ShowCups(true);
     else if (travel)
         travel->ShowLevels();
     UpdateButtonMode();
@@ -133,7 +140,7 @@ void Menu::HideMenu() {
     MenuScreen* travel = Travel();
     if (travel) travel->Hide();
     if (CupsShown())
-        UIManager::HideUI(UIManager::menuCups_0);
+        ShowCups(false);
     else if (travel)
         travel->HideLevels();
 }
@@ -145,11 +152,11 @@ void Menu::ChangeMode() {
     if (CupsShown()) {
         Saving::setData(Saving::Player::info, "menu", "0");
         if (travel) travel->ShowLevels();
-        UIManager::HideUI(UIManager::menuCups_0);
+        ShowCups(false);
     } else {
         Saving::setData(Saving::Player::info, "menu", "1");
         if (travel) travel->HideLevels();
-        UIManager::ShowUI(UIManager::menuCups_0);
+        ShowCups(true);
     }
     UpdateButtonMode();
 }

@@ -11,6 +11,7 @@
 //  - shows the travel map with the main screen (Show, then ShowLevels unless the cups are up)
 //    and hides it with it (Hide, then HideLevels); the mode button turns only the map's page
 //    (ShowLevels, HideLevels) and leaves its frame;
+//  - shows and hides the cups screen through MenuCups (without one, the bare panel);
 //  - opens the garage with Menu::OpenGarage (the main screen goes, the garage's Show runs); the
 //    garage's own way back is Menu::Instance->ShowMenu().
 // A sub-screen that opens another (the level card opening the garage) hides the main screen

@@ -32,16 +32,6 @@ engine::core::OnReset g_reset([] { MenuTravelLevel::Instance = nullptr; });
 
 constexpr const char* kContinue = "Continue";
 
-template <class T>
-T* Element(UIManager::id screen, const std::string& name) {
-    GameObject* panel = ScreenPanel(screen);
-    return panel ? flow::ChildComponent<T>(*panel, name) : nullptr;
-}
-
-void SetText(UIManager::id screen, const std::string& name, const std::string& text) {
-    if (auto* t = Element<ui::Text>(screen, name)) t->SetText(text);
-}
-
 void EventSystem(bool on) {
     if (auto* control = player::ControlManager::Instance) control->EventSystem(on);
 }
@@ -94,14 +84,14 @@ void MenuTravelLevel::Show(bool isBack) {
     UIManager::ShowUI(UIManager::menuTravelLevel);
     UpdateLevelData();
     const auto screen = UIManager::menuTravelLevel;
-    SetText(
+    SetScreenText(
         screen, "lvlName",
         Localization::GetString("Level") + " " + core::NumberFormat::GetDouble(LevelSelected + 1));
     if (auto* picture = LvlSprite::Of(screen, "levelImage")) picture->SetImage(LevelID);
-    if (auto* img = Element<ui::Image>(screen, "typeImage"))
+    if (auto* img = ScreenElement<ui::Image>(screen, "typeImage"))
         img->sprite = level::GameInfo::GetSprGameType(Type);
-    SetText(screen, "typeName", Localization::GetString("infoType" + std::to_string(Type)));
-    SetText(screen, "chooseText", Localization::GetString("chooseDifficulty"));
+    SetScreenText(screen, "typeName", Localization::GetString("infoType" + std::to_string(Type)));
+    SetScreenText(screen, "chooseText", Localization::GetString("chooseDifficulty"));
     for (int d = 1; d <= 3; ++d)
         if (GameObject* panel = ScreenPanel(screen))
             if (GameObject* b = flow::Child(*panel, "but_diff" + std::to_string(d)))
@@ -112,7 +102,8 @@ void MenuTravelLevel::Show(bool isBack) {
 
 void MenuTravelLevel::Stars(int earned) {
     for (int i = 0; i < 3; ++i)
-        if (auto* img = Element<ui::Image>(UIManager::menuTravelLevel, "star_" + std::to_string(i)))
+        if (auto* img =
+                ScreenElement<ui::Image>(UIManager::menuTravelLevel, "star_" + std::to_string(i)))
             img->sprite = level::GameInfo::GetSprStar(i < earned ? 0 : 1);
 }
 
@@ -141,11 +132,11 @@ void MenuTravelLevel::Continue() {
 void MenuTravelLevel::ShowTypeInfo() {
     PlayUISound(audio::UISound::kSelect);
     const auto screen = UIManager::menuTravelLevelInfo;
-    if (auto* img = Element<ui::Image>(screen, "typeInfoImage"))
+    if (auto* img = ScreenElement<ui::Image>(screen, "typeInfoImage"))
         img->sprite = level::GameInfo::GetSprGameType(Type);
     std::string text = Localization::GetString("infoType" + std::to_string(Type));
     if (text.empty()) text = Localization::GetString("infoType0");
-    SetText(screen, "typeInfoText", text);
+    SetScreenText(screen, "typeInfoText", text);
     infoShown_ = true;
     UIManager::ShowUI(screen);
 }

@@ -1,8 +1,11 @@
 #include "game/lobby/screen_bindings.h"
 
+#include "engine/anim/anim_library.h"
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
 #include "game/flow/screen_child.h"
 #include "game/flow/ui_animation.h"
@@ -16,6 +19,19 @@ engine::core::GameObject* ScreenPanel(UIManager::id screen) {
     const auto i = static_cast<size_t>(screen);
     if (i >= UIManager::uiAnim.size() || !UIManager::uiAnim[i]) return nullptr;
     return &UIManager::uiAnim[i]->gameObject();
+}
+
+void SetScreenText(UIManager::id screen, const std::string& name, const std::string& text) {
+    if (auto* t = ScreenElement<engine::ui::Text>(screen, name)) t->SetText(text);
+}
+
+engine::anim::Animator* ElementAnimator(engine::core::GameObject& element, const char* controller) {
+    auto* anim = element.GetComponent<engine::anim::Animator>();
+    if (anim) return anim;
+    anim = element.AddComponent<engine::anim::Animator>();
+    anim->updateMode = engine::anim::AnimatorUpdateMode::UnscaledTime;
+    anim->SetController(engine::anim::AnimLibrary::Controller(controller));
+    return anim;
 }
 
 engine::ui::Button* ScreenBindings::Bind(UIManager::id screen, const std::string& button,

@@ -4,6 +4,7 @@
 // scene never runs an earlier scene's handler, nor one handler twice.
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "game/flow/screen_child.h"
 #include "game/flow/ui_manager.h"
 
 #include <functional>
@@ -11,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-namespace engine::core {
-class GameObject;
+namespace engine::anim {
+class Animator;
 }
 namespace game::i18n {
 class LangText;
@@ -22,6 +23,18 @@ namespace game::lobby {
 
 // The panel of a screen id; null while the registry has none (a headless test without UI).
 engine::core::GameObject* ScreenPanel(flow::UIManager::id screen);
+
+// A screen's element's component by the element's name; null (a missing one logged) without it.
+template <class T>
+T* ScreenElement(flow::UIManager::id screen, const std::string& name) {
+    engine::core::GameObject* panel = ScreenPanel(screen);
+    return panel ? flow::ChildComponent<T>(*panel, name) : nullptr;
+}
+void SetScreenText(flow::UIManager::id screen, const std::string& name, const std::string& text);
+
+// The element's own animator playing that controller of the animation library, added on first
+// use; it runs in unscaled time, so a paused game still animates its screens.
+engine::anim::Animator* ElementAnimator(engine::core::GameObject& element, const char* controller);
 
 class ScreenBindings {
   public:

@@ -5,6 +5,7 @@
 #include "game/core/saving.h"
 #include "game/economy/achieve_manager.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/fake_game_services.h"
 
 #include <string>
 #include <vector>
@@ -16,19 +17,7 @@ using game::core::Saving;
 using game::economy::AchieveManager;
 using P = Saving::Player;
 
-// Game services that answer when told to: signed in or not, confirming or not.
-struct FakeServices : GameServices {
-    bool signedIn = false, confirm = true;
-    std::vector<std::string> unlocked;
-    bool IsSignedIn() const override { return signedIn; }
-    void UnlockAchievement(const std::string& id, Done done) override {
-        unlocked.push_back(id);
-        if (done) done(confirm);
-    }
-    void ReportScore(const std::string&, int64_t, Done done) override {
-        if (done) done(confirm);
-    }
-};
+using FakeServices = testing_support::FakeGameServices;
 
 class Achievements : public testing_support::EngineTest {
   protected:

@@ -1,8 +1,8 @@
 #pragma once
 // MenuCupLevel: the cup card (`menuCupsLevel`): the cup's name and picture, its best distance of
 // one run and its total distance, each with a button to its leaderboard, the endless run's
-// description (its own panel over the card), and the start button that leads, like a level card, to the garage. Opening the
-// card retries every leaderboard report that was never confirmed.
+// description (its own panel over the card), and the start button that leads, like a level card, to
+// the garage. Opening the card retries every leaderboard report that was never confirmed.
 #include "engine/core/component.h"
 #include "game/lobby/screen_bindings.h"
 

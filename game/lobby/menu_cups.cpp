@@ -59,7 +59,8 @@ void MenuCups::Start() {
         const std::string key = CupKey(i);
         if (engine::core::GameObject* button = flow::Child(*panel, "cup_" + key))
             anim_cups[i] = ElementAnimator(*button, "cupButton");
-        if (auto* screen = ScreenElement<engine::ui::Image>(UIManager::menuCups_0, "cupScreen_" + key))
+        if (auto* screen =
+                ScreenElement<engine::ui::Image>(UIManager::menuCups_0, "cupScreen_" + key))
             screen->sprite = level::GameInfo::GetSprCupScreen(i);
         bindings_.Bind(UIManager::menuCups_0, "cup_" + key, [key] {
             if (Instance) Instance->SelectCup(key);

@@ -5,9 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/ui/text.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/rewarded_video.h"
+#include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/gems_time.h"
@@ -86,7 +86,7 @@ void BuySound(int id) {
 
 int MenuMission::Goal(int kind, int diff) {
     static constexpr const std::array<int, 3>* tables[kKinds] = {&miss1, &miss2, &miss3, &miss4,
-                                                                  &miss5};
+                                                                 &miss5};
     if (kind < 1 || kind > kKinds || diff < 0 || diff > 2) return 0;
     return (*tables[kind - 1])[size_t(diff)];
 }
@@ -98,9 +98,9 @@ const char* MenuMission::StatKey(int kind) {
 
 int MenuMission::Progress(int kind) {
     using level::PlayerStat;
-    static constexpr const int* counters[kKinds] = {
-        &PlayerStat::winsCount, &PlayerStat::flyCount, &PlayerStat::breakObjects,
-        &PlayerStat::giftPick, &PlayerStat::distCount};
+    static constexpr const int* counters[kKinds] = {&PlayerStat::winsCount, &PlayerStat::flyCount,
+                                                    &PlayerStat::breakObjects,
+                                                    &PlayerStat::giftPick, &PlayerStat::distCount};
     if (kind < 1 || kind > kKinds) return 0;
     const std::optional<int64_t> stat =
         ParseSeconds(Saving::getData(Saving::Player::playerStat, StatKey(kind)));
@@ -170,7 +170,8 @@ void MenuMission::Start() {
             icon->AddComponent<TaskUI>();
     }
     if (engine::core::GameObject* menu = ScreenPanel(UIManager::menu))
-        if (auto* alert = flow::Child(*menu, "missionAlert"); alert && !alert->GetComponent<CupTasksIcon>())
+        if (auto* alert = flow::Child(*menu, "missionAlert");
+            alert && !alert->GetComponent<CupTasksIcon>())
             alert->AddComponent<CupTasksIcon>();
     PrepareData();
 }
@@ -295,7 +296,8 @@ void MenuMission::RefreshTaskData() {
         Play(anim_buttons.get(), reached ? "get" : "okay");
         PanelActive(anim_mission.get(), reached);
         std::string text = Localization::GetString("Mis" + std::to_string(currentTaskID));
-        const std::string count = std::to_string(currentStatus) + "/" + std::to_string(currentTaskGoal);
+        const std::string count =
+            std::to_string(currentStatus) + "/" + std::to_string(currentTaskGoal);
         if (const size_t at = text.find("{0}"); at != text.npos) text.replace(at, 3, count);
         text_mission = text;
         text_left = Localization::GetString("MisExpires");
@@ -414,7 +416,8 @@ void TaskUI::Hide() {
 }
 
 void TaskUI::Done() {
-    if (auto* audio = audio::AudioManager::Instance) audio->PlayGenericSound(audio::GenericSound::kCrystal);
+    if (auto* audio = audio::AudioManager::Instance)
+        audio->PlayGenericSound(audio::GenericSound::kCrystal);
     Play(anim.get(), "done");
 }
 

@@ -24,12 +24,15 @@ const char* const kLanguages[] = {"English", "Russian", "French",    "German",
 
 // Words a native speaker writes exactly as in English.
 const std::map<std::string, std::set<std::string>> kSameWords = {
-    {"French", {"Normal", "Gadgets", "Animal", "Pause", "Distance", "Menu", "Total", "Garage"}},
+    {"French",
+     {"Normal", "Gadgets", "Animal", "Pause", "Distance", "Menu", "Total", "Garage", "Mission",
+      "OK"}},
     {"German",
-     {"offline", "Level", "Normal", "Lv", "Magnet", "Training", "Pause", "Status", "Garage"}},
-    {"Italian", {"offline", "Checkpoint!", "Menu", "Garage"}},
-    {"Spanish", {"Normal", "Animal", "Control:", "Total"}},
-    {"Portuguese", {"Normal", "Animal", "Menu", "Total"}},
+     {"offline", "Level", "Normal", "Lv", "Magnet", "Training", "Pause", "Status", "Garage",
+      "Mission", "OK"}},
+    {"Italian", {"offline", "Checkpoint!", "Menu", "Garage", "OK"}},
+    {"Spanish", {"Normal", "Animal", "Control:", "Total", "OK"}},
+    {"Portuguese", {"Normal", "Animal", "Menu", "Total", "OK"}},
     {"Russian", {}},
 };
 

@@ -107,8 +107,7 @@ TEST_F(CupsTest, ALockedCupOpensOnlyWithATicket) {
     EXPECT_TRUE(MenuCups::isCupLocked[0]);
     cups->SelectCup("01");
     EXPECT_FALSE(Shown(UIManager::menuCupsLevel));
-    EXPECT_EQ(badges->i_menuTop.text->text(),
-              game::i18n::Localization::GetString("lockCupInfo"));
+    EXPECT_EQ(badges->i_menuTop.text->text(), game::i18n::Localization::GetString("lockCupInfo"));
     EXPECT_EQ(Saving::getData(P::cupStat, "01"), "000,0,0");
 
     cups->UnlockNewCup();

@@ -117,7 +117,9 @@ TEST_F(MissionTest, AMissionRunsItsTimeAndIsReplacedOnceItRanOut) {
         Open();
         EXPECT_EQ(StartText(), std::to_string(c.replaced ? kStart + c.since : kStart));
         EXPECT_EQ(mission->taskTimer->TotalSeconds(), c.timer);
-        if (c.replaced) EXPECT_NE(mission->currentTaskID, 2) << "a new mission is a new kind";
+        if (c.replaced) {
+            EXPECT_NE(mission->currentTaskID, 2) << "a new mission is a new kind";
+        }
         GameObject::Destroy(&mission->gameObject());
         RunFrames(1);
     }
@@ -240,8 +242,8 @@ TEST_F(MissionTest, TheNextMissionCostsItsExactPriceOrAWholeVideo) {
         GameObject::Destroy(&mission->gameObject());
         RunFrames(1);
     }
-    for (VideoOutcome outcome : {VideoOutcome::skipped, VideoOutcome::failed,
-                                 VideoOutcome::finished}) {
+    for (VideoOutcome outcome :
+         {VideoOutcome::skipped, VideoOutcome::failed, VideoOutcome::finished}) {
         video.outcome = outcome;
         Stored(kStart, 5, 1, 0, true);
         Open();

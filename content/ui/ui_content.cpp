@@ -137,6 +137,8 @@ void Setup() {
     eu::Sprites::RegisterSet("icons", icons);
     const char* names[] = {"icon_gift", "icon_gem", "icon_star", "icon_snowflake"};
     for (size_t i = 0; i < icons->size(); ++i) eu::Sprites::Register(names[i], (*icons)[i]);
+    // Gem prices and amounts: their inline <sprite=0> is the gem.
+    eu::Sprites::RegisterSet("gems", std::make_shared<eu::SpriteSet>(eu::SpriteSet{(*icons)[1]}));
 }
 
 std::shared_ptr<const engine::anim::AnimController> PanelController() {

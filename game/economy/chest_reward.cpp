@@ -52,7 +52,7 @@ Group ParseGroup(std::string_view text) {
 }
 
 // A chance below 100 succeeds when a draw from 0-99 is at most it: (chance + 1) %.
-int Draw(const Group& g) {
+int DrawGroup(const Group& g) {
     if (g.chance < 100 && Random::Range(0, 100) > g.chance) return 0;
     return g.base + Random::Range(0, g.extra + 1);
 }
@@ -157,31 +157,7 @@ std::vector<int> ChestReward::SplitPieces(int total) {
 }
 
 namespace {
-// Each share to its own detail; a detail already given in this chest is drawn again.
-std::vector<std::pair<int, int>> HandOutPieces(const std::vector<int>& shares) {
-    std::vector<std::pair<int, int>> given;
-    for (int share : shares) {
-        int id = ChestReward::GetAvailableDetailsID();
-        // Bounded: the split never asks for more details than can be given, so this only
-        // guards against a draw that keeps landing on the same few.
-        for (int tries = 0;
-             tries < 1000 && id != ChestReward::kNoDetail &&
-             std::any_of(given.begin(), given.end(), [id](const auto& g) { return g.first == id; });
-             ++tries)
-            id = ChestReward::GetAvailableDetailsID();
-        if (id == ChestReward::kNoDetail) break;
-        auto same =
-            std::find_if(given.begin(), given.end(), [id](const auto& g) { return g.first == id; });
-        if (same != given.end())
-            same->second += share;
-        else
-            given.emplace_back(id, share);
-        Equipment::AddPieces(id, share);
-    }
-    return given;
-}
-
-void GiveSkin(const skinData& skin) {
+void WriteSkin(const skinData& skin) {
     const P section = kSkinSection[skin.type];
     std::string colours = Saving::getData(section, ModelKey(skin.id1));
     if (skin.id2 >= static_cast<int>(colours.size())) return;
@@ -194,7 +170,7 @@ void GiveSkin(const skinData& skin) {
 }
 }  // namespace
 
-ChestPayout ChestReward::Open(ChestsManager::chestType kind) {
+ChestDraw ChestReward::Draw(ChestsManager::chestType kind) {
     const std::string row =
         Saving::getData(Saving::Static::chestsReward, ChestsManager::Name(kind));
     Group groups[4];
@@ -205,27 +181,65 @@ ChestPayout ChestReward::Open(ChestsManager::chestType kind) {
         if (plus == std::string::npos) break;
         at = plus + 1;
     }
+    ChestDraw d;
+    d.kind = kind;
+    d.gifts = DrawGroup(groups[0]);
+    d.gems = DrawGroup(groups[1]);
+    d.pieces = DrawGroup(groups[2]);
+    d.skin = DrawGroup(groups[3]);
+    if (d.pieces > 0 && availableDetailsCount > 0) d.shares = SplitPieces(d.pieces);
+    return d;
+}
+
+int ChestReward::GiveShare(int share, std::vector<std::pair<int, int>>& given) {
+    auto taken = [&given](int id) {
+        return std::any_of(given.begin(), given.end(),
+                           [id](const auto& g) { return g.first == id; });
+    };
+    int id = GetAvailableDetailsID();
+    // Bounded: the split never asks for more details than can be given, so this only guards
+    // against a draw that keeps landing on the same few.
+    for (int tries = 0; tries < 1000 && id != kNoDetail && taken(id); ++tries)
+        id = GetAvailableDetailsID();
+    if (id == kNoDetail) return id;
+    auto same =
+        std::find_if(given.begin(), given.end(), [id](const auto& g) { return g.first == id; });
+    if (same != given.end())
+        same->second += share;
+    else
+        given.emplace_back(id, share);
+    Equipment::AddPieces(id, share);
+    return id;
+}
+
+skinData ChestReward::GiveSkin() {
+    const skinData skin = GetAvailableSkinID();
+    if (skin.type != 2) WriteSkin(skin);
+    return skin;
+}
+
+ChestPayout ChestReward::Open(ChestsManager::chestType kind) {
+    const ChestDraw d = Draw(kind);
     ChestPayout out;
-    out.gifts = Draw(groups[0]);
-    out.gems = Draw(groups[1]);
-    out.pieces = Draw(groups[2]);
-    const int skinAmount = Draw(groups[3]);
-    if (out.pieces > 0 && availableDetailsCount > 0)
-        out.details = HandOutPieces(SplitPieces(out.pieces));
-    if (out.details.empty()) out.pieces = 0;
-    if (skinAmount > 0) {
-        out.skin = GetAvailableSkinID();
-        if (out.skin.type != 2) GiveSkin(out.skin);
-    }
+    out.gifts = d.gifts;
+    out.gems = d.gems;
+    for (int share : d.shares)
+        if (GiveShare(share, out.details) == kNoDetail) break;
+    for (const auto& [detail, pieces] : out.details) out.pieces += pieces;
+    if (d.skin > 0) out.skin = GiveSkin();
     CoinsManager::AddGifts(out.gifts);
     if (out.gems > 0) CoinsManager::AddGems(out.gems);
+    Log(kind, out);
+    return out;
+}
+
+void ChestReward::Log(ChestsManager::chestType kind, const ChestPayout& out) {
     engine::core::log::Info(
         "Chest {} opened: {} gifts, {} gems, {} pieces over {} details{}",
         ChestsManager::Name(kind), out.gifts, out.gems, out.pieces, out.details.size(),
         out.skin.type == 2 ? std::string()
                            : fmt::format(", colour {} of {} {}", out.skin.id2,
                                          out.skin.type == 0 ? "sledge" : "animal", out.skin.id1));
-    return out;
 }
 
 }  // namespace game::economy

@@ -27,6 +27,8 @@ engine::core::OnReset g_reset([] {
     CoinsManager::giftsUIs.clear();
     CoinsManager::gemsUIs.clear();
     CoinsManager::starsUIs.clear();
+    CoinsManager::giftsShort.Clear();
+    CoinsManager::gemsShort.Clear();
 });
 
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
@@ -37,6 +39,7 @@ struct Currency {
     int32_t& cache;
     int addSound, paySound;
     UIManager::id shortfallScreen;
+    const engine::core::Event<int>& onShort;
     void (*refreshPrices)();
     const std::vector<BalanceCounter*>& counters;
 };
@@ -47,6 +50,7 @@ Currency Gifts() {
             BuySound::kGiftsAdded,
             BuySound::kGiftsPaid,
             UIManager::menuShopNoGifts,
+            CoinsManager::giftsShort,
             CoinsManager::RefreshGiftPrices,
             CoinsManager::giftsUIs};
 }
@@ -56,6 +60,7 @@ Currency Gems() {
             BuySound::kGemsAdded,
             BuySound::kGemsPaid,
             UIManager::menuShopNoGems,
+            CoinsManager::gemsShort,
             CoinsManager::RefreshGemPrices,
             CoinsManager::gemsUIs};
 }
@@ -104,8 +109,12 @@ void Add(const Currency& c, int value) {
 bool Verify(const Currency& c, int value) {
     c.cache = Read(c.key);
     if (c.cache >= value) return true;
-    engine::core::log::Info("Not enough {}: {} missing", c.key, int64_t(value) - c.cache);
-    if (UIManager::Instance) UIManager::ShowUI(c.shortfallScreen);
+    const int64_t missing = int64_t(value) - c.cache;
+    engine::core::log::Info("Not enough {}: {} missing", c.key, missing);
+    if (c.onShort.size() > 0)
+        c.onShort(static_cast<int>(std::min(missing, kMax)));
+    else if (UIManager::Instance)
+        UIManager::ShowUI(c.shortfallScreen);
     return false;
 }
 

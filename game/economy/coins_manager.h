@@ -5,6 +5,8 @@
 // so the record stays the truth and a stale cache can never spend what is not there. A gift
 // picked up on the slope only counts in the run (`gifts_ingame`) until the results bank it.
 // Nothing here saves the record: the caller saves when its transaction is complete.
+#include "engine/core/event.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +29,9 @@ struct CoinsManager {
     static inline int32_t stars = 0;
     static inline int32_t gifts_ingame = 0;  // picked up in the current run; never saved
     static inline std::vector<BalanceCounter*> giftsUIs, gemsUIs, starsUIs;
+    // A shortfall, raised with the amount missing: the shop's not-enough screens answer it.
+    // With nothing listening (a scene without them) the bare not-enough screen opens.
+    static inline engine::core::Event<int> giftsShort, gemsShort;
 
     static void updateGifts();
     static void updateGems();

@@ -18,6 +18,7 @@
 #include "game/level/level_scene.h"
 #include "game/lobby/counters.h"
 #include "game/lobby/menu_keys.h"
+#include "game/lobby/menu_shop.h"
 #include "game/player/camera_manager.h"
 
 namespace game::lobby {
@@ -231,6 +232,7 @@ void InstallPreRunScreen() {
         auto* screen = engine::core::GameObject::Create("PreRunScreen");
         screen->AddComponent<GameLobby>();
         screen->AddComponent<MenuKeys>();
+        AddShopOffers(*screen);
     });
 }
 

@@ -79,6 +79,28 @@ glm::vec4 Video(glm::vec2 p) {
     return play ? glm::vec4(1) : glm::vec4(0.98f, 0.36f, 0.33f, 1);
 }
 
+// A gadget's piece: a steel cog with a dark hub.
+glm::vec4 Cog(glm::vec2 p) {
+    const float r = glm::length(p);
+    const float a = std::atan2(p.y, p.x);
+    const float rim = std::cos(a * 8) > 0.2f ? 0.92f : 0.72f;
+    if (r > rim) return kClear;
+    if (r < 0.26f) return {0.25f, 0.3f, 0.4f, 1};
+    return r < 0.6f ? glm::vec4(0.72f, 0.78f, 0.86f, 1) : glm::vec4(0.55f, 0.62f, 0.72f, 1);
+}
+
+// A painter's palette with three dabs of colour: a new skin colour.
+glm::vec4 Palette(glm::vec2 p) {
+    const float body = glm::length(glm::vec2(p.x, p.y * 1.2f));
+    if (body > 0.9f || glm::length(p - glm::vec2(0.35f, -0.3f)) < 0.16f) return kClear;
+    const std::pair<glm::vec2, glm::vec4> dabs[] = {{{-0.4f, 0.25f}, {0.9f, 0.25f, 0.25f, 1}},
+                                                    {{0.0f, 0.5f}, {0.25f, 0.6f, 0.95f, 1}},
+                                                    {{0.4f, 0.25f}, {0.3f, 0.75f, 0.35f, 1}}};
+    for (const auto& [at, colour] : dabs)
+        if (glm::length(p - at) < 0.17f) return colour;
+    return {0.86f, 0.66f, 0.42f, 1};
+}
+
 }  // namespace
 
 void RegisterLobbyArt() {
@@ -86,6 +108,8 @@ void RegisterLobbyArt() {
     engine::ui::Sprites::Register("lobby_lock", Paint(Lock));
     engine::ui::Sprites::Register("lobby_video", Paint(Video));
     engine::ui::Sprites::Register("lobby_cup", CupPicture());
+    engine::ui::Sprites::Register("icon_pieces", Paint(Cog));
+    engine::ui::Sprites::Register("icon_colour", Paint(Palette));
 }
 
 SpritePtr MapPicture() {

@@ -20,6 +20,7 @@
 #include "game/lobby/map_and_garage.h"
 #include "game/lobby/menu.h"
 #include "game/lobby/menu_cups.h"
+#include "game/lobby/menu_shop.h"
 #include "game/player/camera_manager.h"
 #include "game/player/player_skin.h"
 
@@ -253,6 +254,7 @@ void BuildLobby(Scene& scene, std::any&) {
     lobby->AddComponent<IconInfo>();
     AddMapAndGarage(*lobby);
     AddCupsAndMissions(*lobby);
+    AddShop(*lobby);
 }
 
 }  // namespace
@@ -265,7 +267,7 @@ void RegisterLobbyScene() {
 }
 
 // The travel map refreshes its levels and chests as it shows; the statistics reports,
-// achievements, missions, the shop and the lobby's prompts join here as they arrive.
+// achievements, missions and the lobby's prompts join here as they arrive.
 void PrepareLobby() {
     engine::ui::EventSystem::enabled = true;  // a run may have left the screens' input off
     if (Menu::Instance) Menu::Instance->ShowMenu();
@@ -281,6 +283,7 @@ void PrepareLobby() {
         badges->Collect();
         badges->UpdateAll();
     }
+    if (auto* shop = MenuShopChests::Instance) shop->UpdateFreeChest();
 }
 
 }  // namespace game::lobby

@@ -6,13 +6,13 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_ids.h"
-#include "game/core/saving.h"
 #include "game/core/time_manager.h"
 #include "game/core/timer.h"
-#include "game/economy/chest_reward.h"
 #include "game/economy/chests_manager.h"
 #include "game/flow/screen_child.h"
 #include "game/i18n/localization.h"
+#include "game/lobby/menu_chest.h"
+#include "game/lobby/menu_chest_open.h"
 #include "game/lobby/menu_travel.h"
 #include "game/lobby/travel_art.h"
 
@@ -150,13 +150,13 @@ void MenuTravelChests::SelectChest(int id) {
         return;
     }
     if (chest->timeFinished) {
-        OpenChest(id);
+        if (MenuChestOpen::Instance) MenuChestOpen::Instance->Show(*chest);
         return;
     }
     if (chest->startTime != 0) {
         if (timers[id] && timers[id]->IsTimerOffline() && core::TimeManager::OfflineTime() != 0)
             UpdateChest(id);
-        if (auto* map = MenuTravel::Instance) map->ShowBubble("winDesc", "chestWaitInfo");
+        if (MenuChest::Instance) MenuChest::Instance->Show(id);
         return;
     }
     if (ChestsManager::SetTimer(id, core::TimeManager::OfflineTime())) {
@@ -164,32 +164,7 @@ void MenuTravelChests::SelectChest(int id) {
         return;
     }
     if (timers[id]) timers[id]->OfflineTimer();
-    if (auto* map = MenuTravel::Instance) map->ShowBubble("winDesc", "chestOfflineInfo");
-}
-
-// Pays the chest into the record, empties its slot and saves; the bubble says what it paid.
-void MenuTravelChests::OpenChest(int id) {
-    const auto chest = ChestsManager::GetChest(id);
-    if (!chest || !chest->timeFinished) return;
-    economy::ChestReward::Prepare();
-    ChestsManager::RemoveChest(id);
-    const economy::ChestPayout paid = economy::ChestReward::Open(chest->type);
-    core::Saving::saveData(false);
-    UpdateChest(id);
-    auto* map = MenuTravel::Instance;
-    if (!map) return;
-    map->ShowBubble("winDesc", "chestOpened");
-    GameObject* frame = ScreenPanel(UIManager::menuTravel);
-    GameObject* bubble = frame ? flow::Child(*frame, "winDesc") : nullptr;
-    if (auto* t = bubble ? flow::ChildComponent<ui::Text>(*bubble, "text") : nullptr) {
-        std::string text = "+" + std::to_string(paid.gifts) + "<sprite=0>";
-        if (paid.gems > 0) text += "  +" + std::to_string(paid.gems) + "<sprite=1>";
-        if (paid.pieces > 0)
-            text += "  +" + std::to_string(paid.pieces) + " " + Localization::GetString("pieces");
-        if (paid.skin.type != 2) text += "  " + Localization::GetString("new_color");
-        t->spriteSet = ui::Sprites::FindSet("icons");
-        t->SetText(text);
-    }
+    if (MenuChest::Instance) MenuChest::Instance->Show(id);
 }
 
 void MenuTravelChests::TimerFinished(int id) {

@@ -1,9 +1,10 @@
 #pragma once
 // MenuTravelChests: the travel map's three chest slots below the pages. A slot is empty,
 // waiting (its unlock time not started), counting down on the trusted clock, or ready. Tapping
-// a waiting chest starts its time (which needs a synced clock), a ready one opens it and shows
-// what it paid; an empty slot explains how chests are won. The slot data and the payout are
-// economy::ChestsManager's and economy::ChestReward's.
+// a waiting chest starts its time (which needs a synced clock; without one the chest's screen
+// opens), a counting one shows the chest's screen with its ways to open early, a ready one is
+// opened on the opening screen; an empty slot explains how chests are won. The slot data are
+// economy::ChestsManager's.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/lobby/screen_bindings.h"
@@ -34,7 +35,6 @@ class MenuTravelChests : public engine::core::Behaviour {
     void OnDestroy() override;
 
   private:
-    void OpenChest(int id);
     ScreenBindings bindings_;
     int syncHandler_ = -1;
 };

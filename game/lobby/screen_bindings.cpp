@@ -8,6 +8,8 @@
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
 #include "game/flow/screen_child.h"
+
+#include <algorithm>
 #include "game/flow/ui_animation.h"
 #include "game/i18n/lang_text.h"
 
@@ -52,9 +54,7 @@ void ScreenBindings::Clear() {
 }
 
 i18n::LangText* LangLabel(UIManager::id screen, const std::string& element) {
-    engine::core::GameObject* panel = ScreenPanel(screen);
-    if (!panel) return nullptr;
-    auto* text = flow::ChildComponent<engine::ui::Text>(*panel, element);
+    auto* text = ScreenElement<engine::ui::Text>(screen, element);
     if (!text) return nullptr;
     auto* label = text->GetComponent<i18n::LangText>();
     return label ? label : text->gameObject().AddComponent<i18n::LangText>();
@@ -72,6 +72,24 @@ void FitToTallScreen(UIManager::id screen, float width) {
         scaler->referenceResolution = {width, width * 16 / 9};
         scaler->matchWidthOrHeight = 0;
     }
+}
+
+engine::core::GameObject* ScreenChild(UIManager::id screen, const std::string& path) {
+    engine::core::GameObject* o = ScreenPanel(screen);
+    for (size_t at = 0; o && at <= path.size();) {
+        const size_t slash = std::min(path.find('/', at), path.size());
+        o = flow::Child(*o, path.substr(at, slash - at));
+        at = slash + 1;
+    }
+    return o;
+}
+
+void SetScreenText(UIManager::id screen, const std::string& name, const std::string& text) {
+    if (auto* t = ScreenElement<engine::ui::Text>(screen, name)) t->SetText(text);
+}
+
+void SetScreenActive(UIManager::id screen, const std::string& name, bool active) {
+    if (engine::core::GameObject* o = ScreenChild(screen, name)) o->SetActive(active);
 }
 
 void PlayUISound(int id) {

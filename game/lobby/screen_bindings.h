@@ -52,8 +52,17 @@ class ScreenBindings {
     std::vector<std::pair<engine::core::Ref<engine::ui::Button>, int>> bound_;
 };
 
-// The screen text `element` as a localized label (its LangText, added when it has none); null
-// when the screen or the element is missing (logged).
+// A screen's element by name, or by a path of names ("shopChest_0/timer": the first "timer"
+// below the first "shopChest_0"); null when missing (logged).
+engine::core::GameObject* ScreenChild(flow::UIManager::id screen, const std::string& path);
+// The same element's component T; null when either is missing (logged).
+template <class T>
+T* ScreenElement(flow::UIManager::id screen, const std::string& path);
+void SetScreenText(flow::UIManager::id screen, const std::string& name, const std::string& text);
+void SetScreenActive(flow::UIManager::id screen, const std::string& name, bool active);
+
+// The screen text `element` (a name or a path, as ScreenChild) as a localized label (its
+// LangText, added when it has none); null when the screen or the element is missing (logged).
 i18n::LangText* LangLabel(flow::UIManager::id screen, const std::string& element);
 // The same, showing the key's text at once.
 void Localize(flow::UIManager::id screen, const std::string& element, const std::string& key);
@@ -65,5 +74,13 @@ void FitToTallScreen(flow::UIManager::id screen, float width = 720);
 
 // A UI sound of the lobby (select, back, confirm), where the audio manager exists.
 void PlayUISound(int id);
+
+template <class T>
+T* ScreenElement(flow::UIManager::id screen, const std::string& path) {
+    engine::core::GameObject* o = ScreenChild(screen, path);
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    if (o && !c) flow::ReportMissingComponent(*ScreenPanel(screen), path, typeid(T));
+    return c;
+}
 
 }  // namespace game::lobby

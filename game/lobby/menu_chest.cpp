@@ -63,8 +63,16 @@ Line ReadLine(const std::string& row, int group) {
     Line line;
     line.base = std::max(0, core::intParse::ParseFast(part.substr(0, part.find(','))));
     const size_t last = part.rfind(',');
-    line.chance = last == std::string::npos ? 100 : core::intParse::ParseFast(part.substr(last + 1));
+    line.chance =
+        last == std::string::npos ? 100 : core::intParse::ParseFast(part.substr(last + 1));
     return line;
+}
+
+// The kind's title key: its name followed by "Chest".
+const char* KindTitle(ChestsManager::chestType kind) {
+    constexpr const char* kTitles[] = {"commonChest", "rareChest", "epicChest", "freeChest",
+                                       "taskChest"};
+    return kTitles[std::clamp(static_cast<int>(kind), 0, 4)];
 }
 
 std::string Row(int g) {
@@ -93,8 +101,8 @@ economy::PriceGems* Price() {
 }  // namespace
 
 int MenuChest::ShowcasePrice(int id) {
-    return std::max(0, core::intParse::ParseFast(
-                           Saving::getData(Saving::Static::shopPrices, "chest" + std::to_string(id))));
+    return std::max(0, core::intParse::ParseFast(Saving::getData(Saving::Static::shopPrices,
+                                                                 "chest" + std::to_string(id))));
 }
 
 int MenuChest::GemsPrice(const ChestData& chest, int64_t now) {
@@ -194,7 +202,7 @@ void MenuChest::UpdateInfo() {
     }
     chest = *found;
     const std::string kind = ChestsManager::Name(chest.type);
-    SetScreenText(kScreen, "text_header", Localization::GetString(kind + "Chest"));
+    SetScreenText(kScreen, "text_header", Localization::GetString(KindTitle(chest.type)));
     if (auto* img = ScreenElement<ui::Image>(kScreen, "img_chest"))
         img->sprite = ChestPicture(static_cast<int>(chest.type));
     const std::string row = Saving::getData(Saving::Static::chestsReward, kind);
@@ -240,8 +248,8 @@ void MenuChest::UpdateInfo() {
         }
     }
     if (auto* price = price_.get()) price->UpdatePrice(GemsPrice(chest, now));
-    const bool video = chest.adAvailable &&
-                       engine::platform::RewardedVideo::Current().IsReady(kOpenNowAd);
+    const bool video =
+        chest.adAvailable && engine::platform::RewardedVideo::Current().IsReady(kOpenNowAd);
     Buttons(video ? "ad" : "gems");
     if (video && OpenChestAds::Instance) OpenChestAds::Instance->Prepare(chest.type);
 }

@@ -23,7 +23,7 @@ class MenuChestOpen : public engine::core::Behaviour {
   public:
     static inline MenuChestOpen* Instance = nullptr;
     static constexpr float showInterval = 0.25f;
-    static constexpr int kTiles = 8;  // gifts, gems, three pieces shares, colour, offer, bonus
+    static constexpr int kTiles = 8;    // gifts, gems, three pieces shares, colour, offer, bonus
     static constexpr int kBonusAd = 2;  // the rewarded-video kind
     static constexpr int kBonusChance = 70;  // in 100 openings, the gifts offer's
 

@@ -204,9 +204,10 @@ int64_t MenuShopChests::FreeChestLeft(int64_t now) {
     const int64_t interval = FreeInterval();
     int64_t opened = LastFreeChest();
     if (opened < 0 || opened > now) {
-        engine::core::log::Warn("Record chests.free ({}) lies after the trusted time {}: the free "
-                                "chest's wait starts again from now",
-                                opened, now);
+        engine::core::log::Warn(
+            "Record chests.free ({}) lies after the trusted time {}: the free "
+            "chest's wait starts again from now",
+            opened, now);
         opened = now;
         Saving::setData(Saving::Player::chests, "free", std::to_string(now));
     }

@@ -29,7 +29,7 @@ const std::map<std::string, std::set<std::string>> kSameWords = {
       "OK"}},
     {"German",
      {"offline", "Level", "Normal", "Lv", "Magnet", "Training", "Pause", "Status", "Garage",
-      "Mission", "OK"}},
+      "Mission", "OK", "Shop"}},
     {"Italian", {"offline", "Checkpoint!", "Menu", "Garage", "OK"}},
     {"Spanish", {"Normal", "Animal", "Control:", "Total", "OK"}},
     {"Portuguese", {"Normal", "Animal", "Menu", "Total", "OK"}},

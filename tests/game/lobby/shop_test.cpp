@@ -139,10 +139,11 @@ TEST_F(ShopTest, ASlotChestOpensEarlyForTheTimePriceOfItsSecondsLeft) {
         MenuChest::Instance->OpemChestGems();
         EXPECT_EQ(MenuChestOpen::Instance->IsOpen(), c.opens) << c.name;
         EXPECT_EQ(ChestsManager::ChestAvailable(1), !c.opens) << c.name << ": the slot";
-        if (c.opens)
+        if (c.opens) {
             FinishOpening();
-        else
+        } else {
             EXPECT_EQ(Record(P::player, "gems"), 9) << c.name;
+        }
         MenuChest::Instance->Hide();
         ChestsManager::RemoveChest(1);
     }
@@ -165,9 +166,10 @@ TEST_F(ShopTest, AGiftPackIsPaidToTheGemAndAShortfallSaysHowManyAreMissing) {
         EXPECT_EQ(Record(P::player, "gems"), c.gemsAfter) << c.name;
         EXPECT_EQ(Record(P::player, "gifts"), c.giftsAfter) << c.name;
         EXPECT_EQ(Shown(UIManager::menuShopNoGems), c.shortfall) << c.name;
-        if (c.shortfall)
+        if (c.shortfall) {
             EXPECT_EQ(ScreenText(UIManager::menuShopNoGems, "text_missing"),
                       "You need 1<sprite=0> more");
+        }
         UIManager::HideUI(UIManager::menuShopNoGems);
         RunFrames(2);
     }
@@ -177,15 +179,18 @@ TEST_F(ShopTest, TooFewGiftsOfferTheSmallestPackThatCoversThem) {
     struct Case {
         int missing, pack;
     } cases[] = {{1, 0}, {1000, 0}, {1001, 1}, {1500, 1}, {75000, 5}, {80000, 5}};
-    for (const Case& c : cases) EXPECT_EQ(MenuShopNoGifts::OfferFor(c.missing), c.pack) << c.missing;
+    for (const Case& c : cases)
+        EXPECT_EQ(MenuShopNoGifts::OfferFor(c.missing), c.pack) << c.missing;
 
     Saving::setData(P::player, "gifts", "500");
     EXPECT_FALSE(CoinsManager::DeductGifts(2000));
     EXPECT_EQ(Record(P::player, "gifts"), 500);
     EXPECT_TRUE(MenuShopNoGifts::isActive);
-    EXPECT_EQ(ScreenText(UIManager::menuShopNoGifts, "text_missing"), "You need 1 500<sprite=0> more");
+    EXPECT_EQ(ScreenText(UIManager::menuShopNoGifts, "text_missing"),
+              "You need 1 500<sprite=0> more");
     for (int n = 0; n < MenuShop::kPacks; ++n) {
-        auto* offer = game::lobby::ScreenChild(UIManager::menuShopNoGifts, "offer_" + std::to_string(n));
+        auto* offer =
+            game::lobby::ScreenChild(UIManager::menuShopNoGifts, "offer_" + std::to_string(n));
         ASSERT_NE(offer, nullptr);
         EXPECT_EQ(offer->activeSelf(), n == 1) << "only the 2 200 pack is offered, not " << n;
     }
@@ -307,7 +312,8 @@ TEST_F(ShopTest, AVideoPaysOnlyWhenWatchedToTheEnd) {
     struct Case {
         VideoOutcome outcome;
         bool opens;
-    } cases[] = {{VideoOutcome::skipped, false}, {VideoOutcome::failed, false},
+    } cases[] = {{VideoOutcome::skipped, false},
+                 {VideoOutcome::failed, false},
                  {VideoOutcome::finished, true}};
     for (const Case& c : cases) {
         ChestsManager::AddChest({0, kNow, ChestsManager::chestType::common, true, false});

@@ -1,6 +1,5 @@
 #include "game/lobby/menu_chest.h"
 
-#include "engine/anim/anim_library.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -182,13 +181,7 @@ void MenuChest::Show(int id) {
 void MenuChest::Buttons(const char* state) {
     GameObject* group = ScreenChild(kScreen, "buttons");
     if (!group) return;
-    GameObject& o = *group;
-    auto* anim = o.GetComponent<engine::anim::Animator>();
-    if (!anim) {
-        anim = o.AddComponent<engine::anim::Animator>();
-        anim->updateMode = engine::anim::AnimatorUpdateMode::UnscaledTime;
-        anim->SetController(engine::anim::AnimLibrary::Controller("chestButtons"));
-    }
+    auto* anim = ElementAnimator(*group, "chestButtons");
     anim->Play(state, -1, 0);
     // The state's pose at once: the screen is answered in this frame, not the next.
     anim->Update(0);

@@ -1,6 +1,5 @@
 #include "game/lobby/menu_chest_open.h"
 
-#include "engine/anim/anim_library.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -54,16 +53,9 @@ void BuySound(int id) {
     if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayBuySound(id);
 }
 
-// The element's animator with that controller, added on first use.
 engine::anim::Animator* Animated(const std::string& element, const char* controller) {
     GameObject* o = ScreenChild(kScreen, element);
-    if (!o) return nullptr;
-    auto* anim = o->GetComponent<engine::anim::Animator>();
-    if (anim) return anim;
-    anim = o->AddComponent<engine::anim::Animator>();
-    anim->updateMode = engine::anim::AnimatorUpdateMode::UnscaledTime;
-    anim->SetController(engine::anim::AnimLibrary::Controller(controller));
-    return anim;
+    return o ? ElementAnimator(*o, controller) : nullptr;
 }
 
 void TileText(int tile, const std::string& text) {

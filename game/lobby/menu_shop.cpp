@@ -1,6 +1,5 @@
 #include "game/lobby/menu_shop.h"
 
-#include "engine/anim/anim_library.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -71,15 +70,8 @@ std::string ChestButton(int id) {
 
 // The animator of a chest button's picture, with the shop chest states.
 engine::anim::Animator* ChestArt(int id) {
-    auto* art = ScreenElement<ui::Image>(UIManager::menuShop, ChestButton(id) + "/art");
-    if (!art) return nullptr;
-    GameObject& o = art->gameObject();
-    auto* anim = o.GetComponent<engine::anim::Animator>();
-    if (anim) return anim;
-    anim = o.AddComponent<engine::anim::Animator>();
-    anim->updateMode = engine::anim::AnimatorUpdateMode::UnscaledTime;
-    anim->SetController(engine::anim::AnimLibrary::Controller("shopChest"));
-    return anim;
+    GameObject* art = ScreenChild(UIManager::menuShop, ChestButton(id) + "/art");
+    return art ? ElementAnimator(*art, "shopChest") : nullptr;
 }
 
 void PlayChest(int id, const char* state) {

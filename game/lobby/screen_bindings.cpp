@@ -23,10 +23,6 @@ engine::core::GameObject* ScreenPanel(UIManager::id screen) {
     return &UIManager::uiAnim[i]->gameObject();
 }
 
-void SetScreenText(UIManager::id screen, const std::string& name, const std::string& text) {
-    if (auto* t = ScreenElement<engine::ui::Text>(screen, name)) t->SetText(text);
-}
-
 engine::anim::Animator* ElementAnimator(engine::core::GameObject& element, const char* controller) {
     auto* anim = element.GetComponent<engine::anim::Animator>();
     if (anim) return anim;

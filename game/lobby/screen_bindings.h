@@ -24,14 +24,6 @@ namespace game::lobby {
 // The panel of a screen id; null while the registry has none (a headless test without UI).
 engine::core::GameObject* ScreenPanel(flow::UIManager::id screen);
 
-// A screen's element's component by the element's name; null (a missing one logged) without it.
-template <class T>
-T* ScreenElement(flow::UIManager::id screen, const std::string& name) {
-    engine::core::GameObject* panel = ScreenPanel(screen);
-    return panel ? flow::ChildComponent<T>(*panel, name) : nullptr;
-}
-void SetScreenText(flow::UIManager::id screen, const std::string& name, const std::string& text);
-
 // The element's own animator playing that controller of the animation library, added on first
 // use; it runs in unscaled time, so a paused game still animates its screens.
 engine::anim::Animator* ElementAnimator(engine::core::GameObject& element, const char* controller);
@@ -58,6 +50,7 @@ engine::core::GameObject* ScreenChild(flow::UIManager::id screen, const std::str
 // The same element's component T; null when either is missing (logged).
 template <class T>
 T* ScreenElement(flow::UIManager::id screen, const std::string& path);
+// The text of a screen's element (by name or path), where it has one.
 void SetScreenText(flow::UIManager::id screen, const std::string& name, const std::string& text);
 void SetScreenActive(flow::UIManager::id screen, const std::string& name, bool active);
 

@@ -22,6 +22,7 @@
 #include "game/level/level_ui.h"
 #include "game/level/restore_manager.h"
 #include "game/lobby/lobby_scene.h"
+#include "game/lobby/menu_agreement.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/controls.h"
@@ -46,6 +47,8 @@ void BuildManagers(bool withStartupDecision) {
     managers->AddComponent<game::flow::FPSDisplay>();
     if (withStartupDecision) managers->AddComponent<game::flow::StartupScene>();
     game::flow::UIManager::CreateRoot();
+    // The consents outlive the scenes: the start-up asks for them, the lobby's settings too.
+    managers->AddComponent<game::lobby::MenuAgreement>();
 }
 
 void WireSubsystems() {
@@ -91,6 +94,9 @@ void WireSubsystems() {
     FlowHooks::physicsBounds = [] {
         const auto box = game::track::PhysicBounds::Bounds();
         return std::pair{box.min, box.max};
+    };
+    FlowHooks::showAgreement = [] {
+        if (game::lobby::MenuAgreement::Instance) game::lobby::MenuAgreement::Instance->Show(true);
     };
     FlowHooks::playMusic = [](int track) {
         if (game::audio::MusicManager::Instance)

@@ -15,11 +15,14 @@
 #include "engine/platform/http.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/url.h"
 #include "engine/ui/ui_script.h"
 #include "game/abilities/player_abil.h"
 #include "game/core/record_values.h"
 #include "game/core/saving.h"
 #include "game/economy/lives_manager.h"
+#include "game/flow/startup_scene.h"
 #include "game/i18n/localization.h"
 #include "game/level/autoplay.h"
 #include "game/level/game_results.h"
@@ -356,6 +359,15 @@ int main(int argc, char** argv) {
     if (cl.app.headless) setenv("ALSOFT_DRIVERS", "null", 0);
     engine::core::SetConsoleLogLevel(cl.json ? engine::core::LogLevel::Warning
                                              : engine::core::LogLevel::Info);
+    // A run without a player (headless, the bot, a replay, a screenshot) has nobody to accept
+    // the agreement or to look at a page: it takes the agreement as accepted unless its settings
+    // file says otherwise, and links are only logged.
+    const bool unattended =
+        cl.app.headless || cl.autoplay || !cl.replay.empty() || !cl.app.screenshot.empty();
+    if (unattended) {
+        engine::platform::Settings::SetDefault(game::flow::StartupScene::kSkipAgreement, "1");
+        engine::platform::Url::SetLauncher([](const std::string&) { return true; });
+    }
     if (!sledge_app::LoadSettings(cl.config)) return 1;
     sledge_app::SetDesktopOptions(cl.app);
     bool scriptRead = true;

@@ -66,6 +66,9 @@ void Walk(const GameObject& o, float alpha, Rect rect, bool isRoot, int screen, 
         out.screens.push_back({o.name(), {}});
         screen = static_cast<int>(out.screens.size()) - 1;
     }
+    if (seen && screen >= 0)
+        for (const Text* t : o.GetComponents<Text>())
+            if (t->enabled() && !t->text().empty()) out.screens[screen].texts.push_back(t->text());
     if (const auto* b = o.GetComponent<Button>(); seen && b && b->isActiveAndEnabled())
         (screen < 0 ? out.buttons : out.screens[screen].buttons)
             .push_back(Shown(o, *b, rect, out.screen));
@@ -119,7 +122,7 @@ bool ShownUI::Has(const std::string& name) const {
 std::string ShownUI::Json() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ShownScreen& s : screens)
-        list.push_back({{"name", s.name}, {"buttons", ButtonsJson(s.buttons)}});
+        list.push_back({{"name", s.name}, {"buttons", ButtonsJson(s.buttons)}, {"texts", s.texts}});
     const nlohmann::ordered_json doc = {
         {"screen", {screen.x, screen.y}}, {"screens", list}, {"buttons", ButtonsJson(buttons)}};
     return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -43,6 +43,7 @@ struct ShownButton {
 struct ShownScreen {
     std::string name;
     std::vector<ShownButton> buttons;
+    std::vector<std::string> texts;  // every visible text on it, buttons' included
 };
 
 // What the player sees of the UI, from the last layout.
@@ -54,7 +55,7 @@ struct ShownUI {
     static ShownUI Take();
     bool Has(const std::string& name) const;  // a screen or button of that name
     // {"screen": [w, h], "screens": [{"name", "buttons": [{"name", "text", "interactable",
-    // "pressable", "rect": [x, y, w, h]}]}], "buttons": [...]}
+    // "pressable", "rect": [x, y, w, h]}], "texts": [...]}], "buttons": [...]}
     std::string Json() const;
     std::string Summary() const;  // "screens a, b; buttons c, d", for error messages
 };

@@ -33,6 +33,9 @@ struct FlowHooks {
     static inline std::function<void()> prepareLobby;
     // MusicManager::Instance->ChangeMusic(track): 0 the lobby's music.
     static inline std::function<void(int track)> playMusic;
+    // Shows the agreement screen of a first start (MenuAgreement::Show(true)); it calls
+    // StartupScene::Continue once the player accepts.
+    static inline std::function<void()> showAgreement;
     // Starts the game services; signs in when the player was signed in last time.
     static inline std::function<void(bool signIn)> startGameServices;
     // CameraManager::Instance->UpdateQuality(): the stored quality level and smoothing applied.

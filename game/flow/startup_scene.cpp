@@ -57,13 +57,14 @@ void StartupScene::Continue() {
     Load();
 }
 
-// A new agreement version waits for the agreement screen, which calls Continue; while the
-// build skips it, the version counts as accepted and is written into the record.
+// A new agreement version waits for the agreement screen, which calls Continue; where the
+// build skips it (headless tools), the version counts as accepted and is written into the
+// record.
 bool StartupScene::AgreementAccepted() {
     const std::string accepted = Saving::getData(Saving::Player::settings, "agreeVer");
     const std::string current = Saving::getData(Saving::Static::info, "agreeVer");
     if (accepted == current) return true;
-    if (engine::platform::Settings::GetInt(kSkipAgreement, 1) != 0) {
+    if (engine::platform::Settings::GetInt(kSkipAgreement, 0) != 0) {
         engine::core::log::Info("Agreement version {} accepted by the build", current);
         Saving::setData(Saving::Player::settings, "agreeVer", current);
         return true;
@@ -72,6 +73,7 @@ bool StartupScene::AgreementAccepted() {
     if (auto* logo = img_gameLogo.get()) logo->SetActive(false);
     FlowHooks::screen(UIManager::loadScreen, true);
     PlayMusic(0);
+    if (FlowHooks::showAgreement) FlowHooks::showAgreement();
     return false;
 }
 

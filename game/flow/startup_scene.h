@@ -17,8 +17,8 @@ class StartupScene : public engine::core::Behaviour {
     // The game's logo on the loading screen: hidden while the agreement waits, back with
     // Continue.
     engine::core::Ref<engine::core::GameObject> img_gameLogo;
-    // Build setting: an agreement version not yet accepted counts as accepted (default on,
-    // until the agreement screen exists).
+    // Build setting for headless tools and tests: an agreement version not yet accepted counts
+    // as accepted (default off: the player is asked).
     static constexpr const char* kSkipAgreement = "skipAgreement";
 
     void Load();

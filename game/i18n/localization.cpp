@@ -34,6 +34,7 @@ State& S() {
             state = State();
             Localization::textObjectsInScene.clear();
             Localization::textWorldObjectsInScene.clear();
+            Localization::languageChanged.Clear();
         });
         return true;
     }();
@@ -92,6 +93,7 @@ void Localization::ChangeLanguage(Language language) {
     Saving::setData(Saving::Player::settings, "lang", LanguageName(language));
     if (!StringsLoaded()) LoadStrings();
     UpdateTexts();
+    languageChanged();
 }
 
 std::optional<Language> Localization::StringToLanguage(std::string_view name) {

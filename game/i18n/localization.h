@@ -4,6 +4,7 @@
 // comes from the device at first start (info.intro "0"), later from settings.lang. A failed load
 // keeps the previous table; missing keys are logged and answer the empty text.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/platform/device.h"
 
 #include <filesystem>
@@ -50,6 +51,10 @@ class Localization : public engine::core::Behaviour {
     static void Initialize();
     static void RegisterText(LocalizedText* text);
     static void Forget(LocalizedText* text);
+
+    // Raised after a change of language has relabelled the registered texts, for the screens
+    // that compose texts of their own (a number and a word) to fill them again.
+    static inline engine::core::Event<> languageChanged;
 
     static inline std::vector<LocalizedText*> textObjectsInScene;
     static inline std::vector<LocalizedText*> textWorldObjectsInScene;

@@ -8,6 +8,8 @@
 #include "game/audio/sound_ids.h"
 #include "game/audio/sound_settings.h"
 #include "game/core/saving.h"
+#include "game/flow/checkbox_quality.h"
+#include "game/flow/checkbox_toggle.h"
 #include "game/flow/quality_check.h"
 #include "game/flow/screen_child.h"
 #include "game/i18n/localization.h"
@@ -63,18 +65,16 @@ bool Flip(const char* key) {
     return on;
 }
 
-void DrawSwitch(const ToggleSet& set, const std::string& name, bool on) {
+template <class T>
+T* Switch(const ToggleSet& set, const std::string& name) {
     GameObject* box = screens::Element(set.screen, name + set.suffix);
-    if (!box) return;
-    if (GameObject* mark = flow::Child(*box, "mark")) {
-        mark->SetActive(on);
-        if (auto* image = mark->GetComponent<engine::ui::Image>())
-            image->sprite = screens::CheckMark();
-    }
-    if (auto* state = flow::ChildComponent<engine::ui::Text>(*box, "state"))
-        state->SetText(on ? "" : i18n::Localization::GetString("off"));
-    if (auto* image = box->GetComponent<engine::ui::Image>())
-        image->color = on ? glm::vec4(0.31f, 0.66f, 0.91f, 1) : glm::vec4(0.6f, 0.65f, 0.73f, 1);
+    if (!box) return nullptr;
+    if (T* existing = box->GetComponent<T>()) return existing;
+    return box->AddComponent<T>();
+}
+
+void DrawSwitch(const ToggleSet& set, const std::string& name, bool on) {
+    if (auto* toggle = Switch<flow::CheckboxToggle>(set, name)) toggle->changeToggle(on);
 }
 
 void DrawChoice(const ToggleSet& set, const std::string& name, const std::string& text) {
@@ -89,9 +89,8 @@ void Draw(const ToggleSet& set) {
     DrawSwitch(set, "checkboxMusic", On("msc"));
     DrawSwitch(set, "checkboxMSAA", On("msaa"));
     screens::SetActive(set.screen, "but_msaa" + set.suffix, HighShaders());
-    const int quality = HighShaders() ? flow::StoredQuality() : 0;
-    DrawChoice(set, "checkboxQuality",
-               i18n::Localization::GetString(("quality" + std::to_string(quality)).c_str()));
+    if (auto* quality = Switch<flow::CheckboxQuality>(set, "checkboxQuality"))
+        quality->changeQuality(HighShaders() ? flow::StoredQuality() : 0);
     const int scheme = player::ControlManager::ControlSystem;
     DrawChoice(
         set, "img_control",

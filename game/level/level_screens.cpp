@@ -65,21 +65,6 @@ void PlayUISound(int sound) {
     if (auto* sounds = core::Need<audio::AudioManager>()) sounds->PlayUI(sound);
 }
 
-std::shared_ptr<const engine::ui::Sprite> CheckMark() {
-    static const auto sprite = content::ui::Paint([](glm::vec2 p) {
-        // Two strokes: the short one down to the corner, the long one up to the right.
-        auto stroke = [p](glm::vec2 a, glm::vec2 b) {
-            const glm::vec2 ab = b - a;
-            const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-            return glm::length(p - (a + t * ab)) < 0.16f;
-        };
-        const bool on =
-            stroke({-0.6f, 0.05f}, {-0.15f, -0.45f}) || stroke({-0.15f, -0.45f}, {0.65f, 0.55f});
-        return on ? glm::vec4(1) : glm::vec4(0);
-    });
-    return sprite;
-}
-
 std::shared_ptr<const engine::ui::Sprite> VideoMark() {
     static const auto sprite = content::ui::Paint([](glm::vec2 p) {
         const bool inside = p.x > -0.5f && p.x < 0.7f && std::abs(p.y) < (0.7f - p.x) * 0.6f;

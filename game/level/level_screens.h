@@ -30,9 +30,7 @@ void SetActive(flow::UIManager::id id, const std::string& name, bool on);
 bool IsActive(flow::UIManager::id id, const std::string& name);
 void Bind(flow::UIManager::id id, const std::string& button, std::function<void()> onClick);
 void PlayUISound(int sound);
-// The marks drawn on the screens' buttons: a tick for a switch that is on, the play sign of a
-// button that asks for a video.
-std::shared_ptr<const engine::ui::Sprite> CheckMark();
+// The play sign drawn on a button that asks for a video.
 std::shared_ptr<const engine::ui::Sprite> VideoMark();
 
 }  // namespace game::level::screens

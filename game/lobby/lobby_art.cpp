@@ -7,6 +7,7 @@
 #include "game/core/int_parse.h"
 #include "game/core/saving.h"
 #include "game/level/level_hud_art.h"
+#include "game/lobby/settings_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,7 @@ void RegisterLobbyArt() {
     engine::ui::Sprites::Register("lobby_cup", CupPicture());
     engine::ui::Sprites::Register("icon_pieces", Paint(Cog));
     engine::ui::Sprites::Register("icon_colour", Paint(Palette));
+    RegisterSettingsArt();
 }
 
 SpritePtr MapPicture() {

@@ -15,8 +15,8 @@ namespace game::lobby {
 using SpritePtr = std::shared_ptr<const engine::ui::Sprite>;
 
 // Registers the lobby's pictures for the screen files ("lobby_lock", "lobby_video", "lobby_cup",
-// "icon_pieces", "icon_colour",
-// and the run's "hud_*" set the pre-run screen shares); before the UI root is built. May run again.
+// "icon_pieces", "icon_colour", the settings' pictures, and the run's "hud_*" set the pre-run
+// screen shares); before the UI root is built. May run again.
 void RegisterLobbyArt();
 
 SpritePtr MapPicture();

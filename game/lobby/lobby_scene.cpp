@@ -13,6 +13,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/event_system.h"
+#include "game/economy/coins_manager.h"
 #include "game/lobby/cups_and_missions.h"
 #include "game/lobby/game_lobby.h"
 #include "game/lobby/icon_info.h"
@@ -20,6 +21,8 @@
 #include "game/lobby/map_and_garage.h"
 #include "game/lobby/menu.h"
 #include "game/lobby/menu_cups.h"
+#include "game/lobby/menu_rate_app.h"
+#include "game/lobby/menu_settings.h"
 #include "game/lobby/menu_shop.h"
 #include "game/player/camera_manager.h"
 #include "game/player/player_skin.h"
@@ -252,6 +255,8 @@ void BuildLobby(Scene& scene, std::any&) {
     GameObject* lobby = GameObject::Create("Lobby");
     lobby->AddComponent<Menu>();
     lobby->AddComponent<IconInfo>();
+    lobby->AddComponent<MenuSettings>();
+    lobby->AddComponent<MenuRateApp>();
     AddMapAndGarage(*lobby);
     AddCupsAndMissions(*lobby);
     AddShop(*lobby);
@@ -284,6 +289,9 @@ void PrepareLobby() {
         badges->UpdateAll();
     }
     if (auto* shop = MenuShopChests::Instance) shop->UpdateFreeChest();
+    // At most one prompt.
+    if (MenuRateApp::Instance && MenuRateApp::Due(economy::CoinsManager::stars))
+        MenuRateApp::Instance->Show();
 }
 
 }  // namespace game::lobby

@@ -12,6 +12,7 @@
 #include "game/lobby/counters.h"
 #include "game/lobby/lobby_art.h"
 #include "game/lobby/menu_cups.h"
+#include "game/lobby/menu_settings.h"
 #include "game/lobby/screen_bindings.h"
 #include "game/player/camera_manager.h"
 
@@ -100,6 +101,9 @@ void Menu::Bind() {
     g_buttons.Bind(UIManager::menu, "but_garage", [] {
         if (Instance) Instance->OpenGarage();
     });
+    g_buttons.Bind(UIManager::menu, "but_settings", [] {
+        if (Instance) Instance->SelectSettings();
+    });
     FitToTallScreen(UIManager::menu);
     FitToTallScreen(UIManager::menuInfo);
     RaiseOnTallScreen();
@@ -168,6 +172,11 @@ void Menu::UpdateButtonMode() {
         const auto& picture = spr_modes[cups ? 0 : 1];
         if (picture) image->sprite = picture;
     }
+}
+
+void Menu::SelectSettings() {
+    PlayUISound(audio::UISound::kSelect);
+    if (auto* settings = MenuSettings::Instance) settings->Show();
 }
 
 void Menu::OpenGarage() {

@@ -63,6 +63,7 @@ class Menu : public engine::core::Behaviour {
     void ChangeMode();
     void UpdateButtonMode();
     void OpenGarage();
+    void SelectSettings();
 
     void Awake() override;
     void OnDestroy() override;

@@ -43,6 +43,7 @@ class StartupTest : public testing_support::EngineTest {
         Saving::prepareIngameData();
         Saving::LoadPlayerRecord(Saving::DefaultPlayerRecord());
         Saving::prepareStaticData();
+        Settings::Set(StartupScene::kSkipAgreement, "1");  // as a headless tool starts
     }
     void TearDown() override {
         FlowHooks::screen = saved.screen;
@@ -101,26 +102,32 @@ TEST_F(StartupTest, TrainingUntilFinishedThenTheLobby) {
     }
 }
 
-// Guards against loading anything before a changed agreement is dealt with: the build either
-// takes it as accepted (and records the version) or waits for Continue.
+// Guards against loading anything before a changed agreement is dealt with: a headless tool's
+// build takes it as accepted (and records the version); the game, by default, waits for the
+// player to accept on the agreement screen, which calls Continue.
 TEST_F(StartupTest, ChangedAgreementIsAcceptedByTheBuildOrWaits) {
     ASSERT_NE(Saving::getData(Saving::Player::settings, "agreeVer"),
               Saving::getData(Saving::Static::info, "agreeVer"));
     const std::string current = Saving::getData(Saving::Static::info, "agreeVer");
 
-    Start();  // default: the desktop build accepts it
+    Settings::Set(StartupScene::kSkipAgreement, "1");
+    Start();
     EXPECT_EQ(Saving::getData(Saving::Player::settings, "agreeVer"), current);
     EXPECT_EQ(ScenesManager::CurrentSceneName(), "lvl_training");
 
     Engine::Reset();
     Saving::LoadPlayerRecord(Saving::DefaultPlayerRecord());
     Saving::prepareStaticData();
-    Settings::Set(StartupScene::kSkipAgreement, "0");
+    Settings::Reset();
+    int asked = 0;
+    FlowHooks::showAgreement = [&asked] { ++asked; };
     Journal().clear();
     Start();
     EXPECT_EQ(ScenesManager::CurrentSceneName(), "startup_scene");
     EXPECT_EQ(Journal(), (std::vector<std::string>{"show loadScreen", "music 0"}));
     EXPECT_NE(Saving::getData(Saving::Player::settings, "agreeVer"), current);
+    EXPECT_EQ(asked, 1);
+    FlowHooks::showAgreement = nullptr;
 
     // What the agreement screen does once the player accepts.
     Saving::setData(Saving::Player::settings, "agreeVer", current);

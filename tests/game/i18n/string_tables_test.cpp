@@ -30,8 +30,9 @@ const std::map<std::string, std::set<std::string>> kSameWords = {
     {"German",
      {"offline", "Level", "Normal", "Lv", "Magnet", "Training", "Pause", "Status", "Garage",
       "Mission", "OK", "Shop"}},
-    {"Italian", {"offline", "Checkpoint!", "Menu", "Garage", "OK"}},
-    {"Spanish", {"Normal", "Animal", "Control:", "Total", "OK"}},
+    {"Italian",
+     {"offline", "Checkpoint!", "Menu", "Garage", "OK", "No", "Privacy", "Social network"}},
+    {"Spanish", {"Normal", "Animal", "Control:", "Total", "OK", "No"}},
     {"Portuguese", {"Normal", "Animal", "Menu", "Total", "OK"}},
     {"Russian", {}},
 };

@@ -23,6 +23,16 @@ struct DateTime {
         return {(seconds + kUnixEpochSeconds) * kTicksPerSecond};
     }
     bool operator==(const DateTime&) const = default;
+
+    // The stored form: a signed 64-bit number whose low 62 bits are the ticks and whose top two
+    // bits the kind of time (0 unspecified, 1 UTC, 2 local); times compare by their ticks.
+    enum class Kind { unspecified = 0, utc = 1, local = 2 };
+    static constexpr int64_t kTicksMask = (int64_t(1) << 62) - 1;
+    int64_t Packed(Kind kind) const {
+        return int64_t(uint64_t(kind) << 62 | (uint64_t(ticks) & uint64_t(kTicksMask)));
+    }
+    static DateTime FromPacked(int64_t packed) { return {packed & kTicksMask}; }
+    int64_t Day() const { return ticks / (kTicksPerSecond * 86400); }  // days since 0001-01-01
 };
 
 class TimeManager : public engine::core::Behaviour {

@@ -37,6 +37,7 @@ class UIAnimation : public engine::core::Behaviour {
     void HideUI() { Hide("hide"); }
     void HideUI_left() { Hide("hide_l"); }
     void HideUI_right() { Hide("hide_r"); }
+    bool IsShown() const { return shown_; }  // the last call was a show
 
   private:
     void Show(const std::string& state);

@@ -14,6 +14,9 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/event_system.h"
 #include "game/economy/coins_manager.h"
+#include "game/flow/scenes_manager.h"
+#include "game/lobby/bonus_ads.h"
+#include "game/lobby/daily_reward.h"
 #include "game/lobby/cups_and_missions.h"
 #include "game/lobby/game_lobby.h"
 #include "game/lobby/icon_info.h"
@@ -271,8 +274,8 @@ void RegisterLobbyScene() {
     SceneManager::Register("menu_scene", {nullptr, BuildLobby});
 }
 
-// The travel map refreshes its levels and chests as it shows; the statistics reports,
-// achievements, missions and the lobby's prompts join here as they arrive.
+// The travel map refreshes its levels and chests as it shows, the missions as they start; the
+// statistics reports and achievements join here as they arrive, then at most one pop-up.
 void PrepareLobby() {
     engine::ui::EventSystem::enabled = true;  // a run may have left the screens' input off
     if (Menu::Instance) Menu::Instance->ShowMenu();
@@ -289,9 +292,13 @@ void PrepareLobby() {
         badges->UpdateAll();
     }
     if (auto* shop = MenuShopChests::Instance) shop->UpdateFreeChest();
-    // At most one prompt.
-    if (MenuRateApp::Instance && MenuRateApp::Due(economy::CoinsManager::stars))
+    // At most one prompt: the day's reward, the rating request, then perhaps a video offer.
+    if (MenuDayReward::Instance && MenuDayReward::Instance->Show()) return;
+    if (MenuRateApp::Instance && MenuRateApp::Due(economy::CoinsManager::stars)) {
         MenuRateApp::Instance->Show();
+        return;
+    }
+    OfferBonus(flow::ScenesManager::loadMenuCount);
 }
 
 }  // namespace game::lobby

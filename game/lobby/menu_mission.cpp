@@ -126,6 +126,10 @@ void MenuMission::Awake() {
     });
     taskTimer = timer;
     ReadStored();
+    // A sync brings an offline mission back, or replaces one that ran out meanwhile.
+    syncHandler_ = TimeManager::timeDependentItems.Add([] {
+        if (Instance) Instance->PrepareData();
+    });
 }
 
 void MenuMission::ReadStored() {
@@ -178,6 +182,7 @@ void MenuMission::Start() {
 
 void MenuMission::OnDestroy() {
     bindings_.Clear();
+    TimeManager::timeDependentItems.Remove(syncHandler_);
     if (Instance == this) Instance = nullptr;
 }
 

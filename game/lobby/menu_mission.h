@@ -74,6 +74,7 @@ class MenuMission : public engine::core::Behaviour {
     bool TimeOrOffline(int64_t now, int64_t start);
     void ReadStored();
     ScreenBindings bindings_;
+    int syncHandler_ = -1;
 };
 
 class MenuMissionAds : public engine::core::Behaviour {

@@ -39,8 +39,8 @@ class BonusOffer : public engine::core::Behaviour {
   protected:
     struct Names {
         flow::UIManager::id offer, result;
-        const char* dateKey;   // the stored setting
-        const char* flagKey;   // `dayReward` key
+        const char* dateKey;  // the stored setting
+        const char* flagKey;  // `dayReward` key
         int hours;
         int videoKind;
         const char* prefix;  // of the screens' element names

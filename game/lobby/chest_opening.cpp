@@ -1,24 +1,16 @@
 #include "game/lobby/chest_opening.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/economy/chest_reward.h"
 #include "game/economy/coins_manager.h"
+#include "game/lobby/menu_chest_open.h"
 
 namespace game::lobby {
 
-namespace {
-ChestOpening::Opener g_opener;
-engine::core::OnReset g_reset([] { g_opener = nullptr; });
-}  // namespace
-
-void ChestOpening::Use(Opener opener) {
-    g_opener = std::move(opener);
-}
-
-void ChestOpening::Open(const economy::ChestsManager::ChestData& chest, Done done) {
-    if (g_opener) {
-        g_opener(chest, std::move(done));
+void ChestOpening::Open(const economy::ChestsManager::ChestData& chest,
+                        std::function<void()> done) {
+    if (MenuChestOpen* screen = MenuChestOpen::Instance) {
+        screen->Show(chest, std::move(done));
         return;
     }
     using economy::ChestReward;

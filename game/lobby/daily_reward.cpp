@@ -58,7 +58,7 @@ std::string CardReward(int k) {
     return "";
 }
 
-const char* const kEvents[] = {"Day1reward", "Day2reward", "Day3reward",   "Day4reward",
+const char* const kEvents[] = {"Day1reward", "Day2reward", "Day3reward", "Day4reward",
                                "Day5reward", "Day6reward", "Day7reward", "Day7plusreward"};
 
 }  // namespace
@@ -68,8 +68,8 @@ void MenuDayReward::Awake() {
     // A clock that syncs only after the lobby opened still brings the day's reward.
     syncHandler_ = core::TimeManager::timeDependentItems.Add([] {
         const auto i = size_t(UIManager::menu);
-        const bool lobbyShown = i < UIManager::uiAnim.size() && UIManager::uiAnim[i] &&
-                                UIManager::uiAnim[i]->IsShown();
+        const bool lobbyShown =
+            i < UIManager::uiAnim.size() && UIManager::uiAnim[i] && UIManager::uiAnim[i]->IsShown();
         if (Instance && lobbyShown) Instance->Show();
     });
 }
@@ -119,7 +119,8 @@ bool MenuDayReward::PrepareData() {
     const std::optional<int64_t> packed = ParseInt(last);
     const std::optional<int64_t> stored = ParseInt(Saving::getData(P::dayReward, "rewardDay"));
     if (!packed || *packed == 0) {
-        if (!packed) engine::core::log::Error("Record dayReward.dayLast holds '{}': a new streak", last);
+        if (!packed)
+            engine::core::log::Error("Record dayReward.dayLast holds '{}': a new streak", last);
         rewardDay = 0;
     } else {
         dayLastDateTime = DateTime::FromPacked(*packed);
@@ -167,13 +168,27 @@ void MenuDayReward::GetReward() {
             });
     };
     switch (day) {
-        case 0: CoinsManager::AddGifts(Balance("d1")); break;
-        case 1: CoinsManager::AddGifts(Balance("d2")); break;
-        case 2: CoinsManager::AddGifts(Balance("d3")); break;
-        case 3: chest(ChestsManager::chestShowCommon.id); break;
-        case 4: CoinsManager::AddGems(Balance("d5")); break;
-        case 5: CoinsManager::AddGems(Balance("d6")); break;
-        default: chest(ChestsManager::chestShowRare.id); break;
+        case 0:
+            CoinsManager::AddGifts(Balance("d1"));
+            break;
+        case 1:
+            CoinsManager::AddGifts(Balance("d2"));
+            break;
+        case 2:
+            CoinsManager::AddGifts(Balance("d3"));
+            break;
+        case 3:
+            chest(ChestsManager::chestShowCommon.id);
+            break;
+        case 4:
+            CoinsManager::AddGems(Balance("d5"));
+            break;
+        case 5:
+            CoinsManager::AddGems(Balance("d6"));
+            break;
+        default:
+            chest(ChestsManager::chestShowRare.id);
+            break;
     }
     core::Analytics::LogEvent(kEvents[day]);
     Saving::saveData(false);

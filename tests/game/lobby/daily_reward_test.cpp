@@ -2,6 +2,7 @@
 // days, a missed day, day 7 and beyond, a month later to the day, a clock set back, no clock;
 // the offers waiting on their dates, dated at the next sync when closed without a clock, and
 // paid only for a video watched to its end.
+#include "game/lobby/daily_reward.h"
 #include "engine/anim/animator.h"
 #include "engine/core/time.h"
 #include "engine/platform/key_value_store.h"
@@ -11,7 +12,6 @@
 #include "game/core/time_manager.h"
 #include "game/economy/coins_manager.h"
 #include "game/lobby/bonus_ads.h"
-#include "game/lobby/daily_reward.h"
 #include "game/lobby/screen_bindings.h"
 #include "tests/game/lobby/lobby_fixture.h"
 
@@ -103,8 +103,8 @@ TEST_F(DailyTest, ConsecutiveDaysClimbTheRowAndAMissedDayStartsItAgain) {
         int gifts, gems;  // added
     };
     const Visit visits[] = {
-        {1, 0, 100, 0}, {2, 1, 150, 0}, {3, 2, 200, 0}, {5, 0, 100, 0},
-        {6, 1, 150, 0}, {7, 2, 200, 0}, {8, 3, -1, -1}, {9, 4, 0, 15}, {10, 5, 0, 30},
+        {1, 0, 100, 0}, {2, 1, 150, 0}, {3, 2, 200, 0}, {5, 0, 100, 0}, {6, 1, 150, 0},
+        {7, 2, 200, 0}, {8, 3, -1, -1}, {9, 4, 0, 15},  {10, 5, 0, 30},
     };
     for (const Visit& v : visits) {
         SCOPED_TRACE(v.day);
@@ -113,7 +113,9 @@ TEST_F(DailyTest, ConsecutiveDaysClimbTheRowAndAMissedDayStartsItAgain) {
         EXPECT_EQ(daily->rewardDay, v.rewardDay);
         EXPECT_EQ(Saving::getData(P::dayReward, "rewardDay"), std::to_string(v.rewardDay));
         EXPECT_EQ(Card(v.rewardDay), "current");
-        if (v.rewardDay > 0) EXPECT_EQ(Card(v.rewardDay - 1), "previous");
+        if (v.rewardDay > 0) {
+            EXPECT_EQ(Card(v.rewardDay - 1), "previous");
+        }
         if (v.gifts >= 0) {
             EXPECT_EQ(Gifts() - gifts, v.gifts);
             EXPECT_EQ(Gems() - gems, v.gems);
@@ -126,16 +128,15 @@ TEST_F(DailyTest, ConsecutiveDaysClimbTheRowAndAMissedDayStartsItAgain) {
 // Guards against a streak that stops at day 7, or pays day 7's chest from the wrong card.
 TEST_F(DailyTest, TheSeventhDayAndEveryLaterOneShowTheLastCard) {
     Saving::setData(P::dayReward, "rewardDay", "8");
-    Saving::setData(P::dayReward, "dayLast",
-                    std::to_string(DateTime::FromUnixSeconds(Noon(2026, 4, 1))
-                                       .Packed(DateTime::Kind::local)));
+    Saving::setData(
+        P::dayReward, "dayLast",
+        std::to_string(DateTime::FromUnixSeconds(Noon(2026, 4, 1)).Packed(DateTime::Kind::local)));
     const std::string before = Saving::PlayerRecordText();
     ASSERT_TRUE(Visit(Noon(2026, 4, 2)));
     EXPECT_EQ(daily->rewardDay, 9);
     EXPECT_EQ(Card(6), "current");
     EXPECT_EQ(Card(5), "previous");
-    EXPECT_EQ(game::lobby::ScreenElement<engine::ui::Text>(UIManager::menuDayReward,
-                                                           "card_6_label")
+    EXPECT_EQ(game::lobby::ScreenElement<engine::ui::Text>(UIManager::menuDayReward, "card_6_label")
                   ->text(),
               "Day 7+");
     EXPECT_NE(Saving::PlayerRecordText(), before);
@@ -193,8 +194,8 @@ TEST_F(DailyTest, AnOfferWaitsForItsDateAndIsDatedAtTheNextSync) {
 // Guards against gems paid for a video not watched to its end, or not paid for one that was.
 TEST_F(DailyTest, TheGemsOfferPaysOnlyAWatchedVideo) {
     Clock(Noon(2026, 7, 1));
-    for (const VideoOutcome outcome : {VideoOutcome::skipped, VideoOutcome::failed,
-                                       VideoOutcome::finished}) {
+    for (const VideoOutcome outcome :
+         {VideoOutcome::skipped, VideoOutcome::failed, VideoOutcome::finished}) {
         const int gems = Gems();
         video.outcome = outcome;
         gemsOffer->ShowAds();

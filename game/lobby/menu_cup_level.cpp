@@ -38,7 +38,7 @@ void MenuCupLevel::Awake() {
 
 void MenuCupLevel::Start() {
     const auto card = UIManager::menuCupsLevel;
-    FitToTallScreen(card);
+    FitToTallScreen(card, 880);
     bindings_.Bind(card, "but_cupStart", [] {
         if (Instance) Instance->Continue();
     });

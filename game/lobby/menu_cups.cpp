@@ -52,7 +52,7 @@ void MenuCups::Awake() {
 void MenuCups::Start() {
     engine::core::GameObject* panel = ScreenPanel(UIManager::menuCups_0);
     if (!panel || !ownsScreen) return;
-    FitToTallScreen(UIManager::menuCups_0);
+    FitToTallScreen(UIManager::menuCups_0, 860);
     Localize(UIManager::menuCups_0, "title", "Endless");
     Localize(UIManager::menuCups_0, "cupText", "cupsInfo");
     for (int i = 0; i < kCups; ++i) {

@@ -7,6 +7,8 @@
 #include "engine/core/random.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/rewarded_video.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
@@ -141,7 +143,7 @@ void MenuMission::ReadStored() {
 
 void MenuMission::Start() {
     const auto screen = UIManager::menuMission;
-    FitToTallScreen(screen);
+    FitToTallScreen(screen, 780);
     auto close = [] {
         if (Instance) Instance->Close();
     };
@@ -173,6 +175,13 @@ void MenuMission::Start() {
         if (auto* icon = flow::Child(*panel, "taskIcon"); icon && !icon->GetComponent<TaskUI>())
             icon->AddComponent<TaskUI>();
     }
+    // On a phone held upright the top row holds the counters: the button stands below them at
+    // the left edge, level with the shop's at the right and clear of the map's page number.
+    if (engine::platform::Screen::height > engine::platform::Screen::width)
+        if (auto* rt = ScreenElement<engine::ui::RectTransform>(UIManager::menu, "but_mission")) {
+            rt->anchoredPosition = {-496, -104};
+            rt->sizeDelta = {200, 64};
+        }
     if (engine::core::GameObject* menu = ScreenPanel(UIManager::menu))
         if (auto* alert = flow::Child(*menu, "missionAlert");
             alert && !alert->GetComponent<CupTasksIcon>())

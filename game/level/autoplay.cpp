@@ -194,6 +194,15 @@ void AutoPilot::Apply(Press p) {
     pressed_ = p;
 }
 
+// The bot knows the game: it rides with the buttons and needs no tutorial, so the hints that
+// would stop a newcomer's first run never open for it (nothing of this is stored but the
+// scheme, which a player chooses the same way).
+void AutoPilot::Start() {
+    if (player::ControlManager::ControlSystem == 0)
+        if (auto* control = player::ControlManager::Instance) control->SetControl(1);
+    if (auto* p = player::PlayerFlow::Instance) p->isPretectedHelp = true;
+}
+
 void AutoPilot::Update() {
     Press p;
     if (replaying) {

@@ -35,6 +35,7 @@ class AutoPilot : public engine::core::Behaviour {
     // What the bot would press now (for tests).
     Press Decide();
 
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -117,9 +117,12 @@ class IngameFlow : public engine::core::Behaviour, public player::RunOwner {
     void Start() override;
     void OnDestroy() override;
 
+    // The run's interface after the start: the steering (asking for a scheme first when none
+    // is chosen), then the rest 2 s later. The steering hint calls it again once answered.
+    void BeginUI();
+
   private:
     void Prepare();
-    void BeginUI();
     void BeginUISecond();
     void ResetStartPosition();
     void PlaceAt(int marker);

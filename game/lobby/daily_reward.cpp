@@ -15,6 +15,7 @@
 #include "game/i18n/localization.h"
 #include "game/lobby/chest_opening.h"
 #include "game/lobby/menu.h"
+#include "game/lobby/menu_help.h"
 #include "game/lobby/travel_art.h"
 
 #include <algorithm>
@@ -192,6 +193,8 @@ void MenuDayReward::GetReward() {
     }
     core::Analytics::LogEvent(kEvents[day]);
     Saving::saveData(false);
+    // A ready chest on the map is the next thing to learn, unless a chest is opening now.
+    if (day != 3 && day < 6 && MenuHelp::Instance) MenuHelp::Instance->ShowFirstChest();
 }
 
 }  // namespace game::lobby

@@ -17,6 +17,7 @@
 #include "game/level/ingame_flow.h"
 #include "game/level/level_scene.h"
 #include "game/lobby/counters.h"
+#include "game/lobby/menu_help.h"
 #include "game/lobby/menu_keys.h"
 #include "game/lobby/menu_shop.h"
 #include "game/player/camera_manager.h"
@@ -136,9 +137,21 @@ void GameLobby::Show() {
     CoinsManager::UpdateAllData();
     if (auto* camera = player::CameraManager::Instance) camera->activateCutScene("Lobby");
     UpdateLifeButtons();
+    if (KeyValueStore::Main().GetInt("helpLife") <= 1 && CoinsManager::gifts >= LifePrice() &&
+        LivesManager::lives < LivesManager::livesBUY)
+        if (MenuHelp::Instance) MenuHelp::Instance->ShowHealth();
+}
+
+// The life hint counts as closed once the player acted on the screen.
+void GameLobby::CloseLifeHint() {
+    if (MenuHelp::Instance && MenuHelp::Instance->HideHealth()) {
+        auto& store = KeyValueStore::Main();
+        store.SetInt("helpLife", store.GetInt("helpLife") + 1);
+    }
 }
 
 void GameLobby::Hide() {
+    CloseLifeHint();
     shown_ = false;
     UIManager::HideUI(UIManager::inGameLobby);
 }
@@ -164,6 +177,7 @@ void GameLobby::SetLayout(const std::string& layout) {
 }
 
 void GameLobby::UpdateLifeButtons() {
+    CloseLifeHint();
     if (auto* a = anim_lives.get()) a->Play("stay", -1, 0);
     auto show = [](engine::core::Ref<engine::ui::Button>& b, bool on) {
         if (auto* button = b.get()) button->gameObject().SetActive(on);

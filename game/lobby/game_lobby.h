@@ -46,6 +46,7 @@ class GameLobby : public level::PreRunScreen {
   private:
     bool shown_ = false;
     void Bind();
+    void CloseLifeHint();
     void SetLayout(const std::string& layout);
     ScreenBindings buttons_;
 };

@@ -24,6 +24,7 @@
 #include "game/lobby/map_and_garage.h"
 #include "game/lobby/menu.h"
 #include "game/lobby/menu_cups.h"
+#include "game/lobby/menu_help.h"
 #include "game/lobby/menu_rate_app.h"
 #include "game/lobby/menu_settings.h"
 #include "game/lobby/menu_shop.h"
@@ -260,6 +261,7 @@ void BuildLobby(Scene& scene, std::any&) {
     lobby->AddComponent<IconInfo>();
     lobby->AddComponent<MenuSettings>();
     lobby->AddComponent<MenuRateApp>();
+    lobby->AddComponent<MenuHelp>();
     AddMapAndGarage(*lobby);
     AddCupsAndMissions(*lobby);
     AddShop(*lobby);
@@ -271,6 +273,7 @@ void RegisterLobbyScene() {
     RegisterLobbyArt();
     InstallPreRunScreen();
     InstallCupsInLevels();
+    InstallRunHints();
     SceneManager::Register("menu_scene", {nullptr, BuildLobby});
 }
 
@@ -292,8 +295,10 @@ void PrepareLobby() {
         badges->UpdateAll();
     }
     if (auto* shop = MenuShopChests::Instance) shop->UpdateFreeChest();
-    // At most one prompt: the day's reward, the rating request, then perhaps a video offer.
+    // At most one prompt: the day's reward, the first chest's hint, the rating request, then
+    // perhaps a video offer.
     if (MenuDayReward::Instance && MenuDayReward::Instance->Show()) return;
+    if (MenuHelp::Instance && MenuHelp::Instance->ShowFirstChest()) return;
     if (MenuRateApp::Instance && MenuRateApp::Due(economy::CoinsManager::stars)) {
         MenuRateApp::Instance->Show();
         return;

@@ -18,6 +18,7 @@
 #include "game/lobby/icon_info.h"
 #include "game/lobby/lobby_art.h"
 #include "game/lobby/menu.h"
+#include "game/lobby/menu_help.h"
 #include "game/lobby/menu_shop.h"
 #include "game/lobby/menu_travel_chests.h"
 #include "game/lobby/travel_art.h"
@@ -298,6 +299,7 @@ void MenuChestOpen::Done() {
     Hide();
     PlayUISound(audio::UISound::kConfirm);
     if (Menu::Instance) Menu::Instance->ShowMenu();
+    if (MenuHelp::Instance) MenuHelp::Instance->ShowFirstChestEnd();
     auto after = std::move(after_);
     after_ = {};
     if (after)

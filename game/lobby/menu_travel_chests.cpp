@@ -13,6 +13,7 @@
 #include "game/i18n/localization.h"
 #include "game/lobby/menu_chest.h"
 #include "game/lobby/menu_chest_open.h"
+#include "game/lobby/menu_help.h"
 #include "game/lobby/menu_travel.h"
 #include "game/lobby/travel_art.h"
 
@@ -150,6 +151,7 @@ void MenuTravelChests::SelectChest(int id) {
         return;
     }
     if (chest->timeFinished) {
+        if (MenuHelp::Instance) MenuHelp::Instance->HideFirstChest();
         if (MenuChestOpen::Instance) MenuChestOpen::Instance->Show(*chest);
         return;
     }

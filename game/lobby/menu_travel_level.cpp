@@ -12,6 +12,7 @@
 #include "game/i18n/localization.h"
 #include "game/level/game_info.h"
 #include "game/lobby/menu.h"
+#include "game/lobby/menu_help.h"
 #include "game/lobby/menu_travel.h"
 #include "game/lobby/travel_map.h"
 #include "game/player/control_manager.h"
@@ -97,7 +98,10 @@ void MenuTravelLevel::Show(bool isBack) {
             if (GameObject* b = flow::Child(*panel, "but_diff" + std::to_string(d)))
                 if (auto* label = flow::ChildComponent<ui::Text>(*b, "label"))
                     label->SetText(Localization::GetString("difficulty" + std::to_string(d)));
-    if (!isBack) UpdateDifficultWindow();
+    if (!isBack) {
+        UpdateDifficultWindow();
+        if (MenuHelp::Instance) MenuHelp::Instance->ShowDifficult();
+    }
 }
 
 void MenuTravelLevel::Stars(int earned) {
@@ -113,6 +117,7 @@ void MenuTravelLevel::UpdateDifficultWindow() {
 
 void MenuTravelLevel::SelectDifficult(int diffID) {
     if (IsInvoking(kContinue) || !TravelMap::ChooseDifficulty(diffID)) return;
+    if (MenuHelp::Instance) MenuHelp::Instance->HideDifficult();
     PlayUISound(audio::UISound::kSelect);
     Stars(diffID);
     EventSystem(false);

@@ -37,8 +37,10 @@ class UiScript : public ::testing::Test {
 
 TEST_F(UiScript, EscapePausesAndTheResumeButtonRidesOn) {
     const auto r = Ride(
-        "# wait out the start, pause, look, resume\n"
-        "wait 4\nkey Escape\nwait 0.5\nexpect inGamePause\nexpect but_restart\ndump\n"
+        "# wait out the start, answer the steering question (Enter: the buttons), pause, look,\n"
+        "# resume\n"
+        "wait 3\nexpect but_control_but\nkey Enter\nwait 1.5\nkey Escape\nwait 0.5\nexpect "
+        "inGamePause\nexpect but_restart\ndump\n"
         "tap but_resume\nwait 0.5\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
     const auto dumps = ScreenDumps(r.out);
@@ -52,8 +54,11 @@ TEST_F(UiScript, EscapePausesAndTheResumeButtonRidesOn) {
 
 // Without steering the sledge leaves the track; the results wait for a key to ride again.
 TEST_F(UiScript, TheResultsShowUntilEnterRidesAgain) {
-    const auto r = Ride("wait 30\nexpect inGameResults\nexpect but_restart\nkey Enter\nwait 3\n",
-                        {"--dump-ui"});
+    // A newcomer first answers the steering question and the speed protection's hint.
+    const auto r = Ride(
+        "wait 3\nkey Enter\nwait 5\nexpect but_okay_speedProtect\nkey Enter\n"
+        "wait 22\nexpect inGameResults\nexpect but_restart\nkey Enter\nwait 3\n",
+        {"--dump-ui"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto dumps = ScreenDumps(r.out);
     ASSERT_EQ(dumps.size(), 1u) << r.out;  // --dump-ui, after the last frame

@@ -1,0 +1,342 @@
+#include "game/lobby/menu_help.h"
+
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/platform/key_value_store.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/sound_ids.h"
+#include "game/core/saving.h"
+#include "game/economy/chests_manager.h"
+#include "game/flow/screen_child.h"
+#include "game/flow/ui_animation.h"
+#include "game/flow/ui_manager.h"
+#include "game/level/game_pause.h"
+#include "game/level/ingame_flow.h"
+#include "game/level/level_scene.h"
+#include "game/level/level_ui.h"
+#include "game/player/camera_manager.h"
+#include "game/player/control_manager.h"
+
+namespace game::lobby {
+
+using core::Saving;
+using engine::core::GameObject;
+using flow::UIManager;
+using KeyValueStore = engine::platform::KeyValueStore;
+
+namespace {
+
+engine::core::OnReset g_reset([] { MenuHelp::Instance = nullptr; });
+
+// The screens each pointing hint's arrow looks for its control on, and the control.
+struct Pointer {
+    int hint;
+    UIManager::id screen;
+    const char* control;
+};
+
+void BuySound() {
+    if (auto* sounds = audio::AudioManager::Instance)
+        sounds->PlayBuySound(audio::BuySound::kAttention);
+}
+
+bool IsShown(UIManager::id screen) {
+    GameObject* panel = ScreenPanel(screen);
+    auto* ui = panel ? panel->GetComponent<flow::UIAnimation>() : nullptr;
+    auto* anim = ui ? ui->anim.get() : nullptr;
+    return anim && anim->GetCurrentState(0).IsName("show");
+}
+
+engine::ui::RectTransform* ControlRect(UIManager::id screen, const std::string& name) {
+    GameObject* panel = ScreenPanel(screen);
+    GameObject* o = panel ? panel->FindChild(name) : nullptr;
+    return o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+}
+
+void SetInteractable(engine::core::Ref<engine::ui::Button>& button, bool on) {
+    if (auto* b = button.get()) b->SetInteractable(on);
+}
+
+}  // namespace
+
+void MenuHelp::Awake() {
+    Instance = this;
+    level::MenuHelp::Instance = this;
+    UpdateHelp();
+}
+
+// The garage's controls exist once the garage has built them, after every Awake.
+void MenuHelp::Start() {
+    Bind();
+}
+
+void MenuHelp::OnDestroy() {
+    buttons_.Clear();
+    if (Instance == this) Instance = nullptr;
+    if (level::MenuHelp::Instance == this) level::MenuHelp::Instance = nullptr;
+}
+
+void MenuHelp::Bind() {
+    buttons_.Clear();
+    GameObject* panel = ScreenPanel(UIManager::menuHelp);
+    if (!panel) return;
+    for (int k = 0; k < kHints; ++k) {
+        anims_window[k] = panel->FindChild("window" + std::to_string(k));
+        anims_arrow[k] = panel->FindChild("arrow" + std::to_string(k));
+    }
+    for (int b = 0; b < kBackgrounds; ++b)
+        anims_background[b] = panel->FindChild("background" + std::to_string(b));
+    auto on = [](void (MenuHelp::*op)()) {
+        return [op] {
+            if (Instance) (Instance->*op)();
+        };
+    };
+    const auto id = UIManager::menuHelp;
+    but_okay_firstChestEnd =
+        buttons_.Bind(id, "but_okay_firstChestEnd", on(&MenuHelp::HideFirstChestEnd));
+    but_okay_speedProtect =
+        buttons_.Bind(id, "but_okay_speedProtect", on(&MenuHelp::HideSpeedProtect));
+    but_control_but = buttons_.Bind(id, "but_control_but", on(&MenuHelp::SelectControlButtons));
+    but_control_tilt = buttons_.Bind(id, "but_control_tilt", on(&MenuHelp::SelectControlTilt));
+    FitToTallScreen(id);
+}
+
+// A damaged value counts its missing or foreign characters as "not shown".
+void MenuHelp::UpdateHelp() {
+    tempString = Saving::getData(Saving::Player::info, "helpInfo");
+    if (tempString.size() < 2) tempString.resize(2, '0');
+}
+
+void MenuHelp::MarkShown(size_t character) {
+    UpdateHelp();
+    tempString[character] = '1';
+    Saving::setData(Saving::Player::info, "helpInfo", tempString);
+}
+
+bool MenuHelp::HintShown(int hint) const {
+    GameObject* w = hint >= 0 && hint < kHints ? anims_window[hint].get() : nullptr;
+    return w && w->activeSelf();
+}
+
+// ---- showing ----------------------------------------------------------------------------
+
+void MenuHelp::OpenOverlay() {
+    if (open_++ == 0) UIManager::ShowUI(UIManager::menuHelp);
+}
+
+void MenuHelp::CloseOverlay() {
+    if (open_ > 0 && --open_ == 0) UIManager::HideUI(UIManager::menuHelp);
+}
+
+void MenuHelp::SetBackground(int background, bool on) {
+    if (background < 0 || background >= kBackgrounds) return;
+    if (GameObject* b = anims_background[background].get()) b->SetActive(on);
+}
+
+void MenuHelp::ShowHint(int hint, int background) {
+    if (GameObject* w = anims_window[hint].get()) w->SetActive(true);
+    if (GameObject* a = anims_arrow[hint].get()) a->SetActive(targets_[hint].get() != nullptr);
+    SetBackground(background, true);
+}
+
+void MenuHelp::HideHint(int hint, int background) {
+    if (GameObject* w = anims_window[hint].get()) w->SetActive(false);
+    if (GameObject* a = anims_arrow[hint].get()) a->SetActive(false);
+    targets_[hint] = nullptr;
+    SetBackground(background, false);
+}
+
+void MenuHelp::PointAt(int hint, engine::ui::RectTransform* target) {
+    targets_[hint] = target;
+}
+
+// The hints that wait for an answer take it from the keys too: Enter, Space or the pad's A
+// confirms (and chooses the buttons for steering, the desktop's scheme).
+void MenuHelp::Update() {
+    using engine::input::Input;
+    if (!open()) return;
+    const bool confirm = Input::GetKeyDown(engine::input::Key::Enter) ||
+                         Input::GetKeyDown(engine::input::Key::Space) ||
+                         Input::GetButtonDown(engine::input::PadButton::A);
+    if (!confirm) return;
+    if (HintShown(14))
+        SelectControlButtons();
+    else if (HintShown(12))
+        HideSpeedProtect();
+    else if (HintShown(1))
+        HideFirstChestEnd();
+}
+
+// The arrows follow their controls, wherever the layout put them this frame; a lobby hint
+// whose screen the player left closes.
+void MenuHelp::LateUpdate() {
+    if (!open()) return;
+    GameObject* panel = ScreenPanel(UIManager::menuHelp);
+    auto* root = panel ? panel->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!root) return;
+    const float scale = root->scaleFactor() > 0 ? root->scaleFactor() : 1;
+    for (int k = 0; k < kHints; ++k) {
+        auto* target = targets_[k].get();
+        GameObject* arrow = anims_arrow[k].get();
+        if (!target || !arrow) continue;
+        if (auto* rt = arrow->GetComponent<engine::ui::RectTransform>()) {
+            const auto& r = target->rect();
+            rt->anchorMin = rt->anchorMax = {0, 0};
+            rt->pivot = {0.5f, 0};
+            rt->anchoredPosition = {(r.x + r.width / 2 - root->rect().x) / scale,
+                                    (r.y + r.height - root->rect().y) / scale + 4};
+        }
+    }
+    if (HintShown(0) && !IsShown(UIManager::menuTravel)) HideFirstChest();
+    if (HintShown(2) && !IsShown(UIManager::menuTravelLevel)) HideDifficult();
+}
+
+// ---- the lobby ----------------------------------------------------------------------------
+
+bool MenuHelp::ShowFirstChest() {
+    UpdateHelp();
+    if (tempString[0] != '0') return false;
+    int ready = -1;
+    for (int slot = 0; slot < 3 && ready < 0; ++slot)
+        if (auto chest = economy::ChestsManager::GetChest(slot); chest && chest->timeFinished)
+            ready = slot;
+    if (ready < 0) return false;
+    BuySound();
+    OpenOverlay();
+    PointAt(0, ControlRect(UIManager::menuTravel, "chest_" + std::to_string(ready)));
+    ShowHint(0, 0);
+    MarkShown(0);
+    isFirstChest = true;
+    return true;
+}
+
+void MenuHelp::HideFirstChest() {
+    if (!isFirstChest || !HintShown(0)) return;
+    HideHint(0, 0);
+    CloseOverlay();
+}
+
+void MenuHelp::ShowFirstChestEnd() {
+    if (!isFirstChest) return;
+    OpenOverlay();
+    isFirstChest = false;
+    ShowHint(1, 1);
+    SetInteractable(but_okay_firstChestEnd, true);
+}
+
+void MenuHelp::HideFirstChestEnd() {
+    PlayUISound(audio::UISound::kConfirm);
+    HideHint(1, 1);
+    SetInteractable(but_okay_firstChestEnd, false);
+    CloseOverlay();
+}
+
+void MenuHelp::ShowDifficult() {
+    UpdateHelp();
+    if (tempString[1] != '0') return;
+    isDifficult = true;
+    BuySound();
+    OpenOverlay();
+    PointAt(2, ControlRect(UIManager::menuTravelLevel, "but_diff2"));
+    ShowHint(2, 2);
+    MarkShown(1);
+}
+
+void MenuHelp::HideDifficult() {
+    if (!isDifficult) return;
+    isDifficult = false;
+    HideHint(2, 2);
+    CloseOverlay();
+}
+
+void MenuHelp::ShowHealth() {
+    if (KeyValueStore::Main().GetInt("helpLife") > 1 || isHealth) return;
+    isHealth = true;
+    BuySound();
+    OpenOverlay();
+    PointAt(11, ControlRect(UIManager::inGameLobby, "but_live"));
+    ShowHint(11, 5);
+}
+
+bool MenuHelp::HideHealth() {
+    if (!isHealth) return false;
+    isHealth = false;
+    HideHint(11, 5);
+    CloseOverlay();
+    return true;
+}
+
+// ---- during a run ---------------------------------------------------------------------------
+
+void MenuHelp::BeginRunHint(int window) {
+    if (auto* control = player::ControlManager::Instance) {
+        control->EventSystem(true);
+        control->TouchSystem(false);
+    }
+    if (auto* camera = player::CameraManager::Instance) camera->SlowMoActivate(50, 0.05f);
+    BuySound();
+    OpenOverlay();
+    ShowHint(window);
+}
+
+void MenuHelp::EndRunHint(int window, float recovery) {
+    if (auto* control = player::ControlManager::Instance) {
+        control->EventSystem(false);
+        control->TouchSystem(true);
+    }
+    if (auto* camera = player::CameraManager::Instance) camera->SlowMoActivate(recovery, 0.15f);
+    HideHint(window);
+    CloseOverlay();
+}
+
+void MenuHelp::ShowSpeedProtect() {
+    BeginRunHint(12);
+    SetInteractable(but_okay_speedProtect, true);
+}
+
+void MenuHelp::HideSpeedProtect() {
+    if (!HintShown(12)) return;
+    PlayUISound(audio::UISound::kConfirm);
+    KeyValueStore::Main().SetInt("helpSpeedProtect", 1);
+    Saving::saveData(false);  // answered once, even if the run is left before its end
+    SetInteractable(but_okay_speedProtect, false);
+    EndRunHint(12, 0);
+}
+
+void MenuHelp::ShowControlChoice() {
+    BeginRunHint(14);
+    SetInteractable(but_control_but, true);
+    SetInteractable(but_control_tilt, true);
+}
+
+void MenuHelp::SelectControlButtons() {
+    HideControlType(1);
+}
+
+void MenuHelp::SelectControlTilt() {
+    HideControlType(2);
+}
+
+void MenuHelp::HideControlType(int scheme) {
+    if (!HintShown(14)) return;
+    if (auto* control = player::ControlManager::Instance) control->SetControl(scheme);
+    Saving::saveData(false);  // the choice is kept even if the run is left before its end
+    PlayUISound(audio::UISound::kConfirm);
+    SetInteractable(but_control_but, false);
+    SetInteractable(but_control_tilt, false);
+    EndRunHint(14, 0);
+    if (auto* overlay = level::ControlUI::Instance) overlay->ShowAbil();
+    level::GamePause::UpdateToggles();
+    if (auto* run = level::IngameFlow::Instance) run->BeginUI();
+}
+
+void InstallRunHints() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    level::AddLevelAssembler([](engine::core::Scene&) {
+        engine::core::GameObject::Create("RunHints")->AddComponent<MenuHelp>();
+    });
+}
+
+}  // namespace game::lobby

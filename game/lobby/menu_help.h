@@ -1,0 +1,84 @@
+#pragma once
+// MenuHelp: the one-time tutorial hints on the overlay `menuHelp`: a window with its text, an
+// arrow at the control it speaks of and a dimming background. Hints k = 0..14 are the windows
+// "window<k>" and arrows "arrow<k>" of the screen file, backgrounds "background<n>"; showing a
+// hint activates them, hiding it deactivates them. Lobby hints mark themselves shown in player
+// record `info`.`helpInfo` (character 0 the first chest, 1 the difficulty) the moment they open,
+// so each is seen once; the life hint counts its closings in the stored setting "helpLife".
+//
+// Hints during a run (the speed protection, the choice of steering) slow the game to 0.05 of
+// its speed and give the screens the input until the player answers; the speed-protection hint
+// is stored as seen ("helpSpeedProtect" = 1), and the steering choice is the player's
+// `settings`.`cntrl`, after which the run's interface begins.
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/level/lobby_hooks.h"
+#include "game/lobby/screen_bindings.h"
+
+#include <array>
+#include <string>
+
+namespace game::lobby {
+
+class MenuHelp : public level::MenuHelp {
+  public:
+    static inline MenuHelp* Instance = nullptr;
+    static constexpr int kHints = 15, kBackgrounds = 6;
+
+    std::array<engine::core::Ref<engine::core::GameObject>, kHints> anims_window, anims_arrow;
+    std::array<engine::core::Ref<engine::core::GameObject>, kBackgrounds> anims_background;
+    engine::core::Ref<engine::ui::Button> but_okay_firstChestEnd, but_okay_speedProtect,
+        but_control_but, but_control_tilt;
+    std::string tempString;  // the last read `helpInfo`
+    bool isFirstChest = false, isDifficult = false, isHealth = false;
+
+    void UpdateHelp();
+
+    bool ShowFirstChest();
+    void HideFirstChest();
+    void ShowFirstChestEnd();
+    void HideFirstChestEnd();
+    void ShowDifficult();
+    void HideDifficult();
+
+    void ShowHealth();
+    bool HideHealth();
+
+    void ShowSpeedProtect() override;
+    void HideSpeedProtect();
+    void ShowControlChoice() override;
+    void SelectControlButtons();
+    void SelectControlTilt();
+
+    // Whether any hint is open (the overlay is up).
+    bool open() const { return open_ > 0; }
+    bool HintShown(int hint) const;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+    void LateUpdate() override;
+
+  private:
+    void Bind();
+    void ShowHint(int hint, int background = -1);
+    void HideHint(int hint, int background = -1);
+    void SetBackground(int background, bool on);
+    void OpenOverlay();
+    void CloseOverlay();
+    void PointAt(int hint, engine::ui::RectTransform* target);
+    void BeginRunHint(int window);
+    void EndRunHint(int window, float recovery);
+    void HideControlType(int scheme);
+    void MarkShown(size_t character);
+    ScreenBindings buttons_;
+    int open_ = 0;  // hints open on the overlay
+    std::array<engine::core::Ref<engine::ui::RectTransform>, kHints> targets_;
+};
+
+// Adds the hints overlay's component to every level scene, once.
+void InstallRunHints();
+
+}  // namespace game::lobby

@@ -231,7 +231,7 @@ void MenuSettings::FitTall() {
     FitToTallScreen(UIManager::menuSettings);
     engine::core::GameObject* screen = ScreenPanel(UIManager::menuSettings);
     if (!screen) return;
-    Place(*screen, "card", {0.5f, 0.5f}, {0, 580}, {680, 1160});
+    Place(*screen, "card", {0.5f, 0.5f}, {0, 540}, {680, 1020});
     Place(*screen, "colToggles", {0.5f, 1}, {0, -110}, {600, 420});
     Place(*screen, "colLinks", {0.5f, 1}, {0, -560}, {516, 430});
     for (auto id : {UIManager::menuLanguage, UIManager::menuCredits, UIManager::menuExit})

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -19,8 +20,8 @@ struct BenchServer {
     BenchServer()
         : path(std::filesystem::temp_directory_path() /
                ("bench_services_" + std::to_string(::getpid()) + ".db")),
-          store(path.string()),
-          server(store, Options()) {
+          store(services::OpenStore(path.string())),
+          server(*store, Options()) {
         engine::core::SetConsoleLogLevel(engine::core::LogLevel::Warning);
         port = server.BindToAnyPort("127.0.0.1");
         thread = std::thread([this] { server.Run(); });
@@ -38,7 +39,7 @@ struct BenchServer {
         return options;
     }
     std::filesystem::path path;
-    services::Store store;
+    std::unique_ptr<services::Store> store;
     services::Server server;
     int port = 0;
     std::thread thread;

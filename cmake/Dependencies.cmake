@@ -20,9 +20,12 @@ find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
 if(SLEDGE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
-# The game-services server; Debian ships cpp-httplib as a library.
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
-find_library(HTTPLIB_LIBRARY cpp-httplib REQUIRED)
+# The game-services server; Debian ships cpp-httplib as a library built with TLS and compression,
+# and its header must see the same options (they change the classes' layout): its pkg-config
+# target carries them.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Its PostgreSQL back end.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 if(SLEDGE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()

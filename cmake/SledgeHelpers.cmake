@@ -49,10 +49,11 @@ function(project_module name)
   sledge_defer_require(${name} ${own})
 endfunction()
 
-# sledge_test(NAME LABEL label LIBS ... [DIR dir]): one GoogleTest executable from every .cpp
-# of the test folder mirroring the module, its cases registered with CTest under the label.
+# sledge_test(NAME LABEL label LIBS ... [DIR dir] [PROPERTIES ...]): one GoogleTest executable
+# from every .cpp of the test folder mirroring the module, its cases registered with CTest under
+# the label (and with the further CTest properties given).
 function(sledge_test name)
-  cmake_parse_arguments(T "" "LABEL;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;DIR" "LIBS;PROPERTIES" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -63,6 +64,6 @@ function(sledge_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gmock GTest::gtest_main)
   sledge_defer_require(${name} ${T_LIBS})
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} ${T_PROPERTIES} DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()

@@ -8,11 +8,16 @@ packages=(
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libopenal-dev libsndfile1-dev
   libfreetype-dev fonts-dejavu-core libstb-dev libglm-dev
-  libsqlite3-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
+  libsqlite3-dev libpq-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev clang-format-14
   help2man appstream desktop-file-utils
 )
+
+# Optional: the PostgreSQL server, only for the tests of the services server's PostgreSQL back
+# end (they are skipped without it). `setup.sh --optional` installs it too.
+optional=(postgresql)
+if [ "${1:-}" = --optional ]; then packages+=("${optional[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 // sledge-services: the game-services server (sign-in, cloud saved games, achievements and
-// leaderboards) for a family or a club. One process, one SQLite database; stops cleanly on
-// SIGINT or SIGTERM. Exit 0 after a clean stop, 1 when it could not start.
+// leaderboards) for a family or a club: one process over a SQLite file, or several over one
+// PostgreSQL database for a larger community; stops cleanly on SIGINT or SIGTERM. Exit 0 after a
+// clean stop, 1 when it could not start.
 #include "app/sledge-services/server.h"
 #include "app/sledge-services/store.h"
 #include "engine/core/log.h"
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
     int port = 0;
     std::string host = "0.0.0.0";
     services::ServerOptions options;
-    app.add_option("--db", dbPath, "the SQLite database file (created when missing)")->required();
+    app.add_option("--db", dbPath,
+                   "the SQLite database file (created when missing), or a PostgreSQL connection "
+                   "URI (postgresql://USER:PASSWORD@HOST:PORT/DATABASE)")
+        ->required();
     app.add_option("--port", port, "the TCP port to listen on")
         ->required()
         ->check(CLI::Range(1, 65535));
@@ -40,8 +44,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
-        services::Store store(dbPath);
-        services::Server server(store, options);
+        const auto store = services::OpenStore(dbPath);
+        services::Server server(*store, options);
         if (!server.Bind(host, port)) {
             elog::Error("sledge-services: cannot listen on {}:{}", host, port);
             return 1;
@@ -52,7 +56,8 @@ int main(int argc, char** argv) {
             elog::Info("sledge-services: stopping");
             server.Stop();
         });
-        elog::Info("sledge-services: serving {} on {}:{}", dbPath, host, port);
+        elog::Info("sledge-services: serving {} on {}:{}", services::DescribeDb(dbPath), host,
+                   port);
         server.Run();
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();

@@ -206,6 +206,9 @@ void Server::Routes() {
                          SavedGame game;
                          game.record = StringField(body, "record", options_.maxRecordBytes);
                          game.description = StringField(body, "description", kMaxDescriptionBytes);
+                         // A text column ends at a NUL in one back end: refuse it in both.
+                         if (game.description.find('\0') != std::string::npos)
+                             throw HttpError{400, "bad_field", "description must be plain text"};
                          game.playedSeconds =
                              NumberField<int64_t>(body, "played_seconds", 0, kMaxPlayedSeconds);
                          game.savedAt = Now();

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <libpq-fe.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 using nlohmann::json;
@@ -22,19 +27,74 @@ struct Answer {
     json body;
 };
 
-class ServicesServerTest : public ::testing::Test {
+enum class Backend { SQLite, PostgreSQL };
+void PrintTo(Backend b, std::ostream* os) {
+    *os << (b == Backend::SQLite ? "SQLite" : "PostgreSQL");
+}
+
+// The throw-away PostgreSQL server CTest starts for these tests (postgres_server.sh): the
+// folder of its socket, or why there is none.
+struct TestPostgres {
+    std::string socketDir, why;
+};
+
+TestPostgres FindTestPostgres() {
+    const char* dir = std::getenv("SLEDGE_TEST_POSTGRESQL_DIR");
+    if (!dir) return {"", "no PostgreSQL server was started for the tests (run them with ctest)"};
+    std::ifstream host(std::filesystem::path(dir) / "host"),
+        skipped(std::filesystem::path(dir) / "skipped");
+    std::string line;
+    if (std::getline(host, line)) return {line, ""};
+    if (std::getline(skipped, line)) return {"", line};
+    return {"", "the test PostgreSQL server did not start (see its CTest log)"};
+}
+
+// Runs one statement on the test server's maintenance database.
+bool AdminExec(const std::string& socketDir, const std::string& sql, std::string& why) {
+    PGconn* conn = PQconnectdb(("postgresql://sledge@/postgres?host=" + socketDir).c_str());
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    if (ok) {
+        PGresult* r = PQexec(conn, sql.c_str());
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+    }
+    if (!ok) why = PQerrorMessage(conn);
+    PQfinish(conn);
+    return ok;
+}
+
+// Each case runs against both back ends: a SQLite file in a fresh folder, and a fresh database
+// on the test PostgreSQL server.
+class ServicesServerTest : public ::testing::TestWithParam<Backend> {
   protected:
     void SetUp() override {
         folder_ = testing_support::FreshFolder("services_server");
+        if (GetParam() == Backend::SQLite) {
+            db_ = (folder_ / "services.db").string();
+        } else {
+            const TestPostgres pg = FindTestPostgres();
+            if (pg.socketDir.empty()) GTEST_SKIP() << pg.why;
+            static std::atomic<int> next{0};
+            database_ = "sledge_test_" + std::to_string(::getpid()) + "_" + std::to_string(next++);
+            socketDir_ = pg.socketDir;
+            std::string why;
+            ASSERT_TRUE(AdminExec(socketDir_, "CREATE DATABASE " + database_, why)) << why;
+            db_ = "postgresql://sledge@/" + database_ + "?host=" + socketDir_;
+        }
         Start({});
     }
     void TearDown() override {
         server_.reset();
+        if (!database_.empty()) {
+            std::string why;
+            EXPECT_TRUE(AdminExec(socketDir_, "DROP DATABASE " + database_ + " WITH (FORCE)", why))
+                << why;
+        }
         std::filesystem::remove_all(folder_);
     }
     void Start(ServerOptions options) {
         server_.reset();
-        server_ = std::make_unique<RunningServer>(folder_ / "services.db", options);
+        server_ = std::make_unique<RunningServer>(db_, options);
     }
 
     Answer Call(const std::string& method, const std::string& path, const std::string& token,
@@ -52,7 +112,7 @@ class ServicesServerTest : public ::testing::Test {
     std::string SignUp(const std::string& name) const {
         const Answer a = Call("POST", "/v1/players", "", json{{"name", name}}.dump());
         EXPECT_EQ(a.status, 201) << name;
-        return a.body.value("token", "");
+        return a.body.value("token", std::string());
     }
     Answer Save(const std::string& token, const std::string& record, int64_t played = 60) const {
         const json body{{"record", record}, {"description", "Cup 2"}, {"played_seconds", played}};
@@ -63,6 +123,7 @@ class ServicesServerTest : public ::testing::Test {
     }
 
     std::filesystem::path folder_;
+    std::string db_, database_, socketDir_;
     std::unique_ptr<RunningServer> server_;
 };
 
@@ -71,7 +132,7 @@ const std::string kRecord = "3|gifts=120;lives=2|Fa\xc3\xa7on=1|=+/\nend";
 
 }  // namespace
 
-TEST_F(ServicesServerTest, SignUpIssuesATokenBoundToTheNameAndNamesStayUnique) {
+TEST_P(ServicesServerTest, SignUpIssuesATokenBoundToTheNameAndNamesStayUnique) {
     const std::string token = SignUp("Mira");
     EXPECT_EQ(token.size(), 64u);
     const Answer me = Call("GET", "/v1/me", token);
@@ -85,7 +146,7 @@ TEST_F(ServicesServerTest, SignUpIssuesATokenBoundToTheNameAndNamesStayUnique) {
     EXPECT_NE(SignUp("Jon"), token);
 }
 
-TEST_F(ServicesServerTest, UnusableNamesAreRefused) {
+TEST_P(ServicesServerTest, UnusableNamesAreRefused) {
     const std::string names[] = {"", " Mira", "Mira ", "Mi\x01ra", std::string(33, 'a')};
     for (const std::string& name : names) {
         const Answer a = Call("POST", "/v1/players", "", json{{"name", name}}.dump());
@@ -94,7 +155,7 @@ TEST_F(ServicesServerTest, UnusableNamesAreRefused) {
     }
 }
 
-TEST_F(ServicesServerTest, ASavedGameLoadsBackExactlyOnAnyMachineWithTheTokenAndAfterARestart) {
+TEST_P(ServicesServerTest, ASavedGameLoadsBackExactlyOnAnyMachineWithTheTokenAndAfterARestart) {
     const std::string token = SignUp("Mira");
     EXPECT_EQ(Call("GET", "/v1/save", token).status, 404);
     ASSERT_EQ(Save(token, kRecord, 3600).status, 200);
@@ -111,7 +172,7 @@ TEST_F(ServicesServerTest, ASavedGameLoadsBackExactlyOnAnyMachineWithTheTokenAnd
     EXPECT_EQ(Call("GET", "/v1/save", token).body["record"], "4|newer");
 }
 
-TEST_F(ServicesServerTest, AMissingWrongOrOtherPlayersTokenNeverReachesTheSavedGame) {
+TEST_P(ServicesServerTest, AMissingWrongOrOtherPlayersTokenNeverReachesTheSavedGame) {
     const std::string mira = SignUp("Mira");
     ASSERT_EQ(Save(mira, kRecord).status, 200);
     const std::string forged(64, 'a');  // the right shape, issued to nobody
@@ -144,7 +205,7 @@ TEST_F(ServicesServerTest, AMissingWrongOrOtherPlayersTokenNeverReachesTheSavedG
     EXPECT_EQ(Call("GET", "/v1/save", mira).body["record"], kRecord);
 }
 
-TEST_F(ServicesServerTest, OversizedOrMalformedBodiesAreRefusedAndTheSaveIsKept) {
+TEST_P(ServicesServerTest, OversizedOrMalformedBodiesAreRefusedAndTheSaveIsKept) {
     const std::string token = SignUp("Mira");
     ASSERT_EQ(Save(token, kRecord).status, 200);
     const json big{
@@ -162,6 +223,8 @@ TEST_F(ServicesServerTest, OversizedOrMalformedBodiesAreRefusedAndTheSaveIsKept)
         {"description missing", R"({"record":"x","played_seconds":1})", 400},
         {"negative played time", R"({"record":"x","description":"","played_seconds":-1})", 400},
         {"fractional played time", R"({"record":"x","description":"","played_seconds":1.5})", 400},
+        {"description with a NUL", R"({"record":"x","description":"a\u0000b","played_seconds":1})",
+         400},
         {"description too long",
          json{{"record", "x"}, {"description", std::string(300, 'd')}, {"played_seconds", 1}}
              .dump(),
@@ -175,7 +238,7 @@ TEST_F(ServicesServerTest, OversizedOrMalformedBodiesAreRefusedAndTheSaveIsKept)
     EXPECT_EQ(Call("GET", "/v1/save", token).body["record"], kRecord);
 }
 
-TEST_F(ServicesServerTest, EachTokenHasItsOwnRequestBudget) {
+TEST_P(ServicesServerTest, EachTokenHasItsOwnRequestBudget) {
     ServerOptions options;
     options.requestsPerSecond = 0;  // no refill within the test
     options.requestBurst = 4;
@@ -189,7 +252,7 @@ TEST_F(ServicesServerTest, EachTokenHasItsOwnRequestBudget) {
     EXPECT_EQ(Call("GET", "/v1/me", jon).status, 200);
 }
 
-TEST_F(ServicesServerTest, LeaderboardsRankByBestOrTotalDistanceAndShowTheAskingPlayer) {
+TEST_P(ServicesServerTest, LeaderboardsRankByBestOrTotalDistanceAndShowTheAskingPlayer) {
     ServerOptions options;
     options.leaderboardSize = 3;
     Start(options);
@@ -225,7 +288,7 @@ TEST_F(ServicesServerTest, LeaderboardsRankByBestOrTotalDistanceAndShowTheAsking
     EXPECT_EQ(Call("POST", "/v1/cups/cup_3/distances", a, R"({"distance":"far"})").status, 400);
 }
 
-TEST_F(ServicesServerTest, AnAchievementCountsOncePerPlayer) {
+TEST_P(ServicesServerTest, AnAchievementCountsOncePerPlayer) {
     const std::string mira = SignUp("Mira"), jon = SignUp("Jon");
     const auto report = [&](const std::string& token, const std::string& id) {
         return Call("POST", "/v1/achievements", token, json{{"id", id}}.dump());
@@ -244,7 +307,7 @@ TEST_F(ServicesServerTest, AnAchievementCountsOncePerPlayer) {
     EXPECT_EQ(list.body["achievements"][0]["id"], "first_cup");
 }
 
-TEST_F(ServicesServerTest, TheLogNamesRequestsButNeverATokenOrARecord) {
+TEST_P(ServicesServerTest, TheLogNamesRequestsButNeverATokenOrARecord) {
     engine::core::LogCapture log;
     const std::string token = SignUp("Mira");
     Save(token, kRecord);
@@ -256,4 +319,83 @@ TEST_F(ServicesServerTest, TheLogNamesRequestsButNeverATokenOrARecord) {
     EXPECT_FALSE(log.Contains(token));
     EXPECT_FALSE(log.Contains(std::string(64, 'b')));
     EXPECT_FALSE(log.Contains("gifts=120"));
+}
+
+// A community outgrowing one machine runs several servers over one database: a player signed
+// up on one is known to the other, and a name taken on one is taken on both.
+TEST_P(ServicesServerTest, TwoServersOverOneDatabaseShareTheirPlayers) {
+    RunningServer other(db_, {});
+    const std::string token = SignUp("Mira");
+    ASSERT_EQ(Save(token, kRecord).status, 200);
+    httplib::Client client("127.0.0.1", other.port());
+    const auto loaded = client.Get("/v1/save", {{"Authorization", "Bearer " + token}});
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->status, 200);
+    EXPECT_EQ(json::parse(loaded->body)["record"], kRecord);
+    const auto again =
+        client.Post("/v1/players", json{{"name", "mira"}}.dump(), "application/json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 409);
+}
+
+// The database went away under a running server (a restart, a fail-over): the request that
+// meets the broken connection fails as a storage fault, the next one is served again.
+TEST_P(ServicesServerTest, AServerReconnectsAfterTheDatabaseDroppedItsConnection) {
+    if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "a SQLite file has no connection";
+    const std::string token = SignUp("Mira");
+    ASSERT_EQ(Save(token, kRecord).status, 200);
+    std::string why;
+    ASSERT_TRUE(
+        AdminExec(socketDir_,
+                  "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                      database_ + "'",
+                  why))
+        << why;
+    const Answer first = Call("GET", "/v1/save", token);
+    EXPECT_TRUE(first.status == 200 || first.status == 500) << first.status;
+    const Answer then = Call("GET", "/v1/save", token);
+    EXPECT_EQ(then.status, 200);
+    EXPECT_EQ(then.body["record"], kRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServicesServerTest,
+                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+// Where a database is shown in the log: a connection URI keeps its user, host, port and
+// database, and loses its password and every other option.
+TEST(ServicesDatabaseName, ALoggedConnectionUriNeverShowsItsPassword) {
+    const struct {
+        std::string db, shown;
+    } cases[] = {
+        {"/var/lib/sledge/services.db", "/var/lib/sledge/services.db"},
+        {"postgresql://sledge:s3cret-pw@db.example.org:5433/sledge",
+         "postgresql://sledge@db.example.org:5433/sledge"},
+        {"postgres://sledge:s3cret-pw@db.example.org/sledge?sslmode=require",
+         "postgresql://sledge@db.example.org/sledge"},
+        {"postgresql://sledge@db.example.org/sledge?password=s3cret-pw&application_name=x",
+         "postgresql://sledge@db.example.org/sledge"},
+        {"postgresql:///sledge?host=/run/postgresql&password=s3cret-pw",
+         "postgresql://[/run/postgresql]/sledge"},
+        {"postgresql://sledge:s3cret-pw@db.example.org:notaport/sledge?bad=%zz",
+         "postgresql://(an unreadable connection URI)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(services::DescribeDb(c.db), c.shown) << c.db;
+        EXPECT_FALSE(testing_support::Contains(services::DescribeDb(c.db), "s3cret")) << c.db;
+    }
+}
+
+// A server that cannot reach its database does not start, and says why without the password.
+TEST(ServicesDatabaseName, AnUnreachableDatabaseFailsWithoutShowingThePassword) {
+    const std::string db = "postgresql://sledge:s3cret-pw@127.0.0.1:1/sledge?connect_timeout=5";
+    try {
+        services::OpenStore(db);
+        ADD_FAILURE() << "opened a database on port 1";
+    } catch (const services::StoreError& e) {
+        EXPECT_TRUE(testing_support::Contains(e.what(), "127.0.0.1")) << e.what();
+        EXPECT_FALSE(testing_support::Contains(e.what(), "s3cret")) << e.what();
+    }
 }

@@ -1,10 +1,12 @@
 #include "game/level/level_scene.h"
 
+#include "content/levels/level_builder.h"
 #include "engine/anim/anim_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/input/touch_zone.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
 #include "engine/render/camera_noise.h"
@@ -265,6 +267,10 @@ void AssembleLevel(Scene& scene) {
             driverObj = root->name() == "IngameFlow" ? root : root->FindChild("IngameFlow");
     if (!driverObj) return;
 
+    // An edge wall turns the sledge back onto the track; running into it is no crash. It is
+    // part of the level's ground, so it holds with or without the track's objects.
+    engine::physics::Physics::IgnoreLayerCollision(player::kSensorLayer,
+                                                   content::levels::kLayerBarrier, true);
     GameInfo::UpdateInfo();
     AssembleModes(scene);
     const std::vector<GameObject*> markers = Named(driverObj, "Checkpoint", true);

@@ -295,8 +295,6 @@ void BringSceneHelpers(Scene& scene) {
 void SetLayerRules() {
     using engine::physics::Physics;
     Physics::IgnoreLayerCollision(player::kSensorLayer, content::levels::kLayerMoving, true);
-    // An edge wall turns the sledge back onto the track; running into it is no crash.
-    Physics::IgnoreLayerCollision(player::kSensorLayer, content::levels::kLayerBarrier, true);
     for (int l = 0; l < Physics::kLayerCount; ++l)
         if (l != player::kPlayerLayer && l != player::kSensorLayer)
             Physics::IgnoreLayerCollision(content::levels::kLayerWake, l, true);

@@ -57,7 +57,7 @@ TEST_F(UiScript, TheResultsShowUntilEnterRidesAgain) {
     // A newcomer first answers the steering question and the speed protection's hint.
     const auto r = Ride(
         "wait 3\nkey Enter\nwait 5\nexpect but_okay_speedProtect\nkey Enter\n"
-        "wait 22\nexpect inGameResults\nexpect but_restart\nkey Enter\nwait 3\n",
+        "wait 52\nexpect inGameResults\nexpect but_restart\nkey Enter\nwait 3\n",
         {"--dump-ui"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto dumps = ScreenDumps(r.out);

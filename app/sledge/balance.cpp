@@ -1,7 +1,9 @@
 // --balance: the bot rides every map entry at every difficulty, each run in a child process of
 // this same program with a data folder of its own (so no run sees another's record), up to
-// --jobs at a time. Runs are deterministic, so the table and its JSON are the same on every
-// run of one build; only the wall time, printed apart, varies.
+// --jobs at a time. With --autoplay human the human-like bot rides instead, several seeds per
+// entry and difficulty (its timing wanders with the seed), and the summary names the entries a
+// person would find too hard. Runs are deterministic, so the table and its JSON are the same on
+// every run of one build; only the wall time, printed apart, varies.
 #include "app/sledge/level_tools.h"
 
 #include "content/levels/map_table.h"
@@ -41,6 +43,8 @@ constexpr double kRunTime[2] = {40, 90};  // seconds of game time a run of an en
 struct Run {
     MapEntry entry;
     int difficulty = 1;
+    int seed = 1;
+    bool human = false;
     fs::path dir;
     // What the child printed, or why there is nothing.
     bool success = false;
@@ -51,14 +55,23 @@ struct Run {
 
 std::vector<std::string> ChildArgs(const fs::path& self, const Run& run) {
     const MapEntry& e = run.entry;
-    return {self.string(),  "--headless",
-            "--autoplay",   "--json",
-            "--seed",       "1",
-            "--scene",      e.SceneName(),
-            "--lvl",        fmt::format("{:02}{:02}{}", e.scene, e.index, e.part),
-            "--mode",       std::to_string(e.type),
-            "--difficulty", std::to_string(run.difficulty),
-            "--data-dir",   (run.dir / "data").string()};
+    return {self.string(),
+            "--headless",
+            "--autoplay",
+            run.human ? "human" : "bot",
+            "--json",
+            "--seed",
+            std::to_string(run.seed),
+            "--scene",
+            e.SceneName(),
+            "--lvl",
+            fmt::format("{:02}{:02}{}", e.scene, e.index, e.part),
+            "--mode",
+            std::to_string(e.type),
+            "--difficulty",
+            std::to_string(run.difficulty),
+            "--data-dir",
+            (run.dir / "data").string()};
 }
 
 pid_t Spawn(const fs::path& self, const Run& run) {
@@ -127,12 +140,14 @@ void RunAll(std::vector<Run>& runs, int jobs) {
 }
 
 void PrintTable(const std::vector<Run>& runs) {
-    std::printf("%5s  %-6s  %4s  %4s  %10s  %-7s  %-8s  %7s  %5s  %7s\n", "entry", "scene", "part",
-                "mode", "difficulty", "success", "status", "time", "gifts", "crashes");
+    std::printf("%5s  %-6s  %4s  %4s  %10s  %-5s  %4s  %-7s  %-8s  %7s  %5s  %7s\n", "entry",
+                "scene", "part", "mode", "difficulty", "bot", "seed", "success", "status", "time",
+                "gifts", "crashes");
     for (const Run& r : runs)
-        std::printf("%5d  %-6s  %4d  %4d  %10d  %-7s  %-8s  %7.2f  %5d  %7d\n", r.entry.index,
-                    r.entry.SceneName().c_str(), r.entry.part, r.entry.type, r.difficulty,
-                    r.success ? "yes" : "no", r.status.c_str(), r.time, r.gifts, r.crashes);
+        std::printf("%5d  %-6s  %4d  %4d  %10d  %-5s  %4d  %-7s  %-8s  %7.2f  %5d  %7d\n",
+                    r.entry.index, r.entry.SceneName().c_str(), r.entry.part, r.entry.type,
+                    r.difficulty, r.human ? "human" : "sharp", r.seed, r.success ? "yes" : "no",
+                    r.status.c_str(), r.time, r.gifts, r.crashes);
 }
 
 void PrintJson(const std::vector<Run>& runs) {
@@ -143,12 +158,36 @@ void PrintJson(const std::vector<Run>& runs) {
                        {"part", r.entry.part},
                        {"mode", r.entry.type},
                        {"difficulty", r.difficulty},
+                       {"bot", r.human ? "human" : "sharp"},
+                       {"seed", r.seed},
                        {"success", r.success},
                        {"status", r.status},
                        {"time", std::round(r.time * 1000) / 1000},
                        {"gifts", r.gifts},
                        {"crashes", r.crashes}});
     std::cout << nlohmann::ordered_json{{"runs", out}}.dump(1) << "\n";
+}
+
+// The entries and difficulties where the human-like bot finished fewer than half its rides, as
+// "entry E (lvl_NN part P mode M) difficulty D: F of S"; `none` counts those with no finish.
+std::vector<std::string> HardForAPerson(const std::vector<Run>& runs, int seeds, int& none) {
+    std::map<std::pair<int, int>, int> finished;
+    std::map<std::pair<int, int>, const Run*> first;
+    for (const Run& r : runs) {
+        const auto key = std::make_pair(r.entry.index, r.difficulty);
+        finished[key] += r.success ? 1 : 0;
+        first.try_emplace(key, &r);
+    }
+    std::vector<std::string> hard;
+    none = 0;
+    for (const auto& [key, n] : finished) {
+        if (2 * n >= seeds) continue;
+        if (n == 0) ++none;
+        const MapEntry& e = first[key]->entry;
+        hard.push_back(fmt::format("entry {} ({} part {} mode {}) difficulty {}: {} of {}", e.index,
+                                   e.SceneName(), e.part, e.type, key.second, n, seeds));
+    }
+    return hard;
 }
 
 }  // namespace
@@ -183,7 +222,9 @@ int BalanceCommand(const BalanceOptions& options) {
     for (const MapEntry& e : table.entries) {
         if (e.index < options.first || e.index > options.last) continue;
         for (int d = 1; d <= 3; ++d)
-            runs.push_back({e, d, root / fmt::format("{:02}-{}", e.index, d)});
+            for (int seed = 1; seed <= (options.human ? options.seeds : 1); ++seed)
+                runs.push_back({e, d, seed, options.human,
+                                root / fmt::format("{:02}-{}-{}", e.index, d, seed)});
     }
     const auto began = std::chrono::steady_clock::now();
     RunAll(runs, std::max(1, options.jobs));
@@ -204,7 +245,15 @@ int BalanceCommand(const BalanceOptions& options) {
     std::fprintf(
         stderr, "%zu runs, %td failed, %td outside %.0f-%.0f s, %d jobs, %.1f s wall time\n",
         runs.size(), failed, offPace, kRunTime[0], kRunTime[1], std::max(1, options.jobs), wall);
-    return failed == 0 ? 0 : 1;
+    if (!options.human) return failed == 0 ? 0 : 1;
+    // A person fails a ride now and then; an entry none of the seeds finishes is one a person
+    // cannot finish.
+    int none = 0;
+    const auto hard = HardForAPerson(runs, options.seeds, none);
+    if (!hard.empty())
+        std::fprintf(stderr, "The human-like bot finished fewer than half its rides on:\n");
+    for (const std::string& line : hard) std::fprintf(stderr, "  %s\n", line.c_str());
+    return none == 0 ? 0 : 1;
 }
 
 }  // namespace sledge_app

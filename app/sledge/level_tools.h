@@ -12,6 +12,10 @@ struct BalanceOptions {
     int jobs = 4;
     int first = 0, last = 99;  // map entries, both included
     bool json = false;
+    // The human-like bot instead of the sharp one: each entry and difficulty with seeds 1 to
+    // `seeds`, and the summary names where it finished too few of its rides.
+    bool human = false;
+    int seeds = 5;
 };
 // Parses "A-B" or "A" into the options' range; false (and the reason) when it is no range.
 bool ParseEntryRange(const std::string& text, BalanceOptions& options, std::string& why);

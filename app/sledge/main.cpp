@@ -158,10 +158,15 @@ void AddLevelToolOptions(CLI::App& cli, CommandLine& cl) {
     cli.add_flag("--check-levels", cl.checkLevels,
                  "Check every level file and the map; exit code 1 when any problem is found");
     cli.add_flag("--balance", cl.balance,
-                 "Let the bot ride every map entry at each difficulty and print the table");
+                 "Let the bot ride every map entry at each difficulty and print the table "
+                 "(with --autoplay human: the human-like bot, --seeds rides each)");
     cl.balancing.jobs = int(std::max(1u, std::thread::hardware_concurrency() / 2));
     cli.add_option("--jobs", cl.balancing.jobs, "Runs at a time for --balance")
         ->check(CLI::Range(1, 64));
+    cli.add_option("--seeds", cl.balancing.seeds,
+                   "Seeds per entry and difficulty for --balance --autoplay human")
+        ->check(CLI::Range(1, 100))
+        ->capture_default_str();
     cli.add_option_function<std::string>(
            "--entries",
            [&cl](const std::string& v) {
@@ -186,6 +191,7 @@ int RunLevelTool(CommandLine& cl) {
         return sledge_app::MapPictureCommand(cl.mapPicture[0], cl.mapPicture[1], cl.mode,
                                              cl.difficulty);
     cl.balancing.json = cl.json;
+    cl.balancing.human = cl.autoplay == game::level::AutoPilot::Profile::Human;
     return sledge_app::BalanceCommand(cl.balancing);
 }
 

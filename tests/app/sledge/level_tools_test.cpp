@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 using testing_support::FreshFolder;
 using testing_support::RunProcess;
@@ -45,6 +46,31 @@ TEST(LevelTools, BalanceRidesEveryDifficultyAndPrintsTheSameJsonEachTime) {
     }
     EXPECT_NE(first.err.find("3 runs"), std::string::npos) << first.err;
     EXPECT_EQ(RunProcess(args).out, first.out);
+}
+
+// The human-like bot rides each difficulty with every seed; the run fails only where no seed
+// finished, and the summary names where fewer than half did.
+TEST(LevelTools, BalanceWithTheHumanBotRidesEachSeedAndNamesWhatIsTooHard) {
+    const auto result = RunProcess({SLEDGE_BIN, "--balance", "--autoplay", "human", "--entries",
+                                    "0-0", "--seeds", "2", "--jobs", "3", "--json"});
+    const auto table = nlohmann::json::parse(result.out, nullptr, false);
+    ASSERT_TRUE(table.is_object()) << result.out << result.err;
+    ASSERT_EQ(table["runs"].size(), 6u);
+    std::map<int, int> finished;
+    for (size_t i = 0; i < 6; ++i) {
+        const auto& run = table["runs"][i];
+        EXPECT_EQ(run["bot"], "human");
+        EXPECT_EQ(run["difficulty"], int(i / 2) + 1);
+        EXPECT_EQ(run["seed"], int(i % 2) + 1);
+        finished[run["difficulty"].get<int>()] += run["success"].get<bool>() ? 1 : 0;
+    }
+    bool noneFinished = false;
+    for (const auto& [difficulty, n] : finished) {
+        noneFinished = noneFinished || n == 0;
+        const std::string line = "difficulty " + std::to_string(difficulty) + ": ";
+        EXPECT_EQ(result.err.find(line) != std::string::npos, n < 1) << result.err;
+    }
+    EXPECT_EQ(result.code, noneFinished ? 1 : 0) << result.err;
 }
 
 TEST(LevelTools, BalanceRefusesARangeOutsideTheMap) {

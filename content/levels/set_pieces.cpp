@@ -195,7 +195,9 @@ class PieceLayer {
                 const TrackSample &a = samples[i], &b = samples[i + 1];
                 if (b.s < at || a.s > to || a.gap) continue;
                 auto foot = [&](const TrackSample& sm) {
-                    const float x = sign * (sm.halfWidth + kWallOffset);
+                    const float in = std::clamp((sm.s - at) / kWallFlare, 0.0f, 1.0f);
+                    const float x =
+                        sign * (sm.halfWidth + kBankWidth + (kWallOffset - kBankWidth) * in);
                     TrackFrame f = path_.FrameAt(sm.s);
                     return sm.centre + f.right * x +
                            glm::vec3(0, GroundHeightAt(sm.halfWidth, x) - 0.4f, 0);

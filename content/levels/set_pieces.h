@@ -18,5 +18,8 @@ float TreeFactor(const std::vector<SetPiece>& pieces, float s, float side);
 constexpr float kWallHeight = 1.3f;
 // How far beyond the track's edge a wall stands.
 constexpr float kWallOffset = 0.4f;
+// Over its first metres a wall swings in from the bank's outer edge, so that a sledge already
+// up on the bank where it begins is led back onto the track instead of riding on behind it.
+constexpr float kWallFlare = 8.0f;
 
 }  // namespace content::levels

@@ -52,12 +52,13 @@ TEST_F(UiScript, EscapePausesAndTheResumeButtonRidesOn) {
     EXPECT_TRUE(Contains(dumps[1], "\"pauseButton\"")) << dumps[1];
 }
 
-// Without steering the sledge leaves the track; the results wait for a key to ride again.
+// Without steering the sledge leaves the track (in about a minute, its walls lead it through the
+// first curves); the results wait for a key to ride again.
 TEST_F(UiScript, TheResultsShowUntilEnterRidesAgain) {
     // A newcomer first answers the steering question and the speed protection's hint.
     const auto r = Ride(
         "wait 3\nkey Enter\nwait 5\nexpect but_okay_speedProtect\nkey Enter\n"
-        "wait 52\nexpect inGameResults\nexpect but_restart\nkey Enter\nwait 3\n",
+        "wait 82\nexpect inGameResults\nexpect but_restart\nkey Enter\nwait 3\n",
         {"--dump-ui"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto dumps = ScreenDumps(r.out);

@@ -126,11 +126,21 @@ TEST(SetPieces, WallsAreSolidOnTheEdgeTheyGuard) {
     EXPECT_EQ(wallTriangles(both, GroundTag::Snow) - wallTriangles(bare, GroundTag::Snow), 2 * one);
     EXPECT_GT(wallTriangles(boards, GroundTag::Plain), wallTriangles(bare, GroundTag::Plain))
         << "a bridge's railings are of boards";
-    // Every new vertex of the right wall lies just beyond the right edge.
+    // The right wall lies just beyond the right edge; where it begins it swings in from the
+    // bank's outer edge, so a sledge up on the bank there is led back onto the track.
     const TriangleMesh& snow = right.parts[0].ground.walls[0];
     const size_t first = bare.parts[0].ground.walls[0].positions.size();
-    for (size_t i = first; i < snow.positions.size(); ++i)
-        EXPECT_NEAR(snow.positions[i].x, 6 + kWallOffset, 0.05f) << i;
+    float widest = 0;
+    for (size_t i = first; i < snow.positions.size(); ++i) {
+        const glm::vec3& p = snow.positions[i];
+        widest = std::max(widest, p.x);
+        EXPECT_LE(p.x, 6 + kBankWidth + 0.05f) << i;
+        EXPECT_GE(p.x, 6 + kWallOffset - 0.05f) << i;
+        if (p.z > 30 + kWallFlare + 2) {
+            EXPECT_NEAR(p.x, 6 + kWallOffset, 0.05f) << i;
+        }
+    }
+    EXPECT_GT(widest, 6 + kBankWidth - 0.5f);
 }
 
 TEST(SetPieces, TheSameFileLaysTheSameWorld) {

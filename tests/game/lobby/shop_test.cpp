@@ -10,6 +10,7 @@
 #include "game/core/timer.h"
 #include "game/economy/chests_manager.h"
 #include "game/economy/coins_manager.h"
+#include "game/lobby/chest_opening.h"
 #include "game/lobby/menu_chest.h"
 #include "game/lobby/menu_chest_open.h"
 #include "game/lobby/menu_shop.h"
@@ -302,7 +303,9 @@ TEST_F(ShopTest, AChestOpenedFromTheShopBringsTheShopBackAndACallerMayAskForItsO
 
     MenuShop::Instance->Hide();
     bool back = false;
-    MenuChestOpen::Instance->Show(ChestsManager::chestShowTask, [&back] { back = true; });
+    game::lobby::ChestOpening::Open(ChestsManager::chestShowTask, [&back] { back = true; });
+    EXPECT_TRUE(MenuChestOpen::Instance->IsOpen()) << "a mission's chest opens on the screen";
+    EXPECT_FALSE(back);
     FinishOpening();
     EXPECT_TRUE(back);
     EXPECT_FALSE(MenuShop::Instance->isOpen) << "the shop was not open: it stays closed";

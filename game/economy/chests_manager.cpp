@@ -102,7 +102,7 @@ int64_t ChestsManager::TimeLeft(const ChestData& c, int64_t now) {
     if (c.timeFinished) return 0;
     if (c.startTime == 0) return Duration(c.type);
     if (now == 0) return -1;
-    return std::max<int64_t>(0, c.startTime + Duration(c.type) - now);
+    return std::clamp<int64_t>(c.startTime + Duration(c.type) - now, 0, Duration(c.type));
 }
 
 void ChestsManager::PrepareChestData() {
@@ -167,6 +167,17 @@ bool ChestsManager::SetTimer(int id, int64_t now) {
 bool ChestsManager::FinishTimer(int id, int64_t now) {
     ChestData* c = Find(id);
     if (now <= 0 || !c || c->timeFinished || c->startTime == 0) return false;
+    if (c->startTime > now) {
+        // Started "in the future": the record came from a clock that ran ahead. Unlocking
+        // starts again from now, so the wait is never longer than the kind's time.
+        engine::core::log::Warn(
+            "Chest slot {} started at {}, after the trusted time {}: its "
+            "unlocking starts again from now",
+            id, c->startTime, now);
+        c->startTime = now;
+        Rewrite(*c);
+        return false;
+    }
     if (now < c->startTime + Duration(c->type)) return false;
     c->timeFinished = true;
     Rewrite(*c);

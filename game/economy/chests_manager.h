@@ -40,8 +40,8 @@ struct ChestsManager {
     static std::optional<chestType> ParseType(std::string_view name);
     // The kind's unlocking time (`staticValues`.`ch` + name); 0 for the task chest.
     static int64_t Duration(chestType type);
-    // Seconds until the chest can be opened at `now`; 0 when finished, its whole duration
-    // while waiting, -1 when unlocking but the clock is not synced.
+    // Seconds until the chest can be opened at `now`, never more than its whole duration; 0
+    // when finished, its whole duration while waiting, -1 when unlocking but unsynced.
     static int64_t TimeLeft(const ChestData& chest, int64_t now);
 
     // Reads the slots from the record into chestsData.
@@ -56,7 +56,8 @@ struct ChestsManager {
     // Starts unlocking at `now`; false, nothing changed, when unsynced or there is no waiting
     // chest in the slot. Saves the record without cloud upload.
     static bool SetTimer(int id, int64_t now);
-    // Marks the chest finished once its time has run out; true when it changed.
+    // Marks the chest finished once its time has run out; true when it changed. A start after
+    // `now` (a record from a clock that ran ahead) is moved to `now` and logged.
     static bool FinishTimer(int id, int64_t now);
     // FinishTimer for every slot (the lobby's load and every clock sync).
     static void FinishTimers(int64_t now);

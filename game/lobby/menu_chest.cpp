@@ -67,13 +67,6 @@ Line ReadLine(const std::string& row, int group) {
     return line;
 }
 
-// The kind's title key: its name followed by "Chest".
-const char* KindTitle(ChestsManager::chestType kind) {
-    constexpr const char* kTitles[] = {"commonChest", "rareChest", "epicChest", "freeChest",
-                                       "taskChest"};
-    return kTitles[std::clamp(static_cast<int>(kind), 0, 4)];
-}
-
 std::string Row(int g) {
     return "line_" + std::to_string(g);
 }
@@ -98,6 +91,12 @@ economy::PriceGems* Price() {
 }
 
 }  // namespace
+
+const char* MenuChest::Title(ChestsManager::chestType kind) {
+    constexpr const char* kTitles[] = {"commonChest", "rareChest", "epicChest", "freeChest",
+                                       "taskChest"};
+    return kTitles[std::clamp(static_cast<int>(kind), 0, 4)];
+}
 
 int MenuChest::ShowcasePrice(int id) {
     return std::max(0, core::intParse::ParseFast(Saving::getData(Saving::Static::shopPrices,
@@ -195,7 +194,7 @@ void MenuChest::UpdateInfo() {
     }
     chest = *found;
     const std::string kind = ChestsManager::Name(chest.type);
-    SetScreenText(kScreen, "text_header", Localization::GetString(KindTitle(chest.type)));
+    SetScreenText(kScreen, "text_header", Localization::GetString(Title(chest.type)));
     if (auto* img = ScreenElement<ui::Image>(kScreen, "img_chest"))
         img->sprite = ChestPicture(static_cast<int>(chest.type));
     const std::string row = Saving::getData(Saving::Static::chestsReward, kind);

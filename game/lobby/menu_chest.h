@@ -36,6 +36,8 @@ class MenuChest : public engine::core::Behaviour {
     int64_t chestTime = 0;  // seconds left when the screen was filled
     int tempID = 0;
 
+    // The string key of a kind's name ("rareChest").
+    static const char* Title(economy::ChestsManager::chestType kind);
     // `shopPrices`.`chest` + id for the showcase chests 4 and 5.
     static int ShowcasePrice(int id);
     // What opening it now costs in gems at trusted time `now` (0: unsynced, then the whole

@@ -15,9 +15,11 @@
 #include "game/core/int_parse.h"
 #include "game/core/saving.h"
 #include "game/economy/coins_manager.h"
+#include "game/i18n/localization.h"
 #include "game/lobby/icon_info.h"
 #include "game/lobby/lobby_art.h"
 #include "game/lobby/menu.h"
+#include "game/lobby/menu_chest.h"
 #include "game/lobby/menu_help.h"
 #include "game/lobby/menu_shop.h"
 #include "game/lobby/menu_travel_chests.h"
@@ -127,6 +129,8 @@ void MenuChestOpen::Show(const ChestsManager::ChestData& chest, std::function<vo
     }
     chestType = chest.type;
     const int kind = static_cast<int>(chestType);
+    SetScreenText(kScreen, "text_title",
+                  i18n::Localization::GetString(MenuChest::Title(chestType)));
     if (auto* img = ScreenElement<ui::Image>(kScreen, "chestBase"))
         img->sprite = ChestOpenPicture(kind, false);
     if (auto* img = ScreenElement<ui::Image>(kScreen, "chestLid"))

@@ -29,9 +29,9 @@ class ShopFlow : public ::testing::Test {
     testing_support::ProcessResult Play(const std::string& script,
                                         std::vector<std::string> extra = {}) {
         std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> args = {SLEDGE_BIN,  "--headless",          "--data-dir",
-                                         Data(),      "--scene",             "menu_scene",
-                                         "--ui-script", (dir / "script.txt").string()};
+        std::vector<std::string> args = {
+            SLEDGE_BIN, "--headless", "--data-dir",  Data(),
+            "--scene",  "menu_scene", "--ui-script", (dir / "script.txt").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunProcess(args);
     }
@@ -101,9 +101,8 @@ TEST_F(ShopFlow, TheFreeChestComesBackAfterAnHourOfServerTimeAcrossRestarts) {
         res.set_header("Date", net_test::HttpDate(now.load()));
         res.set_content("", "text/plain");
     });
-    std::ofstream(dir / "config.json")
-        << R"({"timeServer0": ")" << server.Url() << R"(", "timeServer1": ")" << server.Url()
-        << R"("})";
+    std::ofstream(dir / "config.json") << R"({"timeServer0": ")" << server.Url()
+                                       << R"(", "timeServer1": ")" << server.Url() << R"("})";
     const std::vector<std::string> config = {"--config", (dir / "config.json").string()};
     const std::string takeFree =
         "wait 3\ntap but_shop\nwait 1\ntap shopChest_0\nwait 0.5\nexpect menuChestOpen\n"
@@ -120,7 +119,8 @@ TEST_F(ShopFlow, TheFreeChestComesBackAfterAnHourOfServerTimeAcrossRestarts) {
     const auto dumps = ScreenDumps(half.out);
     ASSERT_EQ(dumps.size(), 1u) << half.out;
     EXPECT_FALSE(Contains(dumps[0], "menuChestOpen")) << dumps[0];
-    EXPECT_TRUE(std::regex_search(dumps[0], std::regex(R"("name":"shopChest_0","text":"Free chest (29|30)m )")))
+    EXPECT_TRUE(std::regex_search(
+        dumps[0], std::regex(R"("name":"shopChest_0","text":"Free chest (29|30)m )")))
         << dumps[0];
 
     now = kServerNow + 3600 + 10;

@@ -108,6 +108,16 @@ TEST_F(Chests, ATimerThatRanOutWhileTheGameWasClosedIsFinishedAtTheNextStart) {
     EXPECT_TRUE(ChestsManager::GetChest(2)->timeFinished);
 }
 
+// A record from a clock that ran ahead must not make a chest wait longer than its kind's time.
+TEST_F(Chests, AChestStartedAfterTheTrustedTimeWaitsItsDurationFromNowAndNoMore) {
+    SetSlot(0, "0+" + std::to_string(kNow + 86400) + "+0+1+0");  // a common chest, 3 h
+    ChestsManager::PrepareChestData();
+    EXPECT_EQ(ChestsManager::TimeLeft(*ChestsManager::GetChest(0), kNow), 10800);
+    EXPECT_FALSE(ChestsManager::FinishTimer(0, kNow));
+    EXPECT_EQ(Slot(0), "0+" + std::to_string(kNow) + "+0+1+0") << "restarted from now";
+    EXPECT_TRUE(ChestsManager::FinishTimer(0, kNow + 10800));
+}
+
 TEST_F(Chests, ADamagedSlotIsLoggedAndKeptNeverFilledOver) {
     for (const char* damaged : {"garbage", "0+1+9+1+0", "0+x+0+1+0", "1+0+0+1+0", "0+0+0+1"}) {
         SetSlot(0, damaged);

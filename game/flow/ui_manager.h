@@ -20,7 +20,9 @@ namespace game::flow {
 
 class UIAnimation;
 
-// The screen ids in registry order; the travel pages are consecutive (page n is menuTravel_0 + n).
+// The screen ids in registry order, which is also the order they are drawn in (a later screen over
+// an earlier one); the travel pages are consecutive (page n is menuTravel_0 + n). The gift pack
+// offer and the not-enough screens come late: they open over any lobby screen that spends.
 // clang-format off
 #define SLEDGE_UI_IDS(X)                                                                           \
     X(loadScreen) X(loadIndicator) X(inGamePause) X(inGameLobby) X(inGameLobbyAds)                 \
@@ -29,13 +31,13 @@ class UIAnimation;
     X(menuTravel_3) X(menuTravel_4) X(menuTravel_5) X(menuTravel_6) X(menuTravel_7)                \
     X(menuTravel_8) X(menuTravel_9) X(menuTravel_10) X(menuTravel_11) X(menuTravel_12)             \
     X(menuTravel_13) X(menuTravelLocked) X(menuTravelTicket) X(menuTravelLevel)                    \
-    X(menuTravelLevelInfo) X(menuCups_0) X(menuCupsLevel) X(menuShop) X(menuShopGifts)             \
-    X(menuShopNoGems) X(menuShopNoGifts) X(menuBonusGemsAds) X(menuBonusGemsResult)                \
-    X(menuBonusDetailsAds) X(menuBonusDetailsResult) X(menuPlayer) X(menuPlayerDetails)            \
-    X(menuPlayerDetailsInfo) X(menuPlayerSkin) X(menuPlayerInfo) X(menuPlayerUpdate)               \
-    X(menuChest) X(menuChestAds) X(menuChestOpen) X(menuChestOpenAds) X(menuDayReward)             \
-    X(menuMission) X(menuMissionAds) X(menuSettings) X(menuSettingsCloud) X(menuSettingsAgree)     \
-    X(menuSettingsRestart) X(menuSettingsPolicy) X(menuAgreement) X(menuLanguage) X(menuCredits)   \
+    X(menuTravelLevelInfo) X(menuCups_0) X(menuCupsLevel) X(menuShop) X(menuBonusGemsAds)          \
+    X(menuBonusGemsResult) X(menuBonusDetailsAds) X(menuBonusDetailsResult) X(menuPlayer)          \
+    X(menuPlayerDetails) X(menuPlayerDetailsInfo) X(menuPlayerSkin) X(menuPlayerInfo)              \
+    X(menuPlayerUpdate) X(menuChest) X(menuChestAds) X(menuChestOpen) X(menuChestOpenAds)          \
+    X(menuDayReward) X(menuMission) X(menuMissionAds) X(menuSettings) X(menuSettingsCloud)         \
+    X(menuSettingsAgree) X(menuSettingsRestart) X(menuSettingsPolicy) X(menuAgreement)             \
+    X(menuLanguage) X(menuCredits) X(menuShopGifts) X(menuShopNoGifts) X(menuShopNoGems)           \
     X(ADsShow) X(menuExit) X(menuRateApp) X(menuHelp) X(ProgressBar)
 // clang-format on
 

@@ -25,6 +25,7 @@
 #include "game/lobby/menu_chest_open.h"
 #include "game/lobby/menu_shop_short.h"
 #include "game/lobby/travel_art.h"
+#include "game/player/controls.h"
 
 #include <algorithm>
 #include <charconv>
@@ -129,6 +130,37 @@ void MenuShop::Start() {
     bindings_.Bind(UIManager::menu, "but_shop", [] {
         if (Instance) Instance->Show();
     });
+}
+
+// Escape (or the pad's start) closes the top one of the shop's and the chests' screens; an
+// opening closes only once it has shown everything.
+void MenuShop::Update() {
+    using player::Controls;
+    if (!Controls::WentDown(Controls::Action::Pause)) return;
+    const bool chestShown = MenuChest::Instance && MenuChest::Instance->IsShown();
+    const bool opening = MenuChestOpen::Instance && MenuChestOpen::Instance->IsOpen();
+    if (!isOpen && !chestShown && !opening) return;  // the not-enough screens of the garage
+    if (ScreenShown(UIManager::menuChestOpenAds)) {
+        if (ChestOpenAds::Instance) ChestOpenAds::Instance->Close();
+    } else if (opening) {
+        MenuChestOpen::Instance->Done();
+    } else if (ScreenShown(UIManager::menuShopNoGems)) {
+        PlayUISound(audio::UISound::kBack);
+        if (MenuShopNoGems::Instance) MenuShopNoGems::Instance->Hide();
+    } else if (ScreenShown(UIManager::menuChestAds)) {
+        if (OpenChestAds::Instance) OpenChestAds::Instance->Close();
+    } else if (ScreenShown(UIManager::menuShopGifts)) {
+        PlayUISound(audio::UISound::kBack);
+        if (MenuShopGifts::Instance) MenuShopGifts::Instance->Hide();
+    } else if (MenuShopNoGifts::isActive) {
+        PlayUISound(audio::UISound::kBack);
+        if (MenuShopNoGifts::Instance) MenuShopNoGifts::Instance->Hide();
+    } else if (chestShown) {
+        PlayUISound(audio::UISound::kBack);
+        MenuChest::Instance->Hide();
+    } else {
+        Hide();
+    }
 }
 
 void MenuShop::OnDestroy() {

@@ -45,6 +45,7 @@ class MenuShop : public engine::core::Behaviour {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:

@@ -88,6 +88,11 @@ void SetScreenActive(UIManager::id screen, const std::string& name, bool active)
     if (engine::core::GameObject* o = ScreenChild(screen, name)) o->SetActive(active);
 }
 
+bool ScreenShown(UIManager::id screen) {
+    const auto i = static_cast<size_t>(screen);
+    return i < UIManager::uiAnim.size() && UIManager::uiAnim[i] && UIManager::uiAnim[i]->IsShown();
+}
+
 void PlayUISound(int id) {
     if (audio::AudioManager::Instance) audio::AudioManager::Instance->PlayUI(id);
 }

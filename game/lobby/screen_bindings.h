@@ -65,6 +65,9 @@ void Localize(flow::UIManager::id screen, const std::string& element, const std:
 // wider than a phone asks for a wider canvas of the same shape.
 void FitToTallScreen(flow::UIManager::id screen, float width = 720);
 
+// Whether the screen was last shown (not hidden since).
+bool ScreenShown(flow::UIManager::id screen);
+
 // A UI sound of the lobby (select, back, confirm), where the audio manager exists.
 void PlayUISound(int id);
 

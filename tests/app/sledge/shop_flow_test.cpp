@@ -83,13 +83,17 @@ TEST_F(ShopFlow, TooFewGemsForAChestTakeNothingAndSayHowManyAreMissing) {
     Set("player", "gems", "60");
     const auto r = Play(
         "wait 2\ntap but_shop\nwait 1\ntap shopChest_2\nwait 1\ntap but_chestGems\nwait 1\n"
-        "expect menuShopNoGems\ndump\ntap but_ok\nwait 1\nexpect menuChest\n");
+        "expect menuShopNoGems\ndump\ntap but_ok\nwait 1\nexpect menuChest\n"
+        "# Escape closes the chest screen, then the shop\n"
+        "key Escape\nwait 1\nexpect menuShop\nkey Escape\nwait 1\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.err, "Not enough gems: 5 missing")) << r.err;
     const auto dumps = ScreenDumps(r.out);
-    ASSERT_EQ(dumps.size(), 1u) << r.out;
+    ASSERT_EQ(dumps.size(), 2u) << r.out;
     EXPECT_FALSE(Contains(dumps[0], "menuChestOpen")) << dumps[0];
     EXPECT_FALSE(Contains(dumps[0], "but_toShop")) << "the shop is already open: " << dumps[0];
+    EXPECT_FALSE(Contains(dumps[1], R"("name":"menuShop",)")) << dumps[1];
+    EXPECT_TRUE(Contains(dumps[1], "menuTravel_0")) << dumps[1];
     EXPECT_EQ(Get("player", "gems"), "60");
 }
 

@@ -11,6 +11,8 @@
 #include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
 #include "game/lobby/menu.h"
+#include "game/lobby/menu_chest.h"
+#include "game/lobby/menu_chest_open.h"
 #include "game/lobby/menu_shop.h"
 #include "game/lobby/travel_art.h"
 
@@ -44,17 +46,32 @@ std::string Offer(int n) {
     return "offer_" + std::to_string(n);
 }
 
-// The way on to the shop, in the lobby only: it closes the shortfall screens and whatever
-// offer led to them, and opens the shop.
+// The way on to the shop: in the lobby, from its main screen, the garage, a ticket or a chest,
+// not from inside the shop, an opening, the missions or the daily reward (whose screens stay).
+bool ShopReachable() {
+    auto* shop = MenuShop::Instance;
+    return shop && !shop->isOpen &&
+           !(MenuChestOpen::Instance && MenuChestOpen::Instance->IsOpen()) &&
+           !ScreenShown(UIManager::menuMission) && !ScreenShown(UIManager::menuDayReward);
+}
+
+// Closes the shortfall screens, the offer and whatever spending screen led to them (the shop
+// opens over the lobby's main screen), and opens the shop.
 void ToShop(UIManager::id screen) {
+    if (!ShopReachable()) return;
     PlayUISound(audio::UISound::kConfirm);
     UIManager::HideUI(screen);
     if (MenuShopNoGifts::Instance) MenuShopNoGifts::Instance->Hide();
     if (MenuShopGifts::Instance) MenuShopGifts::Instance->Hide();
-    if (MenuShop::Instance && !MenuShop::Instance->isOpen) {
-        if (Menu::Instance) Menu::Instance->HideMenu();
-        MenuShop::Instance->Show();
+    if (MenuChest::Instance && MenuChest::Instance->IsShown()) MenuChest::Instance->Hide();
+    UIManager::HideUI(UIManager::menuChestAds);
+    UIManager::HideUI(UIManager::menuTravelTicket);
+    if (ScreenShown(UIManager::menuPlayer)) {
+        UIManager::HideUI(UIManager::menuPlayerUpdate);
+        if (MenuScreen* garage = Menu::Screen(MenuScreen::Kind::garage)) garage->Hide();
+        if (Menu::Instance) Menu::Instance->ShowMenu();
     }
+    MenuShop::Instance->Show();
 }
 
 }  // namespace
@@ -115,7 +132,7 @@ void MenuShopNoGifts::Show(int value) {
     const int offer = OfferFor(value);
     for (int n = 0; n < MenuShop::kPacks; ++n)
         SetScreenActive(UIManager::menuShopNoGifts, Offer(n), n == offer);
-    SetScreenActive(UIManager::menuShopNoGifts, "but_toShop", MenuShop::Instance != nullptr);
+    SetScreenActive(UIManager::menuShopNoGifts, "but_toShop", ShopReachable());
     CoinsManager::RefreshGemPrices();
     UIManager::ShowUI(UIManager::menuShopNoGifts);
 }
@@ -157,10 +174,8 @@ void MenuShopNoGems::OnDestroy() {
 
 void MenuShopNoGems::Show(int value) {
     SetScreenText(UIManager::menuShopNoGems, "text_missing", Missing("GemsMis", value));
-    // The shop is where chests and the free chest give gems; from inside it, there is no
-    // further to go.
-    SetScreenActive(UIManager::menuShopNoGems, "but_toShop",
-                    MenuShop::Instance != nullptr && !MenuShop::Instance->isOpen);
+    // The shop is where chests and the free chest give gems.
+    SetScreenActive(UIManager::menuShopNoGems, "but_toShop", ShopReachable());
     UIManager::ShowUI(UIManager::menuShopNoGems);
 }
 

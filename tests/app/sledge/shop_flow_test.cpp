@@ -97,6 +97,26 @@ TEST_F(ShopFlow, TooFewGemsForAChestTakeNothingAndSayHowManyAreMissing) {
     EXPECT_EQ(Get("player", "gems"), "60");
 }
 
+// Guards against a not-enough-gifts screen that offers no way to the gifts, and a way to the
+// shop that opens it under the garage the player came from.
+TEST_F(ShopFlow, TooFewGiftsInTheGarageOfferAPackAndLeadToTheShop) {
+    ASSERT_EQ(Play("wait 1\n").code, 0);
+    Set("player", "gifts", "5");
+    Set("sledgeStat", "00", "2100000");  // the first sledge's second colour is for sale
+    const auto r = Play(
+        "wait 2\ntap but_garage\nwait 1\ntap but_ok\nwait 0.5\ntap but_sledge\nwait 1\n"
+        "tap color_1\nwait 0.5\ntap but_buy\nwait 1\ntap but_buy\nwait 1\n"
+        "expect menuShopNoGifts\nexpect offer_0\ntap but_toShop\nwait 1\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Not enough gifts: 70 missing")) << r.err;
+    const auto dumps = ScreenDumps(r.out);
+    ASSERT_EQ(dumps.size(), 1u) << r.out;
+    EXPECT_TRUE(Contains(dumps[0], R"("name":"menuShop",)")) << dumps[0];
+    EXPECT_FALSE(Contains(dumps[0], R"("name":"menuPlayer",)")) << dumps[0];
+    EXPECT_FALSE(Contains(dumps[0], R"("name":"menuShopNoGifts",)")) << dumps[0];
+    EXPECT_EQ(Get("player", "gifts"), "5");
+}
+
 // Guards against a free chest that comes back early after a restart, one that never comes
 // back, and one that can be taken twice in its hour.
 TEST_F(ShopFlow, TheFreeChestComesBackAfterAnHourOfServerTimeAcrossRestarts) {

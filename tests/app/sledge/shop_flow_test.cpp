@@ -132,7 +132,8 @@ TEST_F(ShopFlow, TheFreeChestComesBackAfterAnHourOfServerTimeAcrossRestarts) {
         "wait 3\ntap but_shop\nwait 1\ntap shopChest_0\nwait 0.5\nexpect menuChestOpen\n"
         "wait 3\ntap but_done\nwait 1\n";
 
-    const auto first = Play(takeFree, config);
+    // A synced clock brings the day's reward first.
+    const auto first = Play("wait 3\ntap but_dayTake\nwait 2\n" + takeFree, config);
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_GE(Paid(first.err, "free").first, 75) << first.err;
 

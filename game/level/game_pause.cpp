@@ -18,6 +18,7 @@
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
 #include "game/level/level_screens.h"
+#include "game/level/lobby_hooks.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/controls.h"
@@ -122,6 +123,9 @@ void GamePause::Show() {
     UIManager::ShowUI(kScreen);
     if (auto* flow = core::Need<IngameFlow>()) flow->HideUI();
     engine::audio::AudioListener::SetPause(true);
+    if (GameObject* mission = screens::Element(kScreen, "missionPause"))
+        mission->SetActive(MenuMission::Instance != nullptr);
+    if (auto* missions = MenuMission::Instance) missions->PrepareData();
     if (GameInfo::IsCup()) {
         int_curRes = PlayerStat::distCount;
         screens::SetText(kScreen, "text_bestRec", Metres(GameInfo::Best_rec));

@@ -7,6 +7,7 @@ namespace {
 engine::core::OnReset g_reset([] {
     MenuHelp::Instance = nullptr;
     MenuCups::Instance = nullptr;
+    MenuMission::Instance = nullptr;
     PreRunScreen::Instance = nullptr;
 });
 }

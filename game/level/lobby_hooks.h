@@ -23,6 +23,14 @@ class MenuCups : public engine::core::Behaviour {
     virtual void UnlockNewCup() = 0;
 };
 
+// The missions: the pause screen shows the current one and its countdown, brought up to date
+// with the clock as the pause opens. Without them the pause shows no mission.
+class MenuMission : public engine::core::Behaviour {
+  public:
+    static inline MenuMission* Instance = nullptr;
+    virtual void PrepareData() = 0;
+};
+
 // The pre-run screen: lives, a life for gifts or a video, start and back. The level driver's
 // Lobby shows it; its start button begins the run. Without it Lobby begins the run at once.
 class PreRunScreen : public engine::core::Behaviour {

@@ -14,6 +14,7 @@
 #include "game/level/level_scene.h"
 #include "game/lobby/icon_info.h"
 #include "game/lobby/menu_cup_level.h"
+#include "game/lobby/menu_mission.h"
 
 #include <optional>
 
@@ -148,8 +149,9 @@ void InstallCupsInLevels() {
     if (installed) return;
     installed = true;
     level::AddLevelAssembler([](engine::core::Scene&) {
-        auto* cups = engine::core::GameObject::Create("Cups")->AddComponent<MenuCups>();
-        cups->ownsScreen = false;
+        engine::core::GameObject* o = engine::core::GameObject::Create("CupsAndMissions");
+        o->AddComponent<MenuCups>()->ownsScreen = false;
+        o->AddComponent<MenuMission>();
     });
 }
 

@@ -49,7 +49,8 @@ class MenuCups : public level::MenuCups {
     ScreenBindings bindings_;
 };
 
-// Puts a MenuCups into every level scene, for the cup ticket; once per process.
+// Puts a MenuCups (for the cup ticket) and a MenuMission (for the pause screen's copy) into
+// every level scene; once per process.
 void InstallCupsInLevels();
 
 class CupTasksIcon : public engine::core::Behaviour {

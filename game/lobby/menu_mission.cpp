@@ -120,6 +120,7 @@ int64_t MenuMission::TaskTime() {
 
 void MenuMission::Awake() {
     Instance = this;
+    level::MenuMission::Instance = this;
     auto* timer = gameObject().AddComponent<core::Timer>();
     timer->texts = [](std::string_view key) { return Localization::GetString(key); };
     // A mission that runs out while its screen is open is replaced at once.
@@ -193,15 +194,18 @@ void MenuMission::OnDestroy() {
     bindings_.Clear();
     TimeManager::timeDependentItems.Remove(syncHandler_);
     if (Instance == this) Instance = nullptr;
+    if (level::MenuMission::Instance == this) level::MenuMission::Instance = nullptr;
 }
 
 // The countdown's text and the gem price of skipping it follow the seconds.
 void MenuMission::Update() {
     core::Timer* timer = taskTimer.get();
     if (!timer) return;
-    if (auto* t = ScreenElement<engine::ui::Text>(UIManager::menuMission, "text_timer");
-        t && t->text() != timer->text_timer)
-        t->SetText(timer->text_timer);
+    for (const auto& [screen, name] : {std::pair{UIManager::menuMission, "text_timer"},
+                                       std::pair{UIManager::inGamePause, "text_timerPause"}})
+        if (auto* t = ScreenElement<engine::ui::Text>(screen, name);
+            t && t->text() != timer->text_timer)
+            t->SetText(timer->text_timer);
     if (isTaskDone) {
         const std::string price =
             "<sprite=1> " + std::to_string(core::GemsTime::GetGemsPrice(timer->TotalSeconds()));
@@ -217,6 +221,7 @@ void MenuMission::Offline() {
     PanelActive(anim_mission.get(), false);
     text_left = Localization::GetString("MisOffline");
     SetScreenText(UIManager::menuMission, "text_left", text_left);
+    SetScreenText(UIManager::inGamePause, "text_leftPause", text_left);
 }
 
 // A start further ahead than the slack: offline without a synced clock, otherwise the clock was
@@ -320,6 +325,8 @@ void MenuMission::RefreshTaskData() {
     }
     SetScreenText(screen, "text_mission", text_mission);
     SetScreenText(screen, "text_left", text_left);
+    SetScreenText(UIManager::inGamePause, "text_missionPause", text_mission);
+    SetScreenText(UIManager::inGamePause, "text_leftPause", text_left);
 }
 
 void MenuMission::Show() {

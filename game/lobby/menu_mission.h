@@ -9,10 +9,13 @@
 // synced clock (a clock set back) starts a new mission; without a synced clock a running
 // mission shows offline and nothing can be taken.
 //
+// The pause screen of a run shows a copy of the mission and its countdown (`missionPause`).
+//
 // MenuMissionAds: the offer of a new mission for a rewarded video (`menuMissionAds`).
 // TaskUI: the mission screen's animated goal icon ("show", "hide", "done").
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/level/lobby_hooks.h"
 #include "game/lobby/screen_bindings.h"
 
 #include <array>
@@ -28,7 +31,7 @@ class Timer;
 
 namespace game::lobby {
 
-class MenuMission : public engine::core::Behaviour {
+class MenuMission : public level::MenuMission {
   public:
     static inline MenuMission* Instance = nullptr;
     static constexpr int kKinds = 5;
@@ -50,7 +53,7 @@ class MenuMission : public engine::core::Behaviour {
     static int Progress(int kind);
     static int64_t TaskTime();  // `staticValues`.`taskTime`, 18000 when unreadable
 
-    void PrepareData();
+    void PrepareData() override;
     void StartTaskTimer();
     void SetNewTask();
     void RefreshTaskData();

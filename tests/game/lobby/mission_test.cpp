@@ -170,7 +170,7 @@ TEST_F(MissionTest, ANewMissionIsNeverOfTheKindBefore) {
 }
 
 // Guards against progress counted from zero instead of the mission's start, a run in progress
-// that does not count, and progress shown beyond the goal.
+// that does not count (nor shows on the pause screen), and progress shown beyond the goal.
 TEST_F(MissionTest, ProgressCountsFromTheStartAndIsCappedAtTheGoal) {
     struct Case {
         const char* wins;
@@ -193,6 +193,11 @@ TEST_F(MissionTest, ProgressCountsFromTheStartAndIsCappedAtTheGoal) {
         Stored(kStart, 1, 2, c.baseline);
         Open();
         EXPECT_EQ(ScreenText("text_mission"), c.text);
+        EXPECT_EQ(game::lobby::ScreenElement<engine::ui::Text>(UIManager::inGamePause,
+                                                               "text_missionPause")
+                      ->text(),
+                  c.text)
+            << "the pause screen's copy";
         EXPECT_EQ(Buttons(mission), c.buttons);
         GameObject::Destroy(&mission->gameObject());
         RunFrames(1);

@@ -20,6 +20,9 @@ class AbilityHost {
     virtual void ShowBlast() = 0;  // the explosion message and the chance of slow motion
     virtual void SlowMo(float seconds, float scale) = 0;
     virtual void ShowAbilityHint() = 0;  // the steering overlay's "both halves fire" hint
+    // The first full bar's tutorial: the hints overlay's window where there is one (it holds the
+    // game until confirmed), else the short hint in slow motion.
+    virtual void ShowAbilityTutorial() = 0;
 
   protected:
     ~AbilityHost() = default;

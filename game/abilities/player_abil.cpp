@@ -259,11 +259,13 @@ void AbilityInfo::OnTriggerEnter(engine::physics::Collider& other) {
     auto& store = engine::platform::KeyValueStore::Main();
     if (!PlayerAbil::Instance || PlayerAbil::Instance->Power() != kFull) return;
     const int seen = store.GetInt("abilInfo");
-    // The tutorial window of the first pass belongs to the hints overlay, which does not exist
-    // yet; the short hint explains the same.
     if (auto* host = AbilityHost::Instance) {
-        host->ShowAbilityHint();
-        host->SlowMo(0.5f, 0.15f);
+        if (seen == 0) {
+            host->ShowAbilityTutorial();
+        } else {
+            host->ShowAbilityHint();
+            host->SlowMo(0.5f, 0.15f);
+        }
     }
     store.SetInt("abilInfo", seen + 1);
 }

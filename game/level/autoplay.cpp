@@ -9,6 +9,7 @@
 #include "game/abilities/player_abil.h"
 #include "game/level/game_info.h"
 #include "game/level/ingame_flow.h"
+#include "game/level/lobby_hooks.h"
 #include "game/level/player_progress.h"
 #include "game/player/control_manager.h"
 #include "game/player/player_flow.h"
@@ -194,9 +195,9 @@ void AutoPilot::Apply(Press p) {
     pressed_ = p;
 }
 
-// The bot knows the game: it rides with the buttons and needs no tutorial, so the hints that
-// would stop a newcomer's first run never open for it (nothing of this is stored but the
-// scheme, which a player chooses the same way).
+// The bot knows the game: it rides with the buttons and needs no tutorial, so the steering
+// question and the speed protection's hint never open for it (nothing of this is stored but the
+// scheme, which a player chooses the same way); a tutorial window that still opens it confirms.
 void AutoPilot::Start() {
     if (player::ControlManager::ControlSystem == 0)
         if (auto* control = player::ControlManager::Instance) control->SetControl(1);
@@ -216,6 +217,19 @@ void AutoPilot::Update() {
     // Once the run is over the fingers leave the screen, so they never press the screens that
     // follow it.
     Apply(IngameFlow::isFinished ? Press::None : p);
+    AnswerHint();
+}
+
+// A tutorial window that holds the run (the first full power bar's) is confirmed with Enter,
+// pressed on one frame and let go on the next.
+void AutoPilot::AnswerHint() {
+    if (answering_) {
+        Input::InjectKey(engine::input::Key::Enter, false);
+        answering_ = false;
+    } else if (MenuHelp::Instance && MenuHelp::Instance->RunHintOpen()) {
+        Input::InjectKey(engine::input::Key::Enter, true);
+        answering_ = true;
+    }
 }
 
 void AutoPilot::OnDestroy() {

@@ -40,6 +40,8 @@ class AutoPilot : public engine::core::Behaviour {
     void OnDestroy() override;
 
   private:
+    void AnswerHint();
+    bool answering_ = false;
     Press Steer(const engine::core::Transform& sledge, float heading);
     void Apply(Press p);
     // What a person's hand presses now, given what the bot decided this frame.

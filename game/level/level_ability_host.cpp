@@ -1,4 +1,5 @@
 #include "game/level/level_ability_host.h"
+#include "game/level/lobby_hooks.h"
 
 #include "engine/core/core.h"
 #include "game/core/need.h"
@@ -46,6 +47,15 @@ void LevelAbilityHost::SlowMo(float seconds, float scale) {
 
 void LevelAbilityHost::ShowAbilityHint() {
     if (auto* controls = core::Need<ControlUI>()) controls->ShowAbil();
+}
+
+void LevelAbilityHost::ShowAbilityTutorial() {
+    if (MenuHelp::Instance) {
+        MenuHelp::Instance->ShowAbilityJump();
+        return;
+    }
+    ShowAbilityHint();
+    SlowMo(0.5f, 0.15f);
 }
 
 }  // namespace game::level

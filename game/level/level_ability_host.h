@@ -14,6 +14,7 @@ class LevelAbilityHost : public engine::core::Behaviour, public abilities::Abili
     void ShowBlast() override;
     void SlowMo(float seconds, float scale) override;
     void ShowAbilityHint() override;
+    void ShowAbilityTutorial() override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -5,14 +5,17 @@
 
 namespace game::level {
 
-// The tutorial hints: the speed-protection hint and the choice of the steering scheme. Without
-// them the run goes on as if the hint had been answered (the scheme choice defaults to the
-// buttons).
+// The tutorial hints: the speed-protection hint, the first full power bar's window and the
+// choice of the steering scheme. Without them the run goes on as if the hint had been answered
+// (the scheme choice defaults to the buttons).
 class MenuHelp : public engine::core::Behaviour {
   public:
     static inline MenuHelp* Instance = nullptr;
     virtual void ShowSpeedProtect() = 0;
+    virtual void ShowAbilityJump() = 0;
     virtual void ShowControlChoice() = 0;
+    // Whether one of these waits for the player's answer now.
+    virtual bool RunHintOpen() const = 0;
 };
 
 // The cup menu: a cup ticket picked up on the track unlocks the next locked cup. Without it the

@@ -96,6 +96,8 @@ void MenuHelp::Bind() {
         buttons_.Bind(id, "but_okay_firstChestEnd", on(&MenuHelp::HideFirstChestEnd));
     but_okay_speedProtect =
         buttons_.Bind(id, "but_okay_speedProtect", on(&MenuHelp::HideSpeedProtect));
+    but_okay_abilityJump =
+        buttons_.Bind(id, "but_okay_abilityJump", on(&MenuHelp::HideAbilityJump));
     but_control_but = buttons_.Bind(id, "but_control_but", on(&MenuHelp::SelectControlButtons));
     but_control_tilt = buttons_.Bind(id, "but_control_tilt", on(&MenuHelp::SelectControlTilt));
     FitToTallScreen(id);
@@ -163,6 +165,8 @@ void MenuHelp::Update() {
         SelectControlButtons();
     else if (HintShown(12))
         HideSpeedProtect();
+    else if (HintShown(13))
+        HideAbilityJump();
     else if (HintShown(1))
         HideFirstChestEnd();
 }
@@ -301,6 +305,20 @@ void MenuHelp::HideSpeedProtect() {
     Saving::saveData(false);  // answered once, even if the run is left before its end
     SetInteractable(but_okay_speedProtect, false);
     EndRunHint(12, 0);
+}
+
+void MenuHelp::ShowAbilityJump() {
+    BeginRunHint(13);
+    SetInteractable(but_okay_abilityJump, true);
+}
+
+// The gadget is fired with both halves at once: the steering overlay shows it as the run goes on.
+void MenuHelp::HideAbilityJump() {
+    if (!HintShown(13)) return;
+    PlayUISound(audio::UISound::kConfirm);
+    SetInteractable(but_okay_abilityJump, false);
+    EndRunHint(13, 0.5f);
+    if (auto* overlay = level::ControlUI::Instance) overlay->ShowAbil();
 }
 
 void MenuHelp::ShowControlChoice() {

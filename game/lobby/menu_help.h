@@ -6,9 +6,10 @@
 // record `info`.`helpInfo` (character 0 the first chest, 1 the difficulty) the moment they open,
 // so each is seen once; the life hint counts its closings in the stored setting "helpLife".
 //
-// Hints during a run (the speed protection, the choice of steering) slow the game to 0.05 of
-// its speed and give the screens the input until the player answers; the speed-protection hint
-// is stored as seen ("helpSpeedProtect" = 1), and the steering choice is the player's
+// Hints during a run (the speed protection, the first full power bar, the choice of steering)
+// slow the game to 0.05 of its speed and give the screens the input until the player answers;
+// the speed-protection hint is stored as seen ("helpSpeedProtect" = 1; the power bar's is
+// counted by the abilities in "abilInfo"), and the steering choice is the player's
 // `settings`.`cntrl`, after which the run's interface begins.
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -29,7 +30,7 @@ class MenuHelp : public level::MenuHelp {
     std::array<engine::core::Ref<engine::core::GameObject>, kHints> anims_window, anims_arrow;
     std::array<engine::core::Ref<engine::core::GameObject>, kBackgrounds> anims_background;
     engine::core::Ref<engine::ui::Button> but_okay_firstChestEnd, but_okay_speedProtect,
-        but_control_but, but_control_tilt;
+        but_okay_abilityJump, but_control_but, but_control_tilt;
     std::string tempString;  // the last read `helpInfo`
     bool isFirstChest = false, isDifficult = false, isHealth = false;
 
@@ -47,9 +48,12 @@ class MenuHelp : public level::MenuHelp {
 
     void ShowSpeedProtect() override;
     void HideSpeedProtect();
+    void ShowAbilityJump() override;
+    void HideAbilityJump();
     void ShowControlChoice() override;
     void SelectControlButtons();
     void SelectControlTilt();
+    bool RunHintOpen() const override { return HintShown(12) || HintShown(13) || HintShown(14); }
 
     // Whether any hint is open (the overlay is up).
     bool open() const { return open_ > 0; }

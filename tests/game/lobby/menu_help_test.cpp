@@ -155,4 +155,12 @@ TEST_F(HelpTest, TheRunHintsHoldTheGameUntilAnswered) {
     EXPECT_FALSE(help->HintShown(12));
     EXPECT_EQ(KeyValueStore::Main().GetInt("helpSpeedProtect"), 1);
     EXPECT_FALSE(help->open());
+
+    help->ShowAbilityJump();
+    EXPECT_TRUE(help->HintShown(13));
+    EXPECT_FALSE(control->touchReading());
+    help->HideAbilityJump();
+    EXPECT_FALSE(help->HintShown(13));
+    EXPECT_TRUE(control->touchReading());
+    EXPECT_FALSE(help->open());
 }

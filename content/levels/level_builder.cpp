@@ -124,6 +124,7 @@ class SceneWriter {
         : layout_(layout), sunDirection_(sunDirection) {
         material_ = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
         glowMaterial_ = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
+        glowMaterial_->glow = 1;
         lightMaterial_ = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
         lightMaterial_->blend = BlendMode::Additive;
         lightMaterial_->EnableKeyword("NO_FOG");  // fog would brighten the pools from afar
@@ -249,6 +250,7 @@ class SceneWriter {
         mesh->colors = r.colours;
         mesh->indices.resize(r.positions.size());
         std::iota(mesh->indices.begin(), mesh->indices.end(), 0u);
+        mesh->readable = false;  // the colliders above keep the triangles physics needs
         mesh->Apply();
         Visual(g, mesh, "GroundView");
     }
@@ -430,6 +432,7 @@ class SceneWriter {
         auto view = [&](MeshBuilder& batch, const char* name, std::shared_ptr<Material> material) {
             if (batch.empty()) return;
             auto mesh = batch.Build();
+            mesh->readable = false;  // drawn only: the props' colliders are their own
             mesh->Apply();
             Visual(s, mesh, name, std::move(material));
         };

@@ -2,8 +2,10 @@
 // How a surface is drawn: one of the engine's shaders, a colour, an optional texture, a blend
 // mode and named keywords that select shader variants (each keyword becomes a #define).
 // Keywords: NO_FOG (ignore the scene fog), SOFT_DISC (alpha falls off in a disc around the UV
-// centre: blob shadows, soft sprites), EMISSION (lit: adds `emission`, feeds bloom).
-// A texture, when set, is multiplied in.
+// centre: blob shadows, soft sprites), EMISSION (lit: adds `emission`).
+// A texture, when set, is multiplied in. `glow` is how much of an opaque surface's colour the
+// bloom spreads: only what gives light (lanterns, windows, sparkles) glows, never the snow,
+// however bright it is, so bloom adds light without a haze over everything.
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -24,6 +26,7 @@ class Material {
     ShaderKind shader;
     glm::vec4 color;
     glm::vec3 emission{0.0f};
+    float glow = 0;  // 0 to 1; opaque materials only
     std::shared_ptr<Texture> mainTexture;
     BlendMode blend = BlendMode::Opaque;
     bool cullBackFaces = true;

@@ -24,9 +24,23 @@ Mesh::~Mesh() {
 }
 
 void Mesh::Apply() {
+    readable_ = true;
     bounds_ = Bounds{};
     for (const auto& p : positions) bounds_.Encapsulate(p);
     dirty_ = true;
+}
+
+void Mesh::Upload() {
+    Bind();
+    if (readable || !readable_) return;
+    vertexCount_ = positions.size();
+    indexCount_ = indices.size();
+    readable_ = false;
+    std::vector<glm::vec3>().swap(positions);
+    std::vector<glm::vec3>().swap(normals);
+    std::vector<glm::vec4>().swap(colors);
+    std::vector<glm::vec2>().swap(uvs);
+    std::vector<uint32_t>().swap(indices);
 }
 
 void Mesh::Bind() const {

@@ -201,7 +201,7 @@ void ParticleSystem::SpawnOne(const glm::mat4& shapeToSim, const glm::vec3& worl
             break;
         case ParticleShapeType::MeshSurface: {
             const Mesh* m = shape.mesh.get();
-            if (!m || m->triangleCount() == 0) break;
+            if (!m || !m->arraysKept() || m->triangleCount() == 0) break;  // none to pick from
             if (areasFor_ != m || meshAreas_.size() != m->triangleCount()) {
                 meshAreas_.clear();
                 float sum = 0;

@@ -51,7 +51,7 @@ gpu::Program& ProgramFor(const Material& m) {
 void ScenePass::Prepare(const MeshRenderer& renderer) {
     if (renderer.material) ProgramFor(*renderer.material);
     if (!renderer.mesh) return;
-    renderer.mesh->Bind();
+    renderer.mesh->Upload();
     glBindVertexArray(0);
 }
 
@@ -86,7 +86,6 @@ void SetCameraUniforms(gpu::Program& p, const Camera& cam, int stamp) {
     const RenderSettings& s = RenderSettings::Active();
     const glm::mat4 view = cam.viewMatrix();
     p.Set("uViewProj", cam.projectionMatrix() * view);
-    p.Set("uCameraPos", cam.transform().position());
     p.Set("uCameraRight", glm::vec3(view[0][0], view[1][0], view[2][0]));
     p.Set("uCameraUp", glm::vec3(view[0][1], view[1][1], view[2][1]));
     p.Set("uFogColor", s.fogColor);
@@ -99,11 +98,18 @@ void SetCameraUniforms(gpu::Program& p, const Camera& cam, int stamp) {
     p.Set("uMainTex", 0);
 }
 
+// What a surface writes as alpha: its own for blending, or, when the camera blooms, an opaque
+// surface's glow for the bright pass.
+glm::vec2 AlphaOut(const Material& m, bool bloom) {
+    return bloom && !m.transparent() ? glm::vec2(0, m.glow) : glm::vec2(1, 0);
+}
+
 void DrawMesh(const Mesh& mesh, const Material& mat, const glm::mat4& model, const Camera& cam,
-              int stamp, RenderStats& stats) {
+              int stamp, bool bloom, RenderStats& stats) {
     gpu::Program& p = ProgramFor(mat);
     p.Use();
     SetCameraUniforms(p, cam, stamp);
+    p.Set("uAlphaOut", AlphaOut(mat, bloom));
     p.Set("uModel", model);
     p.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     p.Set("uColor", mat.color);
@@ -111,8 +117,7 @@ void DrawMesh(const Mesh& mesh, const Material& mat, const glm::mat4& model, con
     gpu::BindTexture(0, mat.mainTexture ? mat.mainTexture->handle() : gpu::WhiteTexture());
     ApplyBlend(mat);
     mesh.Bind();
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT,
-                   nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indexCount()), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
 }
 
@@ -186,7 +191,14 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     const unsigned destination = target ? target->framebuffer() : 0;
     const int w = target ? target->width() : platform::Screen::width;
     const int h = target ? target->height() : platform::Screen::height;
-    const bool post = cam.allowMSAA || cam.bloom;
+    // Bloom spreads the light of glowing surfaces; with none in view it would cost whole-screen
+    // passes and change nothing.
+    const bool bloom =
+        cam.bloom &&
+        std::any_of(view.renderers.begin(), view.renderers.end(), [](const MeshRenderer* r) {
+            return !r->material->transparent() && r->material->glow > 0;
+        });
+    const bool post = cam.allowMSAA || bloom;
     if (post) {
         post_.Begin(w, h, cam.allowMSAA);
     } else {
@@ -196,7 +208,7 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     }
     ++stats.cameras;
 
-    Clear(cam);
+    Clear(cam, bloom);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // our faces are clockwise seen from the front
@@ -216,9 +228,12 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     std::sort(opaque.begin(), opaque.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, r] : opaque)
-        DrawMesh(*r->mesh, *r->material, r->transform().localToWorldMatrix(), cam, stamp, stats);
-    if (cam.clearFlags == ClearFlags::Sky) DrawSky(cam);
+        DrawMesh(*r->mesh, *r->material, r->transform().localToWorldMatrix(), cam, stamp, bloom,
+                 stats);
+    if (cam.clearFlags == ClearFlags::Sky) DrawSky(cam, bloom);
 
+    // What is blended on top keeps the glow the opaque surfaces left for the bloom.
+    if (bloom) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
     for (BlobShadow* s : shadows) {
@@ -234,7 +249,7 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
                         glm::vec4(hit->point + n * 0.02f, 1));
         model = glm::scale(model, glm::vec3(s->radius * 2.0f, 1.0f, s->radius * 2.0f));
         shadowMaterial_->color.a = s->opacity * fade;
-        DrawMesh(*shadowQuad_, *shadowMaterial_, model, cam, stamp, stats);
+        DrawMesh(*shadowQuad_, *shadowMaterial_, model, cam, stamp, bloom, stats);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -258,29 +273,30 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     for (const Sorted& s : late) {
         if (s.renderer)
             DrawMesh(*s.renderer->mesh, *s.renderer->material,
-                     s.renderer->transform().localToWorldMatrix(), cam, stamp, stats);
+                     s.renderer->transform().localToWorldMatrix(), cam, stamp, bloom, stats);
         else
             DrawParticles(*s.particles, cam, stats);
     }
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (post) post_.End(destination, cam.bloom, cam.bloomSettings);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (post) post_.End(destination, bloom, cam.bloomSettings);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, platform::Screen::width, platform::Screen::height);
 }
 
-void ScenePass::Clear(const Camera& cam) {
+void ScenePass::Clear(const Camera& cam, bool bloom) {
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
         case ClearFlags::Sky:  // drawn after the opaque objects
         case ClearFlags::DepthOnly:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearFlags::SolidColor:
+        case ClearFlags::SolidColor:  // a blooming camera's background does not glow
             glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
-                         cam.backgroundColor.a);
+                         bloom ? 0.0f : cam.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case ClearFlags::Nothing:
@@ -289,7 +305,7 @@ void ScenePass::Clear(const Camera& cam) {
 }
 
 // At the far plane, tested against the depth of what is drawn: it fills only the pixels left.
-void ScenePass::DrawSky(const Camera& cam) {
+void ScenePass::DrawSky(const Camera& cam, bool bloom) {
     const RenderSettings& s = RenderSettings::Active();
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
@@ -301,6 +317,7 @@ void ScenePass::DrawSky(const Camera& cam) {
     view[3] = glm::vec4(0, 0, 0, 1);
     p.Set("uInverseViewProj", glm::inverse(cam.projectionMatrix() * view));
     p.Set("uCameraPos", glm::vec3(0.0f));
+    p.Set("uAlpha", bloom ? 0.0f : 1.0f);  // the sky does not glow
     p.Set("uSkyTop", s.skyTop);
     p.Set("uSkyHorizon", s.skyHorizon);
     p.Set("uSkyBottom", s.skyBottom);
@@ -321,6 +338,7 @@ void ScenePass::DrawParticles(const ParticleSystem& ps, const Camera& cam, Rende
     gpu::Program& p = ProgramFor(mat);
     p.Use();
     SetCameraUniforms(p, cam, cameraStamp_);
+    p.Set("uAlphaOut", glm::vec2(1, 0));
     p.Set("uModel", ps.simulationToWorld());
     p.Set("uColor", mat.color);
     gpu::BindTexture(0, mat.mainTexture ? mat.mainTexture->handle() : gpu::WhiteTexture());

@@ -1,7 +1,8 @@
 #pragma once
 // Draws one camera's view (internal to engine/render): clear, opaque renderers near to far, the
 // sky behind them, blob shadows, then transparent renderers and particle systems far to near,
-// then the post effects. Also draws the UI list. Owns the GL objects that these passes reuse.
+// then the post effects (bloom only while something glowing is in view). Also draws the UI list.
+// Owns the GL objects that these passes reuse.
 #include "engine/render/post_effects.h"
 
 #include <memory>
@@ -34,8 +35,8 @@ class ScenePass {
     void Prepare(const MeshRenderer& renderer);
 
   private:
-    void Clear(const Camera& camera);
-    void DrawSky(const Camera& camera);
+    void Clear(const Camera& camera, bool bloom);
+    void DrawSky(const Camera& camera, bool bloom);
     void DrawParticles(const ParticleSystem& ps, const Camera& camera, RenderStats& stats);
 
     PostEffects post_;

@@ -10,14 +10,19 @@ namespace {
 
 // The scene's shaders light per vertex: the art is flat-shaded (a face's vertices share its
 // normal), so per-vertex light is the same picture, and on a software rasterizer every
-// instruction saved per pixel counts. Fog stays per pixel: the distance is not linear across a
-// triangle, and the ground's triangles are metres wide.
+// instruction saved per pixel counts. Fog follows the depth along the view: that is linear
+// across a triangle, so the vertices compute it and a pixel only clamps and mixes, exactly
+// however wide the ground's triangles are.
 constexpr const char* kFogVertex = R"(
 uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-out vec3 vFromEye;
+uniform vec2 uFogRange;
+out float vFog;
 out vec4 vColor;
 out vec2 vUv;
+// 1 before the fog starts, 0 at its end and beyond, from the clip position's w (the depth).
+float FogAt(vec4 clip) {
+    return (uFogRange.y - clip.w) / max(uFogRange.y - uFogRange.x, 0.001);
+}
 )";
 
 constexpr const char* kMeshVertex = R"(
@@ -45,21 +50,23 @@ void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vLight = Ambient(n) + uSunColor * max(dot(n, uToSun), 0.0);
 #endif
-    vFromEye = world.xyz - uCameraPos;
     vColor = aColor;
     vUv = aUv;
     gl_Position = uViewProj * world;
+    vFog = FogAt(gl_Position);
 }
 )";
 
-// Shared by the scene's fragment shaders: fog, texture and soft disc.
+// Shared by the scene's fragment shaders: fog, texture and soft disc. The alpha written is
+// uAlphaOut.x * alpha + uAlphaOut.y: the surface's alpha for blending, or, for an opaque
+// surface drawn for the bloom, its glow.
 constexpr const char* kSurfaceCommon = R"(
-in vec3 vFromEye;
+in float vFog;
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uAlphaOut;
 #ifdef TEXTURED
 uniform sampler2D uMainTex;
 #endif
@@ -77,12 +84,11 @@ vec4 Albedo(vec4 vertexColor, vec2 uv) {
 }
 vec3 Fog(vec3 c) {
 #ifndef NO_FOG
-    float f = clamp((uFogRange.y - length(vFromEye)) / max(uFogRange.y - uFogRange.x, 0.001),
-                    0.0, 1.0);
-    c = mix(uFogColor, c, f);
+    c = mix(uFogColor, c, clamp(vFog, 0.0, 1.0));
 #endif
     return c;
 }
+float AlphaOut(float a) { return a * uAlphaOut.x + uAlphaOut.y; }
 )";
 
 constexpr const char* kLitFragment = R"(
@@ -96,14 +102,14 @@ void main() {
 #ifdef EMISSION
     c += uEmission;
 #endif
-    fragColor = vec4(Fog(c), albedo.a);
+    fragColor = vec4(Fog(c), AlphaOut(albedo.a));
 }
 )";
 
 constexpr const char* kUnlitFragment = R"(
 void main() {
     vec4 albedo = Albedo(vColor, vUv);
-    fragColor = vec4(Fog(albedo.rgb), albedo.a);
+    fragColor = vec4(Fog(albedo.rgb), AlphaOut(albedo.a));
 }
 )";
 
@@ -117,10 +123,10 @@ uniform vec3 uCameraUp;
 void main() {
     vec3 center = (uModel * vec4(aCenterSize.xyz, 1.0)).xyz;
     vec3 world = center + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
-    vFromEye = world - uCameraPos;
     vColor = aColor;
     vUv = aCorner + 0.5;
     gl_Position = uViewProj * vec4(world, 1.0);
+    vFog = FogAt(gl_Position);
 }
 )";
 
@@ -131,7 +137,7 @@ void main() {
     float r = length(vUv * 2.0 - 1.0);
     albedo.a *= 1.0 - smoothstep(0.3, 1.0, r);
 #endif
-    fragColor = vec4(Fog(albedo.rgb), albedo.a);
+    fragColor = vec4(Fog(albedo.rgb), AlphaOut(albedo.a));
 }
 )";
 
@@ -177,26 +183,29 @@ uniform vec3 uCameraPos;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
+uniform float uAlpha;
 out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
     vec3 c = dir.y > 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.35, dir.y))
                          : mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.3, -dir.y));
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(c, uAlpha);
 }
 )";
 
+// What glows: the scene's alpha holds each opaque surface's glow; of that, the part brighter
+// than the threshold.
 constexpr const char* kBrightFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform float uThreshold;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uSource, vUv).rgb;
+    vec4 c = texture(uSource, vUv);
     float lum = max(c.r, max(c.g, c.b));
     float k = max(lum - uThreshold, 0.0) / max(1.0 - uThreshold, 0.001);
-    fragColor = vec4(c * k, 1.0);
+    fragColor = vec4(c.rgb * (k * c.a), 1.0);
 }
 )";
 

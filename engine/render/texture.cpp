@@ -24,6 +24,13 @@ std::shared_ptr<Texture> Texture::Target(int width, int height) {
     return std::make_shared<Texture>(width, height, std::vector<uint8_t>{});
 }
 
+std::shared_ptr<Texture> Texture::Alpha(int width, int height, TextureFilter filter) {
+    auto t = std::make_shared<Texture>(
+        width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, 0), filter);
+    t->format_ = TextureFormat::Alpha;
+    return t;
+}
+
 Texture::~Texture() {
     if (id_ && gpu::ContextCurrent()) glDeleteTextures(1, &id_);
 }
@@ -33,14 +40,47 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     dirty_ = true;
 }
 
+void Texture::Changed(int x, int y, int width, int height) {
+    if (dirty_ || width <= 0 || height <= 0) return;
+    const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (x >= x1 || y >= y1) return;
+    if (dirtyX1_ <= dirtyX0_) {  // nothing pending yet
+        dirtyX0_ = x, dirtyY0_ = y, dirtyX1_ = x1, dirtyY1_ = y1;
+        return;
+    }
+    dirtyX0_ = std::min(dirtyX0_, x), dirtyY0_ = std::min(dirtyY0_, y);
+    dirtyX1_ = std::max(dirtyX1_, x1), dirtyY1_ = std::max(dirtyY1_, y1);
+}
+
 unsigned Texture::handle() const {
     if (!id_) glGenTextures(1, &id_);
-    if (!dirty_) return id_;
+    const bool part = allocated_ && !dirty_ && dirtyX1_ > dirtyX0_;
+    if (!dirty_ && !part) return id_;
     glBindTexture(GL_TEXTURE_2D, id_);
-    const bool hasPixels = rgba_.size() == static_cast<size_t>(width_) * height_ * 4;
+    const bool alpha = format_ == TextureFormat::Alpha;
+    const GLenum layout = alpha ? GL_RED : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 hasPixels ? rgba_.data() : nullptr);
+    if (part) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
+        const size_t at = (static_cast<size_t>(dirtyY0_) * width_ + dirtyX0_) * bytesPerPixel();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_,
+                        dirtyY1_ - dirtyY0_, layout, GL_UNSIGNED_BYTE, rgba_.data() + at);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+        return id_;
+    }
+    const size_t size = static_cast<size_t>(width_) * height_ * bytesPerPixel();
+    const bool hasPixels = rgba_.size() == size;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, width_, height_, 0, layout,
+                 GL_UNSIGNED_BYTE, hasPixels ? rgba_.data() : nullptr);
+    if (alpha) {  // white, with the stored byte as alpha
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
     const GLint f = filter_ == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
     const GLint w = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
@@ -48,6 +88,8 @@ unsigned Texture::handle() const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
     dirty_ = false;
+    allocated_ = true;
+    dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
     return id_;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// A 2D RGBA8 texture: the one picture type of meshes, render targets and the UI. Made from
-// pixels or empty as the colour target of a RenderTexture. Pixels are kept on the CPU with
-// their rows bottom to top, as GL reads them, so (0, 0) in UVs and in At is the bottom left of
-// the picture; image files, whose rows run top down, are turned over once as they are read.
-// Pixels are uploaded on first use and again after SetPixels or Changed.
+// A 2D texture: RGBA8, the picture type of meshes, render targets and the UI, or alpha only (one
+// byte a pixel, sampled as white with that alpha: a font's glyphs need no colour, and a quarter
+// of the memory twice over, on the CPU and in the driver). Made from pixels or empty as the
+// colour target of a RenderTexture. Pixels are kept on the CPU with their rows bottom to top, as
+// GL reads them, so (0, 0) in UVs and in At is the bottom left of the picture; image files,
+// whose rows run top down, are turned over once as they are read. Pixels are uploaded on first
+// use and again after SetPixels or Changed; Changed with a rectangle sends only that part.
 #include "engine/platform/image_file.h"
 
 #include <cstdint>
@@ -14,6 +16,7 @@ namespace engine::render {
 
 enum class TextureFilter { Nearest, Linear };
 enum class TextureWrap { Clamp, Repeat };
+enum class TextureFormat { Rgba, Alpha };
 
 class Texture {
   public:
@@ -23,18 +26,27 @@ class Texture {
                                               TextureFilter filter = TextureFilter::Linear);
     // A GPU-only texture of that size (no pixels kept on the CPU).
     static std::shared_ptr<Texture> Target(int width, int height);
+    // An alpha-only texture of that size, all transparent.
+    static std::shared_ptr<Texture> Alpha(int width, int height,
+                                          TextureFilter filter = TextureFilter::Linear);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    int bytesPerPixel() const { return format_ == TextureFormat::Alpha ? 1 : 4; }
     void SetPixels(std::vector<uint8_t> rgba);
     // Edits in place: a pixel counted from the bottom left, or all of them; Changed after.
-    uint8_t* At(int x, int y) { return &rgba_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+    uint8_t* At(int x, int y) {
+        return &rgba_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
+    }
     std::vector<uint8_t>& pixels() { return rgba_; }
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     void Changed() { dirty_ = true; }
+    // Only this rectangle (from the bottom left) changed since the last upload.
+    void Changed(int x, int y, int width, int height);
 
     // Renderer side: the GL name, uploading first if needed.
     unsigned handle() const;
@@ -44,8 +56,11 @@ class Texture {
     std::vector<uint8_t> rgba_;
     TextureFilter filter_;
     TextureWrap wrap_;
+    TextureFormat format_ = TextureFormat::Rgba;
     mutable unsigned id_ = 0;
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true;       // the whole picture goes up again
+    mutable bool allocated_ = false;  // GL holds storage of this size and format
+    mutable int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;  // a part, when not whole
 };
 
 }  // namespace engine::render

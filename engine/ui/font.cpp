@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -64,15 +65,14 @@ std::shared_ptr<Font> Font::Open(const std::string& path) {
     }
     std::shared_ptr<Font> font(new Font());
     font->face_ = std::move(face);
-    font->atlas_ = BlankTexture(kAtlasSize, kAtlasSize);
+    font->atlas_ = Texture::Alpha(kAtlasSize, kAtlasSize);
     font->ClearAtlas();
     return font;
 }
 
 void Font::ClearAtlas() {
-    std::vector<uint8_t>& rgba = atlas_->pixels();
-    std::fill(rgba.begin(), rgba.end(), 0);
-    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    std::vector<uint8_t>& alpha = atlas_->pixels();
+    std::fill(alpha.begin(), alpha.end(), 0);
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     atlas_->Changed();
@@ -115,11 +115,11 @@ const GlyphInfo& Font::Glyph(char32_t cp, int px) {
         }
         for (int row = 0; row < h; ++row)  // bitmap rows run top down, the atlas bottom up
             for (int col = 0; col < w; ++col)
-                atlas_->At(x + col, y + h - 1 - row)[3] =
+                *atlas_->At(x + col, y + h - 1 - row) =
                     g->bitmap.buffer[row * g->bitmap.pitch + col];
         info.uvMin = glm::vec2(x, y) / static_cast<float>(kAtlasSize);
         info.uvMax = glm::vec2(x + w, y + h) / static_cast<float>(kAtlasSize);
-        atlas_->Changed();
+        atlas_->Changed(x, y, w, h);  // a new glyph sends only its own rectangle
     }
     return glyphs_[key] = info;
 }

@@ -85,11 +85,14 @@ void AddEffects(PlayerFlow& flow, Transform* root) {
         wood(0.7f, 0.6f, 0.5f, 0.8f), gold(1.0f, 0.85f, 0.3f, 1.0f), green(0.5f, 1.0f, 0.6f, 1.0f),
         blue(0.4f, 0.7f, 1.0f, 1.0f);
     PlayerRig& r = flow.rig;
-    r.particle_snow = BuildEffect(
-        root, "particle_snow", {{0, 0.05f, -0.8f}, snow, 40, 0.6f, 2.5f, 0.25f, 0.6f, 35, true, 0});
+    // The runners throw up powder: many small, quick flakes that fall back, not a few big puffs
+    // (those read as discs, and each covers many pixels for nothing).
+    r.particle_snow =
+        BuildEffect(root, "particle_snow",
+                    {{0, 0.05f, -0.8f}, snow, 110, 0.45f, 3.0f, 0.14f, 0.9f, 40, true, 0});
     r.particle_snow_heavy =
         BuildEffect(root, "particle_snow_heavy",
-                    {{0, 0.05f, -0.4f}, snow, 90, 0.7f, 4.0f, 0.35f, 0.8f, 60, true, 0});
+                    {{0, 0.05f, -0.4f}, snow, 200, 0.55f, 4.5f, 0.18f, 1.0f, 60, true, 0});
     r.particle_down = BuildEffect(root, "particle_down",
                                   {{0, 0.05f, 0}, snow, 0, 0.8f, 3.0f, 0.5f, 0.5f, 80, false, 30});
     r.particle_ice = BuildEffect(
@@ -119,7 +122,7 @@ void AddEffects(PlayerFlow& flow, Transform* root) {
                     {{0, 0.5f, 0.8f}, blue, 0, 0.5f, 5, 0.3f, 0, 70, false, 25});
     r.trail_protect = BuildEffect(
         root, "trail_protect",
-        {{0, 0.3f, -0.7f}, glm::vec4(0.6f, 0.85f, 1, 0.7f), 60, 0.5f, 0.2f, 0.3f, 0, 5, true, 0});
+        {{0, 0.3f, -0.7f}, glm::vec4(0.8f, 0.93f, 1, 0.5f), 90, 0.35f, 0.8f, 0.14f, 0, 5, true, 0});
 }
 
 // The camera's shakes: a short hard knock for landings and hits, a longer rumble for blasts.

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
@@ -174,9 +175,10 @@ TEST_F(DrawingTest, LayerCullDistanceKeepsFarObjectsOffScreen) {
     EXPECT_EQ(at({3, 0, 30}), glm::vec3(0));
 }
 
-TEST_F(DrawingTest, BloomSpreadsLightAroundBrightObjectsWithAndWithoutMsaa) {
+TEST_F(DrawingTest, BloomSpreadsLightAroundGlowingObjectsOnlyWithAndWithoutMsaa) {
     struct Case {
         bool bloom, msaa;
+        float glow;  // of the white box's material: white snow has none
     };
     auto glowAround = [&](const Case& c) {
         engine::core::Engine::Reset();
@@ -186,17 +188,61 @@ TEST_F(DrawingTest, BloomSpreadsLightAroundBrightObjectsWithAndWithoutMsaa) {
         cam->allowMSAA = c.msaa;
         cam->bloomSettings.threshold = 0.5f;
         cam->bloomSettings.intensity = 1.0f;
-        auto glow = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
-        Box({0, 0, 10}, glm::vec3(1), glow);
+        auto white = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
+        white->glow = c.glow;
+        Box({0, 0, 10}, glm::vec3(1), white);
+        // Something see-through in front must not make the box glow or stop it glowing.
+        auto veil = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1, 1, 1, 0.3f));
+        veil->blend = BlendMode::Alpha;
+        Box({3, 0, 9}, glm::vec3(1), veil);
         const Image frame = DrawFrames(1);
         EXPECT_GT(Pixel(frame, 640, 360).r, 0.95f) << "the object itself";
         return Average(frame, 676, 350, 684, 370).r;  // a little right of the box's edge
     };
-    const float plain = glowAround({false, false});
+    const float plain = glowAround({false, false, 1});
     EXPECT_LT(plain, 0.01f);
-    for (const Case c : {Case{true, false}, Case{true, true}})
+    for (const Case c : {Case{true, false, 1}, Case{true, true, 1}})
         EXPECT_GT(glowAround(c), plain + 0.03f);
-    EXPECT_LT(glowAround({false, true}), 0.01f);  // MSAA alone adds no glow
+    EXPECT_LT(glowAround({false, true, 1}), 0.01f);  // MSAA alone adds no glow
+    EXPECT_LT(glowAround({true, false, 0}), 0.01f);  // bright but not a light: no haze
+}
+
+TEST_F(DrawingTest, AMeshOnlyTheRendererReadsKeepsNoArraysAndStillDraws) {
+    struct Case {
+        const char* name;
+        bool readable;
+    };
+    for (const Case c : {Case{"readable", true}, Case{"drawn only", false}}) {
+        SCOPED_TRACE(c.name);
+        engine::core::Engine::Reset();
+        SetUp();
+        PlainCamera();
+        MeshBuilder b;
+        b.AddBox({0, 0, 0}, glm::vec3(1), glm::vec4(1));
+        auto mesh = b.Build();
+        mesh->readable = c.readable;
+        mesh->Apply();
+        const size_t vertices = mesh->vertexCount(), indices = mesh->indexCount();
+        const Bounds bounds = mesh->bounds();
+        GameObject* o = GameObject::Create("box");
+        o->transform().SetPosition({0, 0, 10});
+        o->AddComponent<MeshRenderer>(mesh, std::make_shared<Material>(ShaderKind::Unlit));
+        const Image frame = DrawFrames(2);
+        EXPECT_GT(Pixel(frame, 640, 360).r, 0.95f) << "drawn from the driver's copy";
+        EXPECT_EQ(mesh->positions.empty(), !c.readable);
+        EXPECT_EQ(mesh->indices.empty(), !c.readable);
+        EXPECT_EQ(mesh->vertexCount(), vertices);
+        EXPECT_EQ(mesh->indexCount(), indices);
+        EXPECT_EQ(mesh->bounds().max, bounds.max);
+        // A particle shape on it emits from its origin instead of reading freed arrays.
+        auto* ps = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+        ps->shape.type = ParticleShapeType::MeshSurface;
+        ps->shape.mesh = mesh;
+        ps->bursts.push_back({0, 5, 1, 0.01f});
+        ps->Play();
+        DrawFrames(1);
+        EXPECT_EQ(ps->particleCount(), 5);
+    }
 }
 
 TEST_F(DrawingTest, BlobShadowDarkensTheGroundBelowOnly) {

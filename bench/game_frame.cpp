@@ -1,7 +1,8 @@
 // The whole game's frame at 1280x720 on an offscreen GL context (Mesa llvmpipe here): a level
 // as the game starts it (managers, HUD, music on the null device), ridden by the bot, each frame
 // ending with glFinish as a buffer swap would. lvl_01 is the level the README compares; lvl_04
-// is the heaviest travel level (the most renderers and the slowest frame).
+// is the heaviest travel level (the most renderers and the slowest frame). Each at the three
+// quality levels: "0" near draw distance, "1" far, "2" far with bloom round what glows.
 #include "app/sledge/boot.h"
 #include "app/sledge/scenes.h"
 #include "engine/anim/animator.h"
@@ -20,6 +21,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -35,13 +37,15 @@ void Frame() {
     glFinish();
 }
 
-void StartLevel(const char* scene, const char* code) {
+void StartLevel(const char* scene, const char* code, int quality) {
     core::Engine::Reset();
     platform::Screen::width = 1280;
     platform::Screen::height = 720;
     platform::Screen::hasDisplay = true;
     core::SceneManager::deterministicLoads = true;
     game::core::Saving::PrepareData();
+    game::core::Saving::setData(game::core::Saving::Player::settings, "qlty",
+                                std::to_string(quality));
     game::i18n::Localization::Initialize();
     input::Input::Install();
     anim::Animator::Install();
@@ -65,8 +69,9 @@ void BM_GameFrameWhileRiding(benchmark::State& state) {
         return;
     }
     const auto& level = kLevels[state.range(0)];
-    state.SetLabel(level[0]);
-    StartLevel(level[0], level[1]);
+    const int quality = static_cast<int>(state.range(1));
+    state.SetLabel(std::string(level[0]) + " quality " + std::to_string(quality));
+    StartLevel(level[0], level[1], quality);
     for (int i = 0; i < 60 * 8; ++i) Frame();  // past the countdown, riding
     for (auto _ : state) Frame();
     const render::RenderStats& s = render::RenderSystem::Get().stats();
@@ -76,8 +81,8 @@ void BM_GameFrameWhileRiding(benchmark::State& state) {
     core::Engine::Reset();
 }
 BENCHMARK(BM_GameFrameWhileRiding)
-    ->ArgName("level")
-    ->DenseRange(0, 1)
+    ->ArgNames({"level", "quality"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 

@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/virtual_camera.h"
 #include "game/abilities/player_abil.h"
+#include "game/flow/material_manager.h"
 #include "game/flow/shader_manager.h"
 #include "game/level/autoplay.h"
 #include "game/level/endless_mode.h"
@@ -256,6 +257,7 @@ void AddCameraRig(Scene& scene) {
     shot->AddComponent<player::Snapshot>()->camera = shotCam;
     camObj->AddComponent<MessagesOnHud>()->camera = manager;
     camObj->AddComponent<flow::ShaderManager>();
+    camObj->AddComponent<flow::MaterialManager>();
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ OnReset g_reset([] {
     CameraManager::offset_z_current = CameraManager::offset_z_target = 0;
     CameraManager::tabletLayout = false;
     CameraManager::interfaceScale = 1;
+    CameraManager::cameraResolution.clear();
     Snapshot::Instance = nullptr;
     Snapshot::isStart = false;
 });
@@ -88,6 +89,28 @@ CameraManager::Aspect CameraManager::AspectFor(float r) {
     return {"", 1, false};
 }
 
+float CameraManager::InterfaceScaleFor(int width, int height) {
+    if (width <= 0 || height <= 0) return 1;
+    const float r = static_cast<float>(std::max(width, height)) / std::min(width, height);
+    const Aspect a = AspectFor(r);
+    return *a.state ? a.scale : 1;
+}
+
+float CameraManager::FieldOfViewFor(float sceneFieldOfView, int width, int height) {
+    constexpr float kWide = 16.0f / 9.0f;
+    if (width <= 0 || height <= 0) return sceneFieldOfView;
+    const float r = static_cast<float>(width) / height;
+    if (r >= kWide) return sceneFieldOfView;
+    const float halfAcross = std::atan(std::tan(glm::radians(sceneFieldOfView) / 2) * kWide);
+    const float fov = glm::degrees(2 * std::atan(std::tan(halfAcross) / r));
+    return std::min(fov, std::max(kMaxFieldOfView, sceneFieldOfView));
+}
+
+void CameraManager::ScaleInterface() {
+    for (auto* root : {rectResolution, rectResolution2})
+        if (root) root->transform().SetLocalScale(glm::vec3(interfaceScale, interfaceScale, 1));
+}
+
 void CameraManager::Awake() {
     Instance = this;
     ThisTransform = &transform();
@@ -98,7 +121,7 @@ void CameraManager::Awake() {
     if (cam_game) {
         vec_offset_target = cam_game->followOffset;
         offset_z_target = vec_offset_target.z;
-        fieldOfView = cam_game->lens.fieldOfView;
+        sceneFieldOfView_ = fieldOfView = cam_game->lens.fieldOfView;
         cam_game_values = {cam_game->aimDamping.x,  cam_game->aimDamping.y,
                            cam_game->bodyDamping.x, cam_game->bodyDamping.y,
                            cam_game->bodyDamping.z, cam_game->deadZoneWidth,
@@ -118,12 +141,20 @@ void CameraManager::OnDestroy() {
 
 void CameraManager::AdaptAspect() {
     using engine::platform::Screen;
+    adaptedTo_ = {Screen::width, Screen::height};
     interfaceScale = 1;
+    ScaleInterface();
     const float r = Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 0;
     const Aspect a = AspectFor(r);
     tabletLayout = a.tablet;
-    if (*a.state) interfaceScale = a.scale;
     game::flow::UIManager::SetScreen(tabletLayout);
+    if (!*a.state) return;
+    cameraResolution = a.state;
+    interfaceScale = InterfaceScaleFor(Screen::width, Screen::height);
+    ScaleInterface();
+    fieldOfView = FieldOfViewFor(sceneFieldOfView_, Screen::width, Screen::height);
+    if (cam_game && !isTeleport) cam_game->lens.fieldOfView = fieldOfView;
+    if (cam_cutscenes) cam_cutscenes->lens.fieldOfView = fieldOfView;
 }
 
 void CameraManager::ShowMessage(CameraMessage message) {
@@ -297,6 +328,8 @@ void CameraManager::RollStep() {
 }
 
 void CameraManager::Update() {
+    using engine::platform::Screen;
+    if (adaptedTo_ != glm::ivec2(Screen::width, Screen::height)) AdaptAspect();  // resized
     if (isStart) {
         offset_z_current += 0.01f;
         if (offset_z_current > offset_z_target) {

@@ -120,10 +120,11 @@ class CameraManager : public engine::core::Behaviour {
     // draw distance from "1", multisampling where the record asks for it.
     void UpdateQuality();
 
-    // The scene's post-processing presets, chosen by the scene's light type. Snow is nearly
-    // white: only what outshines it (sparkles, lamps, the sun's glints) may glow.
-    std::vector<engine::render::BloomSettings> postProcessingSettings = {{0.98f, 0.25f, 2.0f},
-                                                                         {0.96f, 0.35f, 2.5f}};
+    // The scene's post-processing presets, chosen by the scene's light type. Only what gives
+    // light glows (its material says how much), so the threshold is of that light's brightness:
+    // by day a soft halo round lamps and windows, at dusk a wider, stronger one.
+    std::vector<engine::render::BloomSettings> postProcessingSettings = {{0.5f, 0.7f, 2.0f},
+                                                                         {0.4f, 0.9f, 2.5f}};
 
     // Aspect-ratio adaptation: the state name and the interface roots' scale for a ratio.
     struct Aspect {
@@ -132,8 +133,24 @@ class CameraManager : public engine::core::Behaviour {
         bool tablet;
     };
     static Aspect AspectFor(float ratio);
+    // The scale of the in-view interface for a screen: a portrait screen takes the row of the
+    // same shape lying down (the table's rows are landscape shapes, and a tablet's 1.45 would
+    // push a phone's messages off its narrow side).
+    static float InterfaceScaleFor(int width, int height);
+    // The game camera's vertical field of view for a screen narrower than 16:9: widened so the
+    // view across keeps the width it has at 16:9 (the track ahead stays in sight on a tablet or
+    // a phone held upright), up to kMaxFieldOfView; wider screens keep the scene's value.
+    static float FieldOfViewFor(float sceneFieldOfView, int width, int height);
+    static constexpr float kMaxFieldOfView = 90;
     static inline bool tabletLayout = false;
     static inline float interfaceScale = 1;
+    // The aspect-ratio state the screen was last matched to ("16x9", "4x3", ...).
+    static inline std::string cameraResolution;
+    // The two interface roots scaled per ratio: the pop-up messages and the help text.
+    engine::ui::RectTransform* rectResolution = nullptr;
+    engine::ui::RectTransform* rectResolution2 = nullptr;
+    // Applies interfaceScale to both roots (again once they exist).
+    void ScaleInterface();
 
     // Camera roll of the buttons scheme, one frame.
     static void RollStep();
@@ -146,6 +163,8 @@ class CameraManager : public engine::core::Behaviour {
   private:
     void AdaptAspect();
     void StartSlowMoRecovery() { isSlowMo = true; }
+    glm::ivec2 adaptedTo_{0, 0};   // the screen size AdaptAspect last matched
+    float sceneFieldOfView_ = 60;  // the game camera's lens as the scene set it
 };
 
 class Snapshot : public engine::core::Behaviour {

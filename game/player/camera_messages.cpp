@@ -92,10 +92,24 @@ engine::ui::Text* Label(Transform* uiRoot, const std::string& name, const glm::v
     return text;
 }
 
+// A full-screen root under the interface, scaled per screen shape by the camera manager.
+engine::ui::RectTransform* ScaledRoot(Transform* parent, const char* name) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto* rect = o->AddComponent<engine::ui::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    return rect;
+}
+
 }  // namespace
 
-void BuildCameraMessages(Transform* uiRoot, CameraManager& camera) {
+void BuildCameraMessages(Transform* hudRoot, CameraManager& camera) {
     ConstructionScope scope;
+    camera.rectResolution = ScaledRoot(hudRoot, "rectResolution");
+    camera.rectResolution2 = ScaledRoot(hudRoot, "rectResolution2");
+    camera.ScaleInterface();
+    Transform* uiRoot = &camera.rectResolution->transform();
     camera.animMessages.clear();
     for (int id = 0; id < static_cast<int>(CameraMessage::count); ++id) {
         engine::ui::Text* text =
@@ -118,7 +132,7 @@ void BuildCameraMessages(Transform* uiRoot, CameraManager& camera) {
     }
     // The in-view help text: the same pop, held on screen at its own spot, over a dark rounded
     // backing so that white text reads on white snow.
-    GameObject* help = GameObject::Create("help_info", uiRoot);
+    GameObject* help = GameObject::Create("help_info", &camera.rectResolution2->transform());
     auto* rect = help->AddComponent<engine::ui::RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->sizeDelta = {900, 120};

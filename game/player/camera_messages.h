@@ -10,8 +10,10 @@ namespace game::player {
 
 class CameraManager;
 
-// Builds the labels under the level's interface root and hands them to the camera manager.
-void BuildCameraMessages(engine::core::Transform* uiRoot, CameraManager& camera);
+// Builds the labels under the level's interface root, in the two roots the camera manager scales
+// per screen shape (messages in rectResolution, the help text in rectResolution2), and hands
+// them to the camera manager.
+void BuildCameraMessages(engine::core::Transform* hudRoot, CameraManager& camera);
 // Sizes the help text's backing to the text it now shows.
 void FitHelpBacking(CameraManager& camera);
 

@@ -158,6 +158,26 @@ void Build(engine::core::Scene& scene) {
             tree->AddComponent<MeshRenderer>(pine, pineMaterial);
         }
 
+    // Lanterns along both edges: the lights the bloom spreads (snow, however white, does not).
+    MeshBuilder lanternShape;
+    lanternShape.AddBox({0, 1.6f, 0}, {0.08f, 3.2f, 0.08f}, glm::vec4(0.3f, 0.25f, 0.2f, 1));
+    auto post = lanternShape.Build();
+    MeshBuilder glowShape;
+    glowShape.AddBox({0, 3.4f, 0}, {0.4f, 0.45f, 0.4f}, glm::vec4(1.0f, 0.85f, 0.5f, 1));
+    auto lamp = glowShape.Build();
+    auto lampMaterial = std::make_shared<Material>(ShaderKind::Unlit);
+    lampMaterial->glow = 1;
+    GameObject* lanterns = GameObject::Create("Lanterns");
+    for (float z = 12; z < kSlopeLength; z += 24)
+        for (int side : {-1, 1}) {
+            const float x = TrackX(z) + side * 6.0f;
+            GameObject* l = GameObject::Create("Lantern", &lanterns->transform());
+            l->transform().SetPosition({x, RenderDemoGroundHeight(x, z), z});
+            l->AddComponent<MeshRenderer>(post, pineMaterial);
+            GameObject* light = GameObject::Create("Light", &l->transform());
+            light->AddComponent<MeshRenderer>(lamp, lampMaterial);
+        }
+
     GameObject* sledge = GameObject::Create("Sledge");
     auto* ride = sledge->AddComponent<DemoSledge>();
     ride->Place(20.0f);

@@ -22,7 +22,8 @@ class UIAnimation;
 
 // The screen ids in registry order, which is also the order they are drawn in (a later screen over
 // an earlier one); the travel pages are consecutive (page n is menuTravel_0 + n). The gift pack
-// offer and the not-enough screens come late: they open over any lobby screen that spends.
+// offer and the not-enough screens come late: they open over any lobby screen that spends, the
+// offer over the not-enough-gifts screen that leads to it.
 // clang-format off
 #define SLEDGE_UI_IDS(X)                                                                           \
     X(loadScreen) X(loadIndicator) X(inGamePause) X(inGameLobby) X(inGameLobbyAds)                 \
@@ -37,7 +38,7 @@ class UIAnimation;
     X(menuPlayerUpdate) X(menuChest) X(menuChestAds) X(menuChestOpen) X(menuChestOpenAds)          \
     X(menuDayReward) X(menuMission) X(menuMissionAds) X(menuSettings) X(menuSettingsCloud)         \
     X(menuSettingsAgree) X(menuSettingsRestart) X(menuSettingsPolicy) X(menuAgreement)             \
-    X(menuLanguage) X(menuCredits) X(menuShopGifts) X(menuShopNoGifts) X(menuShopNoGems)           \
+    X(menuLanguage) X(menuCredits) X(menuShopNoGifts) X(menuShopGifts) X(menuShopNoGems)           \
     X(ADsShow) X(menuExit) X(menuRateApp) X(menuHelp) X(ProgressBar)
 // clang-format on
 

@@ -343,3 +343,20 @@ TEST_F(ShopTest, AVideoPaysOnlyWhenWatchedToTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screens are drawn in registry order: a shortfall that opened under the screen that asked for
+// the money would leave the player tapping a screen they cannot see.
+TEST(ShopScreens, TheOfferAndTheShortfallsAreDrawnOverEveryScreenThatSpends) {
+    for (UIManager::id spender :
+         {UIManager::menuShop, UIManager::menuPlayerUpdate, UIManager::menuChest,
+          UIManager::menuChestOpen, UIManager::menuMission, UIManager::menuDayReward,
+          UIManager::menuTravelTicket, UIManager::inGameLobby, UIManager::inGameRestart,
+          UIManager::inGameAddLive})
+        EXPECT_LT(spender, UIManager::menuShopNoGifts) << UIManager::Name(spender);
+    EXPECT_LT(UIManager::menuShopNoGifts, UIManager::menuShopGifts) << "the offer over its screen";
+    EXPECT_LT(UIManager::menuShopGifts, UIManager::menuShopNoGems) << "too few gems for the offer";
+}
+
+}  // namespace

@@ -2,8 +2,11 @@
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/platform/app.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/house_video.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/music_manager.h"
 #include "game/core/time_manager.h"
@@ -23,6 +26,7 @@
 #include "game/level/restore_manager.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/menu_agreement.h"
+#include "game/notif/notif_manager.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/controls.h"
@@ -45,10 +49,17 @@ void BuildManagers(bool withStartupDecision) {
     managers->AddComponent<game::core::TimeManager>();
     managers->AddComponent<game::flow::QualityCheck>();
     managers->AddComponent<game::flow::FPSDisplay>();
+    managers->AddComponent<game::notif::NotifManager>();
     if (withStartupDecision) managers->AddComponent<game::flow::StartupScene>();
     game::flow::UIManager::CreateRoot();
     // The consents outlive the scenes: the start-up asks for them, the lobby's settings too.
     managers->AddComponent<game::lobby::MenuAgreement>();
+    // Videos need a screen: a headless run keeps the stand-in that counts every rewarded video
+    // as watched, and goes back to the lobby without interstitials.
+    if (!engine::platform::App::headless()) {
+        game::ads::AdsManager::service = managers->AddComponent<game::ads::HouseVideo>();
+        managers->AddComponent<game::ads::AdsManager>();
+    }
 }
 
 void WireSubsystems() {
@@ -98,6 +109,7 @@ void WireSubsystems() {
     FlowHooks::showAgreement = [] {
         if (game::lobby::MenuAgreement::Instance) game::lobby::MenuAgreement::Instance->Show(true);
     };
+    FlowHooks::toLobby = game::ads::AdsManager::StartSimpleAD;
     FlowHooks::playMusic = [](int track) {
         if (game::audio::MusicManager::Instance)
             game::audio::MusicManager::Instance->ChangeMusic(track);

@@ -1,6 +1,7 @@
 #include "app/sledge/desktop.h"
 
 #include "engine/platform/app.h"
+#include "engine/platform/local_notifications.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/user_dirs.h"
 #include "engine/ui/notice.h"
@@ -38,6 +39,18 @@ void SetDesktopOptions(engine::platform::AppOptions& options) {
         engine::ui::Notice::Show(game::i18n::Localization::GetString("screenshotSaved") + "\n" +
                                  path);
     };
+}
+
+void UseDesktopReminders() {
+    using engine::platform::UserTimerNotifications;
+    static UserTimerNotifications reminders([] {
+        UserTimerNotifications::Options o;
+        o.unitPrefix = "sledge-reminder";
+        o.appName = "Sledge";
+        o.iconFile = engine::platform::Paths::GeneratedDir() / "icons/256x256.png";
+        return o;
+    }());
+    engine::platform::LocalNotifications::Use(&reminders);
 }
 
 }  // namespace sledge_app

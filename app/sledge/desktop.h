@@ -14,5 +14,8 @@ namespace sledge_app {
 void FindInstalledContent();
 // Once the data folder is settled.
 void SetDesktopOptions(engine::platform::AppOptions& options);
+// The return reminders through the user's systemd timers and desktop notifications, for a
+// game started as a player starts it (a tool's or a test's run schedules nothing).
+void UseDesktopReminders();
 
 }  // namespace sledge_app

@@ -296,6 +296,8 @@ bool Startup(const CommandLine& cl, RunOutcome& run, engine::ui::UIScript* scrip
     AttachAutoPilot(cl);
     AttachUiScript(script);
     sledge_app::WireSubsystems();
+    if (cl.scene == "startup_scene" && !cl.app.headless && cl.uiScript.empty())
+        sledge_app::UseDesktopReminders();
     // A scene named on the command line starts at once, with the managers but without the
     // start-up decision; otherwise the start-up scene decides.
     if (cl.scene != "startup_scene") sledge_app::BuildManagers(false);

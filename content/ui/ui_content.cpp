@@ -14,15 +14,15 @@
 
 namespace content::ui {
 
-std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade) {
-    constexpr int kSize = 64;
-    auto t = engine::ui::BlankTexture(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade,
+                                                int size) {
+    auto t = engine::ui::BlankTexture(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             glm::vec4 sum{0.0f};
             for (int s = 0; s < 4; ++s) {
-                const glm::vec2 p{(x + 0.25f + 0.5f * (s % 2)) / kSize * 2 - 1,
-                                  (y + 0.25f + 0.5f * (s / 2)) / kSize * 2 - 1};
+                const glm::vec2 p{(x + 0.25f + 0.5f * (s % 2)) / size * 2 - 1,
+                                  (y + 0.25f + 0.5f * (s / 2)) / size * 2 - 1};
                 const glm::vec4 c = shade(p);
                 sum += glm::vec4(glm::vec3(c) * c.a, c.a);
             }

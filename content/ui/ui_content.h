@@ -24,9 +24,10 @@ inline constexpr glm::vec2 kReferenceResolution{1280, 720};
 
 void Setup();
 
-// A 64 x 64 picture painted by a colour function over [-1, 1]^2 (y up), 4x supersampled:
-// the icons and the interface's drawings.
-std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade);
+// A square picture (64 x 64 unless told) painted by a colour function over [-1, 1]^2 (y up),
+// 4x supersampled: the icons and the interface's drawings; full-screen ones paint larger.
+std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade,
+                                                int size = 64);
 bool InBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi);
 
 // States "show", "show_l", "show_r", "hide", "hide_l", "hide_r" (alpha, scale and sideways

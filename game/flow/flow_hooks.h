@@ -36,6 +36,9 @@ struct FlowHooks {
     // Shows the agreement screen of a first start (MenuAgreement::Show(true)); it calls
     // StartupScene::Continue once the player accepts.
     static inline std::function<void()> showAgreement;
+    // The way from a level back to the lobby (AdsManager::StartSimpleAD: an interstitial when
+    // one is due, then "menu_scene"); empty: the lobby scene loads at once.
+    static inline std::function<void()> toLobby;
     // Starts the game services; signs in when the player was signed in last time.
     static inline std::function<void(bool signIn)> startGameServices;
     // CameraManager::Instance->UpdateQuality(): the stored quality level and smoothing applied.

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/game_services.h"
+#include "game/core/analytics.h"
 #include "game/core/int_parse.h"
 #include "game/core/need.h"
 #include "game/core/record_values.h"
@@ -46,11 +47,11 @@ int Int(P section, const char* key) {
 
 // The analytics of new stars: the total, and the milestones once each.
 void PostProgress(int stars) {
-    engine::core::log::Info("analytics: gameProgress stars = {}", stars);
+    core::Analytics::LogEvent("gameProgress", "stars", int64_t{stars});
     constexpr int kMilestones[] = {1,   2,   3,   4,   5,   10,  25,  50,  75,
                                    100, 125, 150, 175, 200, 225, 250, 275, 300};
     if (std::find(std::begin(kMilestones), std::end(kMilestones), stars) != std::end(kMilestones))
-        engine::core::log::Info("analytics: starsDone_{}", stars);
+        core::Analytics::LogEvent("starsDone_" + std::to_string(stars));
 }
 
 int LivesBonus() {

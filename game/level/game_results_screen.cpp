@@ -7,6 +7,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/analytics.h"
 #include "game/core/int_parse.h"
 #include "game/core/need.h"
 #include "game/core/number_format.h"
@@ -228,10 +229,10 @@ void GameResults::PrepareScreen() {
         screens::SetLabel(kScreen, "text_result", "completed");
         Colouring(1);
         ShowButtons(true);
-        if (training) log::Info("analytics: TrainingDone");
+        if (training) core::Analytics::LogEvent("TrainingDone");
     } else {
         screens::SetText(kScreen, "text_result", FailureText(current_result));
-        log::Info("analytics: {}", FailureEvent(current_result));
+        core::Analytics::LogEvent(FailureEvent(current_result));
         Colouring(0);
         ShowButtons(false);
     }
@@ -352,12 +353,12 @@ void GameResults::Continue() {
     if (!shown_) return;
     Hide();
     screens::PlayUISound(audio::UISound::kSelect);
-    LevelUI::PlayMusic(0);
     // Without a lobby in this build, the level starts over.
     if (SceneManager::Exists("menu_scene") && flow::ScenesManager::Instance) {
-        flow::ScenesManager::Instance->loadScene("menu_scene");
+        IngameFlow::ToMenu();
         return;
     }
+    LevelUI::PlayMusic(0);
     if (auto* flow = core::Need<IngameFlow>()) flow->RestartStart();
 }
 

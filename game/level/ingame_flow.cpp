@@ -10,6 +10,7 @@
 #include "game/core/record_values.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
+#include "game/flow/flow_hooks.h"
 #include "game/flow/scenes_manager.h"
 #include "game/level/endless_mode.h"
 #include "game/level/game_info.h"
@@ -236,7 +237,10 @@ void IngameFlow::Lobby() {
 
 void IngameFlow::ToMenu() {
     LevelUI::PlayMusic(0);
-    if (auto* loader = core::Need<flow::ScenesManager>()) loader->loadScene("menu_scene");
+    if (flow::FlowHooks::toLobby)
+        flow::FlowHooks::toLobby();
+    else if (auto* loader = core::Need<flow::ScenesManager>())
+        loader->loadScene("menu_scene");
 }
 
 void IngameFlow::Begin() {

@@ -275,12 +275,12 @@ SpritePtr StarPicture(bool filled) {
     return stars[filled ? 0 : 1];
 }
 
-SpritePtr LevelScreenPicture(int lvlNo) {
-    return Paint([lvlNo](glm::vec2 p) { return LevelScreen(p, lvlNo); });
+SpritePtr LevelScreenPicture(int lvlNo, int size) {
+    return Paint([lvlNo](glm::vec2 p) { return LevelScreen(p, lvlNo); }, size);
 }
 
-SpritePtr CupScreenPicture(int cupNo) {
-    return Paint([cupNo](glm::vec2 p) { return CupScreen(p, cupNo); });
+SpritePtr CupScreenPicture(int cupNo, int size) {
+    return Paint([cupNo](glm::vec2 p) { return CupScreen(p, cupNo); }, size);
 }
 
 std::shared_ptr<const AnimController> PanelController() {

@@ -24,8 +24,8 @@ void RegisterSprites();
 using SpritePtr = std::shared_ptr<const engine::ui::Sprite>;
 SpritePtr ModePicture(int type);
 SpritePtr StarPicture(bool filled);
-SpritePtr LevelScreenPicture(int lvlNo);
-SpritePtr CupScreenPicture(int cupNo);
+SpritePtr LevelScreenPicture(int lvlNo, int size = 64);
+SpritePtr CupScreenPicture(int cupNo, int size = 64);
 
 // "hidden" (the default: invisible), "show", "hide", "stay" (visible at rest); the gift
 // counter's controller adds "update" (a pop of the icon) and "end" (back to rest).

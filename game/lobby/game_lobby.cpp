@@ -4,6 +4,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/rewarded_video.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
@@ -194,7 +195,7 @@ void GameLobby::UpdateLifeButtons() {
     const bool affordable = CoinsManager::gifts >= LifePrice();
     show(but_live, affordable);
     SetLayout(affordable ? "normal" : "ad");
-    show(but_live_ad, true);
+    show(but_live_ad, engine::platform::RewardedVideo::Current().IsReady(kLivesRefillAd));
 }
 
 void GameLobby::AddLive() {
@@ -207,11 +208,15 @@ void GameLobby::AddLive() {
     UpdateLifeButtons();
 }
 
-// Until the game has a video player, the offer's reward comes at once.
+// The lives come only with a video watched to the end.
 void GameLobby::AddLiveAd() {
     PlayUISound(audio::UISound::kSelect);
     UIManager::HideUI(UIManager::inGameLobbyAds);
-    AddLiveAdDone();
+    engine::platform::RewardedVideo::Current().Show(
+        kLivesRefillAd, [](engine::platform::VideoOutcome outcome) {
+            if (outcome == engine::platform::VideoOutcome::finished && Instance)
+                Instance->AddLiveAdDone();
+        });
 }
 
 void GameLobby::AddLiveAdDone() {

@@ -21,6 +21,8 @@ namespace game::lobby {
 class GameLobby : public level::PreRunScreen {
   public:
     static inline GameLobby* Instance = nullptr;
+    // The rewarded-video kind of the lives refill, apart from every other offer's.
+    static constexpr int kLivesRefillAd = 8;
 
     engine::core::Ref<engine::ui::Button> but_live, but_live_ad;
     engine::core::Ref<engine::anim::Animator> anim_lives;

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_ids.h"
+#include "game/core/analytics.h"
 #include "game/core/saving.h"
 #include "game/economy/coins_manager.h"
 #include "game/flow/scenes_manager.h"
@@ -219,6 +220,9 @@ void MenuPlayer::Begin() {
     if (auto* music = audio::MusicManager::Instance) music->ChangeMusic(1);
     Hide();
     Garage::CountRunStart();
+    if (Saving::getData("lvl") == "01000" &&
+        Saving::getData(Saving::Player::player, "stars") == "0")
+        core::Analytics::LogEvent("Begin1stLvl");
     Saving::saveData(false);
     if (auto* scenes = flow::ScenesManager::Instance) scenes->loadScene(scene);
 }

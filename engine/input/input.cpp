@@ -63,6 +63,7 @@ struct State {
     std::vector<Event> pending;
     std::vector<TouchState> touches;
     std::bitset<kKeys> keyHeld, keyDown, keyUp;
+    bool keysClaimed = false;
     std::bitset<kButtons> padHeld, padDown;
     float stickX = 0;
     float tiltX = 0;
@@ -296,27 +297,41 @@ bool Input::TapBegan() {
 
 bool Input::GetKey(Key key) {
     Sync();
+    if (g.keysClaimed) return false;
     return g.keyHeld[static_cast<size_t>(key)];
 }
 
 bool Input::GetKeyDown(Key key) {
     Sync();
+    if (g.keysClaimed) return false;
     return g.keyDown[static_cast<size_t>(key)];
 }
 
 bool Input::GetKeyUp(Key key) {
     Sync();
+    if (g.keysClaimed) return false;
     return g.keyUp[static_cast<size_t>(key)];
 }
 
 bool Input::GetButton(PadButton button) {
     Sync();
+    if (g.keysClaimed) return false;
     return g.padHeld[static_cast<size_t>(button)];
 }
 
 bool Input::GetButtonDown(PadButton button) {
     Sync();
+    if (g.keysClaimed) return false;
     return g.padDown[static_cast<size_t>(button)];
+}
+
+void Input::ClaimKeys(bool claimed) {
+    g.keysClaimed = claimed;
+}
+
+bool Input::ClaimedKeyDown(Key key) {
+    Sync();
+    return g.keyDown[static_cast<size_t>(key)];
 }
 
 float Input::padStickX() {

@@ -91,6 +91,11 @@ class Input {
     static bool GetKeyUp(Key key);    // went up this frame
     static bool GetButton(PadButton button);
     static bool GetButtonDown(PadButton button);
+    // While something covers the whole game (a video), it claims the keys and pad buttons: the
+    // reads above answer nothing, so the screens beneath do not act, and the one that claimed
+    // them reads with ClaimedKeyDown. Pointers need no claim: the cover catches them.
+    static void ClaimKeys(bool claimed);
+    static bool ClaimedKeyDown(Key key);
     static float padStickX();  // left stick, [-1, 1], dead zone removed
 
     // In g; x sideways (right positive), y up, z out of the screen (a device lying flat face

@@ -105,7 +105,8 @@ std::optional<std::filesystem::path> FindProgram(const std::string& name) {
     const std::string dirs = path;
     for (size_t from = 0; from <= dirs.size();) {
         const size_t to = std::min(dirs.find(':', from), dirs.size());
-        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(from, to - from)) / name;
+        const std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(from, to - from)) / name;
         if (candidate.is_absolute() && access(candidate.c_str(), X_OK) == 0) return candidate;
         from = to + 1;
     }
@@ -174,7 +175,8 @@ void UserTimerNotifications::Schedule(std::chrono::seconds delay, const std::str
     const std::string when = LocalCalendarTime(options_.now() + delay.count());
     std::string exec = QuoteForUnit(options_.notifySend.string()) + " " +
                        QuoteForUnit("--app-name=" + options_.appName);
-    if (!options_.iconFile.empty()) exec += " " + QuoteForUnit("--icon=" + options_.iconFile.string());
+    if (!options_.iconFile.empty())
+        exec += " " + QuoteForUnit("--icon=" + options_.iconFile.string());
     exec += " " + QuoteForUnit(title) + " " + QuoteForUnit(message);
     const std::string service = "[Unit]\nDescription=" + options_.appName +
                                 ": a reminder\n\n[Service]\nType=oneshot\nExecStart=" + exec + "\n";
@@ -204,11 +206,21 @@ std::string UserTimerNotifications::QuoteForUnit(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '%': out += "%%"; break;
-            case '$': out += "$$"; break;
-            case '\n': out += "\\n"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '%':
+                out += "%%";
+                break;
+            case '$':
+                out += "$$";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
             default:
                 if (static_cast<unsigned char>(c) >= 0x20) out += c;
         }

@@ -139,7 +139,8 @@ void HouseVideo::Dress(Placement placement) {
     SetPicture(root, "shot_0/picture", Scenery(Random::Range(1, 15)));
     SetPicture(root, "shot_1/model_0",
                lobby::ModelPicture(PictureKind::sledge, Random::Range(0, 6), 0));
-    SetPicture(root, "shot_1/model_1", lobby::ModelPicture(PictureKind::animal, Random::Range(0, 7), 0));
+    SetPicture(root, "shot_1/model_1",
+               lobby::ModelPicture(PictureKind::animal, Random::Range(0, 7), 0));
     SetPicture(root, "shot_1/model_2",
                lobby::ModelPicture(PictureKind::sledge, Random::Range(6, 12), 0));
     SetPicture(root, "shot_2/picture", Scenery(0));
@@ -178,7 +179,7 @@ void HouseVideo::Update() {
         Finish(VideoOutcome::finished);
         return;
     }
-    if (engine::input::Input::GetKeyDown(engine::input::Key::Escape)) Skip();
+    if (engine::input::Input::ClaimedKeyDown(engine::input::Key::Escape)) Skip();
     if (playing()) Draw();
 }
 
@@ -198,7 +199,8 @@ void HouseVideo::Draw() {
         float alpha = 0;
         if (u >= -kFade && u <= length + kFade) {
             alpha = std::clamp((u + kFade) / kFade, 0.0f, 1.0f);
-            if (i < kShots - 1) alpha = std::min(alpha, std::clamp((length + kFade - u) / kFade, 0.0f, 1.0f));
+            if (i < kShots - 1)
+                alpha = std::min(alpha, std::clamp((length + kFade - u) / kFade, 0.0f, 1.0f));
         }
         if (auto* group = shots_[size_t(i)].get()) group->alpha = alpha;
         if (auto* rt = zoom_[size_t(i)].get()) {
@@ -237,6 +239,7 @@ void HouseVideo::Finish(VideoOutcome outcome) {
 void HouseVideo::PauseGame() {
     savedTimeScale_ = Time::timeScale;
     Time::timeScale = 0;
+    engine::input::Input::ClaimKeys(true);
     auto* game = audio::MusicManager::Instance ? audio::MusicManager::Instance->current() : nullptr;
     musicWasPlaying_ = game && game->isPlaying();
     if (musicWasPlaying_) game->Pause();
@@ -250,6 +253,7 @@ void HouseVideo::PauseGame() {
 
 void HouseVideo::ResumeGame() {
     Time::timeScale = savedTimeScale_;
+    engine::input::Input::ClaimKeys(false);
     music_->Stop();
     auto* game = audio::MusicManager::Instance ? audio::MusicManager::Instance->current() : nullptr;
     if (game && musicWasPlaying_) game->UnPause();

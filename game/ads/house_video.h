@@ -4,7 +4,8 @@
 // animals, the cup, chests, then the game's title) with one of the game's music tracks, a
 // countdown, and a skip button from 5 s on. Watched to the end it is finished, skipped with the
 // button (or Escape) it is skipped, and a video that cannot be put on screen fails. While it
-// plays the game's time stands still and its music waits; both come back as they were.
+// plays the game's time stands still, its music waits and its screens hear no keys; all come
+// back as they were.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/ads/ad_player.h"

@@ -107,8 +107,7 @@ void NotifManager::PrepareNotification(int day) {
     if (!at) return;
     notifDateTime = *at;
     notifTime = (notifDateTime.ticks - now.ticks) / DateTime::kTicksPerSecond;
-    LocalNotifications::Current().Schedule(std::chrono::seconds(notifTime), allertHead,
-                                           allertBody);
+    LocalNotifications::Current().Schedule(std::chrono::seconds(notifTime), allertHead, allertBody);
 }
 
 }  // namespace game::notif

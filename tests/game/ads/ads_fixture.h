@@ -77,9 +77,7 @@ class AdsTest : public game_core_test::SavingTest {
         return game::flow::ScenesManager::Instance &&
                game::flow::ScenesManager::Instance->scene_name == "menu_scene";
     }
-    static void RunSeconds(double seconds) {
-        RunFrames(static_cast<int>(seconds * 60 + 0.5));
-    }
+    static void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60 + 0.5)); }
 
     FakeService service;
 

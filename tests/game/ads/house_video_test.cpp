@@ -1,13 +1,15 @@
 // The built-in house video for real: it runs its full length in real time and then counts as
 // watched, the skip button works only after its wait, a second request while one plays fails,
 // and the game's time scale comes back as it was.
+#include "game/ads/house_video.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/ui/text.h"
-#include "game/ads/house_video.h"
 #include "game/core/saving.h"
 #include "game/flow/ui_manager.h"
 #include "game/i18n/localization.h"
+#include "game/lobby/lobby_art.h"
 #include "tests/support/engine_test.h"
 
 #include <optional>
@@ -27,6 +29,7 @@ class HouseVideoTest : public testing_support::EngineTest {
         game::core::Saving::PrepareData();
         game::core::Saving::setData(game::core::Saving::Player::settings, "msc", "0");
         game::i18n::Localization::ChangeLanguage(game::i18n::Language::English);
+        game::lobby::RegisterLobbyArt();
         game::flow::UIManager::CreateRoot();
         video = GameObject::Create("Managers")->AddComponent<HouseVideo>();
         ASSERT_TRUE(video->Initialize()) << "the presentation's layout loads";
@@ -72,8 +75,10 @@ TEST_F(HouseVideoTest, TheSkipButtonComesAfterItsWaitAndSkipsTheVideo) {
         bool offered;
         std::optional<Outcome> result;
     };
-    const Case cases[] = {{1, false, std::nullopt}, {4.9, false, std::nullopt},
-                          {5.2, true, Outcome::skipped}, {12, true, Outcome::skipped}};
+    const Case cases[] = {{1, false, std::nullopt},
+                          {4.9, false, std::nullopt},
+                          {5.2, true, Outcome::skipped},
+                          {12, true, Outcome::skipped}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
         outcome.reset();
@@ -94,6 +99,28 @@ TEST_F(HouseVideoTest, ASecondRequestWhileOnePlaysFailsAndLeavesTheFirstAlone) {
     EXPECT_TRUE(video->playing());
     RunFrames(60 * 15);
     EXPECT_EQ(outcome, Outcome::finished);
+}
+
+// Enter on the results beneath would leave the level while the reward's video still plays.
+TEST_F(HouseVideoTest, TheScreensBeneathHearNoKeysAndEscapeSkipsOnceItMay) {
+    using engine::input::Input;
+    using engine::input::Key;
+    auto press = [](Key key) {
+        Input::InjectKey(key, true);
+        RunFrames(1);
+        const bool heard = Input::GetKeyDown(key);
+        Input::InjectKey(key, false);
+        RunFrames(1);
+        return heard;
+    };
+    Play(1);
+    EXPECT_FALSE(press(Key::Enter));
+    EXPECT_FALSE(press(Key::Escape));
+    EXPECT_TRUE(video->playing()) << "too early to skip";
+    RunFrames(60 * 5);
+    press(Key::Escape);
+    EXPECT_EQ(outcome, Outcome::skipped);
+    EXPECT_TRUE(press(Key::Enter)) << "the keys are the game's again";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/lobby/game_lobby.h"
 
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/rewarded_video.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
@@ -112,6 +113,35 @@ TEST_F(PreRunTest, TheVideoFillsTheLivesToTheCapacity) {
     EXPECT_EQ(RecordInt("gifts"), 0);
     EXPECT_FALSE(Shown(UIManager::inGameLobbyAds));
     EXPECT_FALSE(Active(screen->but_live_ad));
+}
+
+// A video player that answers every request with the outcome a case chose.
+class AnsweringVideo final : public engine::platform::RewardedVideo {
+  public:
+    engine::platform::VideoOutcome outcome = engine::platform::VideoOutcome::finished;
+    int asked = -1;
+    bool IsReady(int) const override { return true; }
+    void Show(int kind, Done done) override {
+        asked = kind;
+        done(outcome);
+    }
+};
+
+TEST_F(PreRunTest, TheRefillComesOnlyWithAVideoWatchedToTheEnd) {
+    using engine::platform::VideoOutcome;
+    AnsweringVideo video;
+    engine::platform::RewardedVideo::Use(&video);
+    for (const VideoOutcome outcome :
+         {VideoOutcome::finished, VideoOutcome::skipped, VideoOutcome::failed}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        video.outcome = outcome;
+        Record(0, 1, 4);
+        screen->Show();
+        screen->AddLiveAd();
+        EXPECT_EQ(video.asked, GameLobby::kLivesRefillAd);
+        EXPECT_EQ(RecordInt("lives"), outcome == VideoOutcome::finished ? 4 : 1);
+    }
+    engine::platform::RewardedVideo::Use(nullptr);
 }
 
 // The hint about buying a life may come back once, when a run starts on its last life.

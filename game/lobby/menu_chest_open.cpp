@@ -140,17 +140,24 @@ void MenuChestOpen::Show(const ChestsManager::ChestData& chest, std::function<vo
     ShowBonuses();
 }
 
+// The whole chest is paid and saved before the first tile: its slot (or the free chest's
+// hour, or the gems) is already spent, so a game closed during the reveal keeps what it held.
+// The tiles then only show what was paid.
 void MenuChestOpen::PrepareBonuses() {
     ChestReward::Prepare();
-    draw_ = ChestReward::Draw(chestType);
-    given_.clear();
-    tempSkin = {};
-    items = {draw_.gifts, draw_.gems, draw_.pieces, draw_.skin};
-    auto share = [this](size_t i) { return i < draw_.shares.size() ? draw_.shares[i] : 0; };
-    details1 = share(0);
-    details2 = share(1);
-    details3 = share(2);
-    details1ID = details2ID = ChestReward::kNoDetail;
+    paid_ = ChestReward::Open(chestType);
+    CoinsManager::UpdateAllData();
+    Saving::saveData(false);
+    tempSkin = paid_.skin;
+    items = {paid_.gifts, paid_.gems, paid_.pieces, tempSkin.type == 2 ? 0 : 1};
+    auto share = [this](size_t i) {
+        return i < paid_.details.size() ? paid_.details[i] : std::pair{ChestReward::kNoDetail, 0};
+    };
+    details1 = share(0).second;
+    details2 = share(1).second;
+    details3 = share(2).second;
+    details1ID = share(0).first;
+    details2ID = share(1).first;
     TileText(0, "+" + std::to_string(items[0]));
     TileText(1, "+" + std::to_string(items[1]));
     TileText(2, "+" + std::to_string(details1));
@@ -163,8 +170,8 @@ void MenuChestOpen::PrepareBonuses() {
 void MenuChestOpen::LayOutTiles() {
     std::vector<int> shown = {0};
     if (items[1] > 0) shown.push_back(1);
-    for (size_t s = 0; s < draw_.shares.size() && s < 3; ++s) shown.push_back(2 + int(s));
-    if (items[3] > 0 && ChestReward::AvailableSkins()) shown.push_back(5);
+    for (size_t s = 0; s < paid_.details.size() && s < 3; ++s) shown.push_back(2 + int(s));
+    if (items[3] > 0) shown.push_back(5);
     const float first = -kTileStep * float(shown.size() - 1) / 2;
     for (size_t i = 0; i < shown.size(); ++i)
         if (auto* rt = ScreenElement<ui::RectTransform>(kScreen, TileName(shown[i])))
@@ -193,52 +200,38 @@ void MenuChestOpen::ShowBonuses() {
 }
 
 void MenuChestOpen::ShowGifts() {
-    CoinsManager::AddGifts(items[0]);
     Tile(0, "show");
     Next([this] { ShowGems(); }, true);
 }
 
 void MenuChestOpen::ShowGems() {
     const bool any = items[1] > 0;
-    if (any) {
-        CoinsManager::AddGems(items[1]);
-        Tile(1, "show");
-    }
+    if (any) Tile(1, "show");
     Next([this] { ShowDetails(0); }, any);
 }
 
 void MenuChestOpen::ShowDetails(int share) {
-    const int amount = share == 0 ? details1 : share == 1 ? details2 : details3;
-    const int id = amount > 0 ? ChestReward::GiveShare(amount, given_) : ChestReward::kNoDetail;
-    if (id == ChestReward::kNoDetail) {  // no more shares: on to the colour
+    if (size_t(share) >= paid_.details.size() || share > 2) {  // no more shares: the colour
         ShowSkin();
         return;
     }
-    if (share == 0) details1ID = id;
-    if (share == 1) details2ID = id;
     BuySound(audio::BuySound::kPieces);
-    TilePicture(2 + share, ModelPicture(content::models::PictureKind::detail, id, 0));
+    TilePicture(2 + share,
+                ModelPicture(content::models::PictureKind::detail, paid_.details[share].first, 0));
     Tile(2 + share, "show");
-    if (share == 2)
-        Next([this] { ShowSkin(); }, true);
-    else
-        Next([this, share] { ShowDetails(share + 1); }, true);
+    Next([this, share] { ShowDetails(share + 1); }, true);
 }
 
 void MenuChestOpen::ShowSkin() {
-    bool shown = false;
-    if (items[3] > 0) {
-        tempSkin = ChestReward::GiveSkin();
-        if (tempSkin.type != 2) {
-            shown = true;
-            BuySound(audio::BuySound::kAttention);
-            const auto kind = tempSkin.type == 0 ? content::models::PictureKind::sledge
-                                                 : content::models::PictureKind::animal;
-            TilePicture(5, ModelPicture(kind, tempSkin.id1, tempSkin.id2));
-            TileText(5, "+1");
-            if (IconInfo::Instance) IconInfo::Instance->UpdateSkins();
-            Tile(5, "show");
-        }
+    const bool shown = tempSkin.type != 2;
+    if (shown) {
+        BuySound(audio::BuySound::kAttention);
+        const auto kind = tempSkin.type == 0 ? content::models::PictureKind::sledge
+                                             : content::models::PictureKind::animal;
+        TilePicture(5, ModelPicture(kind, tempSkin.id1, tempSkin.id2));
+        TileText(5, "+1");
+        if (IconInfo::Instance) IconInfo::Instance->UpdateSkins();
+        Tile(5, "show");
     }
     Next([this] { ShowGiftsBonus(); }, shown);
 }
@@ -256,14 +249,6 @@ void MenuChestOpen::ShowGiftsBonus() {
 void MenuChestOpen::ShowFinish() {
     finished_ = true;
     Interactable("but_done", true);
-    economy::ChestPayout paid;
-    paid.gifts = items[0];
-    paid.gems = items[1];
-    paid.details = given_;
-    for (const auto& [detail, pieces] : given_) paid.pieces += pieces;
-    paid.skin = tempSkin;
-    ChestReward::Log(chestType, paid);
-    Saving::saveData(false);
 }
 
 void MenuChestOpen::ShowGiftBonusButton() {

@@ -1,9 +1,9 @@
 #pragma once
 // MenuChestOpen (`menuChestOpen`): a chest being opened. A slot chest leaves its slot at once;
-// the rewards are drawn, then paid and shown one tile after another a quarter of a second
-// apart (gifts, gems, up to three shares of pieces, a skin colour), each tile skipped when it
-// has nothing to show. The record is saved when the last tile is out, and only then can the
-// player leave. About seven openings in ten end with an offer of a few more gifts for a video
+// the whole chest is paid into the record and saved at once, then shown one tile after
+// another a quarter of a second apart (gifts, gems, up to three shares of pieces, a skin
+// colour), each tile skipped when it has nothing to show; only when the last tile is out can
+// the player leave. About seven openings in ten end with an offer of a few more gifts for a video
 // (ChestOpenAds, `menuChestOpenAds`); the gifts are paid only for a video watched to its end.
 // Leaving goes back to the lobby's main screen and to whatever the opening covered: the shop,
 // or what the caller asked to come back to.
@@ -62,8 +62,7 @@ class MenuChestOpen : public engine::core::Behaviour {
     void Tile(int tile, const char* state);
 
     ScreenBindings bindings_;
-    economy::ChestDraw draw_;
-    std::vector<std::pair<int, int>> given_;
+    economy::ChestPayout paid_;
     std::function<void()> after_;
     bool open_ = false, finished_ = false, bonusPaid_ = false;
 };

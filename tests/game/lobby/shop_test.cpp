@@ -1,7 +1,7 @@
 // The shop and the chest screens: prices paid to the gem, shortfalls that take nothing and say
 // what is missing, the free chest's hour of trusted time (across a restart and a clock that
-// jumps), an opening that pays tile by tile and saves only at its end, and rewarded videos that
-// pay only when watched to the end.
+// jumps), an opening that pays and saves the whole chest before its first tile (a game closed
+// during the reveal keeps it), and rewarded videos that pay only when watched to the end.
 #include "engine/core/time.h"
 #include "engine/platform/rewarded_video.h"
 #include "engine/ui/button.h"
@@ -107,9 +107,9 @@ TEST_F(ShopTest, AShowcaseChestOpensForExactlyItsPriceAndOneGemLessTakesNothing)
         MenuChest::Instance->OpemChestGems();
         EXPECT_EQ(MenuChestOpen::Instance->IsOpen(), c.opens) << c.name;
         if (c.opens) {
-            EXPECT_EQ(Record(P::player, "gems"), 0) << c.name << ": the price paid";
+            EXPECT_EQ(Record(P::player, "gems"), MenuChestOpen::Instance->items[1])
+                << c.name << ": the price paid, the chest's own gems added";
             FinishOpening();
-            EXPECT_EQ(Record(P::player, "gems"), MenuChestOpen::Instance->items[1]) << c.name;
         } else {
             EXPECT_EQ(Record(P::player, "gems"), c.gems) << c.name << ": nothing taken";
             EXPECT_TRUE(Shown(UIManager::menuShopNoGems)) << c.name;
@@ -270,7 +270,7 @@ TEST_F(ShopTest, WithoutTheTrustedClockTheFreeChestCanNeitherBeTakenNorRearmed) 
     EXPECT_EQ(Saving::getData("freeCh"), "0");
 }
 
-TEST_F(ShopTest, AnOpeningPaysTileByTileAndSavesOnlyAtItsEnd) {
+TEST_F(ShopTest, AnOpeningPaysAndSavesTheWholeChestBeforeItsFirstTile) {
     ChestsManager::AddChest({2, 1, ChestsManager::chestType::common, true, true});
     Saving::setData(P::player, "gifts", "0");
     const int gems = Record(P::player, "gems");
@@ -279,14 +279,18 @@ TEST_F(ShopTest, AnOpeningPaysTileByTileAndSavesOnlyAtItsEnd) {
     EXPECT_FALSE(MenuChestOpen::Instance->IsFinished());
     MenuChestOpen::Instance->Done();
     EXPECT_TRUE(MenuChestOpen::Instance->IsOpen()) << "no leaving before the last tile";
-    EXPECT_EQ(Record(P::player, "gifts"), 0) << "nothing paid before the first tile";
-
-    RunFrames(180);
-    const auto& items = MenuChestOpen::Instance->items;
+    const auto items = MenuChestOpen::Instance->items;
     EXPECT_GE(items[0], 50);
     EXPECT_LE(items[0], 65);
+
+    // The game closed here, before any tile showed, and started again from the disk.
+    Saving::preparePlayerData();
     EXPECT_EQ(Record(P::player, "gifts"), items[0]);
     EXPECT_EQ(Record(P::player, "gems"), gems + items[1]);
+    EXPECT_FALSE(ChestsManager::ChestAvailable(2));
+
+    RunFrames(180);
+    EXPECT_EQ(Record(P::player, "gifts"), items[0]) << "the tiles only show what was paid";
     EXPECT_TRUE(MenuChestOpen::Instance->IsFinished());
     MenuChestOpen::Instance->Done();
     EXPECT_FALSE(MenuChestOpen::Instance->IsOpen());

@@ -27,7 +27,7 @@ class NoReminders final : public LocalNotifications {
     void Schedule(std::chrono::seconds, const std::string&, const std::string&) override {
         if (said_) return;
         said_ = true;
-        core::log::Info("Reminders are off: this build schedules no notifications");
+        core::log::Info("Reminders are off: this run schedules no notifications");
     }
 
   private:

@@ -1,10 +1,11 @@
 #pragma once
 // LocalNotifications: reminders the system shows later, when the game may not be running. Two
 // operations: cancel every reminder this program has scheduled, and schedule one after a
-// delay with a title and a message. The game asks Current(); the built-in stand-in schedules
-// nothing and says once that reminders are off. UserTimerNotifications is the desktop's back
-// end: one per-user systemd timer per reminder, which posts a desktop notification through
-// notify-send. Every program is run with an argument vector, never through a shell.
+// delay with a title and a message. The game asks Current(); the built-in stand-in (tools,
+// tests, headless runs) schedules nothing and says once that reminders are off.
+// UserTimerNotifications is the desktop's back end: one per-user systemd timer per reminder, which
+// posts a desktop notification through notify-send. Every program is run with an argument vector,
+// never through a shell.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

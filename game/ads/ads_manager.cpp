@@ -4,7 +4,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/analytics.h"
@@ -73,7 +72,6 @@ void AdsManager::OnApplicationFocus(bool focused) {
 }
 
 void AdsManager::Initialize() {
-    ads_id = engine::platform::Settings::GetString(kAdsIdSetting, "4811093");
     if (!service) {
         engine::core::log::Warn("Advertisements: no video player in this build");
         return;

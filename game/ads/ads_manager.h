@@ -11,8 +11,6 @@
 #include "engine/platform/rewarded_video.h"
 #include "game/ads/ad_player.h"
 
-#include <string>
-
 namespace game::ads {
 
 class AdsManager : public engine::core::Behaviour, public engine::platform::RewardedVideo {
@@ -22,9 +20,6 @@ class AdsManager : public engine::core::Behaviour, public engine::platform::Rewa
     // The service that plays the videos; set by the composition root before the manager is
     // created. None: no video is ever ready.
     static inline AdPlayer* service = nullptr;
-    // Build setting naming the game at the advertising service.
-    static constexpr const char* kAdsIdSetting = "adsId";
-    static inline std::string ads_id;
     static inline int currentType = -1;
     // The announcement's delay before the video, longer when the service had to start first,
     // and how long the announcement's failure text stays.

@@ -162,6 +162,7 @@ void ReadText(Text& t, Fields f) {
         "valign", {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}},
         t.vAlign);
     t.wrap = f.Bool("wrap", t.wrap);
+    t.fit = f.Bool("fit", t.fit);
     t.lineSpacing = f.Number("lineSpacing", t.lineSpacing);
     t.raycastTarget = f.Bool("raycast", t.raycastTarget);
     const std::string set = f.String("spriteSet", "");

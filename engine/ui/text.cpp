@@ -11,7 +11,8 @@ bool Text::Key::operator==(const Key& o) const {
     const auto& b = o.style;
     return font == o.font && a.pixelSize == b.pixelSize && a.hAlign == b.hAlign &&
            a.vAlign == b.vAlign && a.wrap == b.wrap && a.lineSpacing == b.lineSpacing &&
-           a.color == b.color && box == o.box && generation == o.generation && sprites == o.sprites;
+           a.color == b.color && box == o.box && fit == o.fit && generation == o.generation &&
+           sprites == o.sprites;
 }
 
 void Text::SetText(std::string text) {
@@ -31,10 +32,22 @@ const TextLayout& Text::Layout(glm::vec2 size, float scale) {
             {std::max(1, static_cast<int>(std::lround(fontSize * scale))), hAlign, vAlign, wrap,
              lineSpacing, glm::vec4(glm::vec3(color), 1.0f)},
             size,
+            fit,
             font_->generation(),
             spriteSet.get()};
     if (dirty_ || !(key == key_)) {
         layout_ = LayoutText(runs_, *font_, key.style, size, spriteSet.get());
+        if (fit && !wrap && layout_.size.x > size.x && size.x > 0) {
+            TextStyle smaller = key.style;
+            smaller.pixelSize = std::max(
+                1, static_cast<int>(std::floor(smaller.pixelSize * size.x / layout_.size.x)));
+            layout_ = LayoutText(runs_, *font_, smaller, size, spriteSet.get());
+            // Glyph widths do not scale exactly with the size: step down until the line fits.
+            while (layout_.size.x > size.x && smaller.pixelSize > 1) {
+                --smaller.pixelSize;
+                layout_ = LayoutText(runs_, *font_, smaller, size, spriteSet.get());
+            }
+        }
         key.generation = font_->generation();  // the layout itself may have refilled the atlas
         key_ = std::move(key);
         dirty_ = false;

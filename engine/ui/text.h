@@ -25,6 +25,9 @@ class Text : public Graphic {
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wrap = true;
+    // A label that does not wrap is drawn smaller when its line is wider than its rectangle, so
+    // a long translation stays on its button.
+    bool fit = false;
     float lineSpacing = 1.0f;
     std::shared_ptr<const SpriteSet> spriteSet;  // for <sprite=N>
 
@@ -42,6 +45,7 @@ class Text : public Graphic {
         std::string font;
         TextStyle style;
         glm::vec2 box{-1.0f};
+        bool fit = false;
         uint32_t generation = 0;
         const SpriteSet* sprites = nullptr;
         bool operator==(const Key& o) const;

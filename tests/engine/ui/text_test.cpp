@@ -1,4 +1,5 @@
 // Markup parsing and text layout: runs, colours, icons, wrapping and alignment.
+#include "engine/ui/text.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_layout.h"
@@ -113,6 +114,43 @@ TEST_F(TextTest, AlignmentPlacesTheBlock) {
     EXPECT_GT(right.glyphs[1].hi.x, 290);
     EXPECT_GT(left.glyphs[0].lo.y, 60);   // top
     EXPECT_LT(right.glyphs[0].lo.y, 20);  // bottom
+}
+
+// Guards against a long translation running off its button: a fitted one-line label is drawn
+// smaller only when its line is wider than the rectangle, and stays on one line.
+TEST_F(TextTest, AFittedLabelShrinksToItsWidthOnly) {
+    struct Case {
+        const char* text;
+        float width;
+        bool fit, wrap;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"Shop", 200, true, false, false},          // fits already: its size is kept
+        {"Recommencer", 120, true, false, true},    // too wide: smaller, inside the box
+        {"Recommencer", 120, false, false, false},  // not asked to fit: runs over as written
+        {"Recommencer", 120, true, true, false},    // wrapping text breaks lines instead
+    };
+    for (const auto& c : cases) {
+        Text label;
+        label.fontSize = 32;
+        label.fit = c.fit;
+        label.wrap = c.wrap;
+        label.SetText(c.text);
+        const glm::vec2 box{c.width, 80};
+        const float height = font().LineHeight(32);
+        const TextLayout& laid = label.Layout(box, 1);
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        // Line heights follow the drawn size: a shrunk line is lower than the asked size's.
+        const float lineHeight = laid.size.y / static_cast<float>(std::max(laid.lineCount, 1));
+        if (c.shrinks) {
+            EXPECT_LE(laid.size.x, c.width);
+            EXPECT_LT(lineHeight, height - 1);
+        } else {
+            EXPECT_NEAR(lineHeight, height, 1e-3f);
+        }
+        EXPECT_EQ(laid.lineCount > 1, c.wrap);
+    }
 }
 
 }  // namespace

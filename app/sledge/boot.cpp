@@ -30,6 +30,7 @@
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/controls.h"
+#include "game/services/service_manager.h"
 #include "game/track/scene_bounds.h"
 
 #include <filesystem>
@@ -50,6 +51,7 @@ void BuildManagers(bool withStartupDecision) {
     managers->AddComponent<game::flow::QualityCheck>();
     managers->AddComponent<game::flow::FPSDisplay>();
     managers->AddComponent<game::notif::NotifManager>();
+    managers->AddComponent<game::services::ServiceManager>();
     if (withStartupDecision) managers->AddComponent<game::flow::StartupScene>();
     game::flow::UIManager::CreateRoot();
     // The consents outlive the scenes: the start-up asks for them, the lobby's settings too.
@@ -110,6 +112,14 @@ void WireSubsystems() {
         if (game::lobby::MenuAgreement::Instance) game::lobby::MenuAgreement::Instance->Show(true);
     };
     FlowHooks::toLobby = game::ads::AdsManager::StartSimpleAD;
+    FlowHooks::startGameServices = [](bool signIn) {
+        using game::services::ServiceManager;
+        if (!ServiceManager::Instance) return;
+        ServiceManager::Instance->InitializeServices();
+        if (signIn) ServiceManager::Instance->GameServiceLogin(true);
+    };
+    // A cloud copy loaded in place of the record takes effect at the next start.
+    game::services::ServiceManager::quitApplication = [] { engine::platform::App::Quit(0); };
     FlowHooks::playMusic = [](int track) {
         if (game::audio::MusicManager::Instance)
             game::audio::MusicManager::Instance->ChangeMusic(track);

@@ -23,6 +23,7 @@
 #include "game/core/saving.h"
 #include "game/economy/lives_manager.h"
 #include "game/flow/startup_scene.h"
+#include "game/flow/flow_hooks.h"
 #include "game/i18n/localization.h"
 #include "game/level/autoplay.h"
 #include "game/level/game_results.h"
@@ -300,7 +301,11 @@ bool Startup(const CommandLine& cl, RunOutcome& run, engine::ui::UIScript* scrip
         sledge_app::UseDesktopReminders();
     // A scene named on the command line starts at once, with the managers but without the
     // start-up decision; otherwise the start-up scene decides.
-    if (cl.scene != "startup_scene") sledge_app::BuildManagers(false);
+    if (cl.scene != "startup_scene") {
+        sledge_app::BuildManagers(false);
+        game::flow::FlowHooks::startGameServices(
+            Saving::getData(Saving::Player::settings, "gs_log") == "1");
+    }
     core::SceneManager::LoadScene(cl.scene);
     // The scene's builder said why it is empty.
     return !IsLevelScene(cl.scene) || game::level::IngameFlow::Instance;

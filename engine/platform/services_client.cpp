@@ -92,6 +92,18 @@ void ServicesClient::SignUp(const std::string& name, std::function<void(const Re
          });
 }
 
+void ServicesClient::SignIn(std::function<void(const Result&)> done) {
+    Call("GET", "/v1/me", "", [this, done](const Result& result, const std::string& body) {
+        if (!result.ok) return done(result);
+        const auto answer = Object(body);
+        if (!answer || !(*answer)["id"].is_number_integer() || !(*answer)["name"].is_string())
+            return done(Failed(result.status, "sign-in: the answer is not an account"));
+        account_.id = (*answer)["id"].get<int64_t>();
+        account_.name = (*answer)["name"];
+        done(result);
+    });
+}
+
 void ServicesClient::LoadGame(
     std::function<void(const Result&, const std::optional<CloudGame>&)> done) {
     const int64_t player = account_.id;
@@ -102,9 +114,14 @@ void ServicesClient::LoadGame(
                             (*a)["played_seconds"].is_number_integer() &&
                             (*a)["saved_at"].is_number_integer() &&
                             (*a)["player"].is_number_integer();
-        if (!shaped) return done(Failed(result.status, "load: the answer is not a saved game"), {});
+        const auto refuse = [&](const char* why) {
+            Result refused = Failed(result.status, why);
+            refused.refused = body;
+            done(refused, std::nullopt);
+        };
+        if (!shaped) return refuse("load: the answer is not a saved game");
         if ((*a)["player"].get<int64_t>() != player)
-            return done(Failed(result.status, "load: the saved game is another player's"), {});
+            return refuse("load: the saved game is another player's");
         done(result,
              CloudGame{(*a)["record"], (*a)["description"], (*a)["played_seconds"].get<int64_t>(),
                        (*a)["saved_at"].get<int64_t>()});

@@ -22,6 +22,9 @@ class ServicesClient {
         bool ok = false;
         long status = 0;    // the HTTP status, 0 when none arrived
         std::string error;  // why not, when !ok
+        // An answer that arrived but was refused (not our saved game), kept so the caller can
+        // put it aside; empty otherwise.
+        std::string refused;
     };
     struct CloudGame {
         std::string record;
@@ -52,6 +55,9 @@ class ServicesClient {
 
     // On success the account (with its new token) is the client's.
     void SignUp(const std::string& name, std::function<void(const Result&)> done);
+    // Asks who the account's token belongs to; on success the account's id and name are the
+    // server's (a token is all a second machine needs).
+    void SignIn(std::function<void(const Result&)> done);
     void LoadGame(std::function<void(const Result&, const std::optional<CloudGame>&)> done);
     void SaveGame(const CloudGame& game, std::function<void(const Result&)> done);
     // Result.status 201 the first time the player reports that achievement, 200 later.

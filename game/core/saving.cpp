@@ -173,14 +173,8 @@ std::optional<Sections> Unpack(std::string_view persisted, const std::optional<s
         why = "its checksum does not match";
         return std::nullopt;
     }
-    auto text = D64X::Decrypt(persisted, Saving::SaveKey());
-    if (!text) {
-        why = "not Base64";
-        return std::nullopt;
-    }
-    auto sections = Split(*text);
-    if (!sections) why = "not 15 sections";
-    return sections;
+    const auto text = Saving::DecodeStored(persisted, why);
+    return text ? Split(*text) : std::nullopt;
 }
 
 // The backup file: the persisted record and its checksum, a line each.
@@ -496,6 +490,30 @@ std::string Saving::DefaultPlayerRecord() {
         text += kDefaultPlayer[i];
     }
     return text;
+}
+
+std::string Saving::StoredPlayerData() {
+    return Store().GetString(kStoreKey);
+}
+
+std::optional<std::string> Saving::DecodeStored(std::string_view persisted, std::string& why) {
+    auto text = D64X::Decrypt(persisted, SaveKey());
+    if (!text) {
+        why = "not Base64";
+        return std::nullopt;
+    }
+    if (!Split(*text)) {
+        why = "not 15 sections";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> Saving::RecordValue(std::string_view record, Player section,
+                                               std::string_view key) {
+    const auto sections = Split(record);
+    if (!sections) return std::nullopt;
+    return ReadValue((*sections)[size_t(section)], key);
 }
 
 std::string Saving::SaveKey() {

@@ -109,6 +109,14 @@ class Saving {
     static std::string PlayerRecordText();
     static bool LoadPlayerRecord(std::string_view text);
     static std::string DefaultPlayerRecord();
+    // The player record as the store holds it (the persisted playerData string; "" before the
+    // first save), and such a string from elsewhere back to the record text: nothing, with why,
+    // when it is not Base64 or does not split into 15 sections.
+    static std::string StoredPlayerData();
+    static std::optional<std::string> DecodeStored(std::string_view persisted, std::string& why);
+    // A key's value in a record text that is not the loaded one; nothing when it has none.
+    static std::optional<std::string> RecordValue(std::string_view record, Player section,
+                                                  std::string_view key);
 
     static std::string SaveKey();  // the build setting; never logged
     // The persistent store to use (the game's main store when null) and the cloud side.

@@ -46,7 +46,7 @@ void CupStat::Write(const std::string& cup) const {
 }
 
 std::string CupStat::Board(const std::string& cup, Flag flag) {
-    return fmt::format("cup_{}_{}", flag == bestFlag ? "best" : "total", cup);
+    return fmt::format("leaderboard_endless_{}__{}_record", cup, flag == bestFlag ? "best" : "total");
 }
 
 void CupStat::Report(const std::string& cup, Flag flag, int64_t value) {

@@ -19,7 +19,8 @@ struct CupStat {
     static std::optional<CupStat> Read(const std::string& cup);
     void Write(const std::string& cup) const;
 
-    // The cup's best-distance and total-distance leaderboards.
+    // The cup's best-distance and total-distance leaderboards: "leaderboard_endless_" + cup +
+    // "__best_record" or "__total_record" (the services have them only for the cups they know).
     static std::string Board(const std::string& cup, Flag flag);
     // Reports the distance to that board; its confirmation sets the flag to "1" in the record.
     static void Report(const std::string& cup, Flag flag, int64_t value);

@@ -14,6 +14,7 @@
 #include "game/economy/achieve_manager.h"
 #include "game/flow/screen_child.h"
 #include "game/i18n/localization.h"
+#include "game/level/cup_stat.h"
 #include "game/level/game_info.h"
 #include "game/level/game_results.h"
 #include "game/level/ingame_flow.h"
@@ -75,6 +76,11 @@ void GamePause::Start() {
     screens::Bind(kScreen, "but_restart", call(&GamePause::Restart));
     screens::Bind(kScreen, "but_toMenu", call(&GamePause::ToMenu));
     screens::Bind(kScreen, "but_quit", call(&GamePause::Quit));
+    for (const bool best : {true, false})
+        screens::Bind(kScreen, best ? "but_best" : "but_total", [best] {
+            engine::platform::GameServices::Current().ShowLeaderboard(
+                CupStat::Board(core::IngameRecord::Cup(), best ? CupStat::bestFlag : CupStat::totalFlag));
+        });
     ApplySettings();
     BindToggles(kScreen, "Ingame");
     PrepareData();

@@ -85,7 +85,7 @@ void PlayerStat::ReportStatData() {
         if (!reportDue[i]) continue;
         reportDue[i] = false;
         engine::platform::GameServices::Current().ReportScore(
-            std::string("stat_") + kKeys[i], std::max(0, Int(P::playerStat, kKeys[i])), nullptr);
+            kBoards[i], std::max(0, Int(P::playerStat, kKeys[i])), nullptr);
     }
 }
 

@@ -124,6 +124,10 @@ struct PlayerStat {
     static constexpr int kCounters = 5;
     // The record's totals, in the counters' order.
     static constexpr const char* kKeys[kCounters] = {"breakObj", "giftPck", "fly", "wins", "dist"};
+    // The leaderboard each counter is reported to, in the same order.
+    static constexpr const char* kBoards[kCounters] = {
+        "leaderboard_destroyed_objects", "leaderboard_gifts_collected", "leaderboard_in_air",
+        "leaderboard_wins", "leaderboard_total_distance"};
     // Per counter: booked since its leaderboard last heard of it.
     static inline std::array<bool, kCounters> reportDue{};
     static void Reset();

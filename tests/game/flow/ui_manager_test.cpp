@@ -198,7 +198,7 @@ class UIRootTest : public testing_support::EngineTest {};
 TEST_F(UIRootTest, EveryScreenIdHasItsPanelInOrder) {
     static_assert(UIManager::menuTravel_13 - UIManager::menuTravel_0 == 13);
     static_assert(UIManager::menuTravel_0 == UIManager::menuTravel + 1);
-    static_assert(UIManager::kScreenCount == 67);
+    static_assert(UIManager::kScreenCount == 69);
     UIManager::CreateRoot();
     RunFrames(1);
     ASSERT_EQ(UIManager::uiAnim.size(), static_cast<size_t>(UIManager::kScreenCount));

@@ -62,8 +62,7 @@ void RequestQueue::Load(engine::platform::KeyValueStore& store) {
     if (!store.HasKey(kStoreKey)) return;
     const json stored = json::parse(store.GetString(kStoreKey), nullptr, false);
     if (!stored.is_array()) {
-        engine::core::log::Error("Game services: the stored {} is not a list; dropped",
-                                 kStoreKey);
+        engine::core::log::Error("Game services: the stored {} is not a list; dropped", kStoreKey);
         Store();
         return;
     }

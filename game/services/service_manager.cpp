@@ -216,17 +216,20 @@ void ServiceManager::KeepAside(const std::string& what, const std::string& why) 
     gmtime_r(&now, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::filesystem::path file = engine::platform::Paths::DataDir() / ("cloud-refused-" + std::string(stamp));
+    std::filesystem::path file =
+        engine::platform::Paths::DataDir() / ("cloud-refused-" + std::string(stamp));
     for (int n = 2; std::filesystem::exists(file); ++n)
-        file = engine::platform::Paths::DataDir() /
-               fmt::format("cloud-refused-{}-{}", stamp, n);
+        file = engine::platform::Paths::DataDir() / fmt::format("cloud-refused-{}-{}", stamp, n);
     std::ofstream out(file, std::ios::binary);
     out << what;
     out.close();
-    if (!out) return log::Error("Game services: a cloud copy was refused ({}) and could not be kept", why);
+    if (!out)
+        return log::Error("Game services: a cloud copy was refused ({}) and could not be kept",
+                          why);
     keptAside_ = file;
-    log::Error("Game services: a cloud copy was refused ({}); kept in {}; the device's record stays",
-               why, file.string());
+    log::Error(
+        "Game services: a cloud copy was refused ({}); kept in {}; the device's record stays", why,
+        file.string());
 }
 
 void ServiceManager::UnlockAchievement(const std::string& name, Done done) {
@@ -281,14 +284,15 @@ void ServiceManager::Upload() {
         const std::optional<std::string> described =
             game ? std::optional(game->description) : std::nullopt;
         if (CloudRule::BeforeUpload(stars, described) == CloudRule::Verdict::KeepCloud) {
-            log::Warn("Game services: the cloud copy holds {} stars, this device {}: not "
-                      "overwritten",
-                      *described, stars);
+            log::Warn(
+                "Game services: the cloud copy holds {} stars, this device {}: not "
+                "overwritten",
+                *described, stars);
             UIManager::ShowUI(UIManager::menuSettingsCloud);
             return Answered({true, 200, "", ""});
         }
-        const ServicesClient::CloudGame upload{Saving::StoredPlayerData(), std::to_string(stars),
-                                               0, 0};
+        const ServicesClient::CloudGame upload{Saving::StoredPlayerData(), std::to_string(stars), 0,
+                                               0};
         client_.SaveGame(upload, [this](const ServicesClient::Result& saved) {
             if (saved.ok) log::Info("Game services: the cloud copy is up to date");
             Answered(saved);

@@ -32,8 +32,7 @@ std::optional<engine::platform::ServicesClient::Account> ServicesAccount::Load(
         engine::core::log::Error("Game services: {} is not an account; ignored", file.string());
         return std::nullopt;
     }
-    return engine::platform::ServicesClient::Account{a["id"].get<int64_t>(), a["name"],
-                                                     a["token"]};
+    return engine::platform::ServicesClient::Account{a["id"].get<int64_t>(), a["name"], a["token"]};
 }
 
 bool ServicesAccount::Store(const std::filesystem::path& file,

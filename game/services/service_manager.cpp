@@ -186,12 +186,15 @@ void ServiceManager::CheckCloud() {
         HideLoading();
         if (!r.refused.empty()) KeepAside(r.refused, r.error);
         if (!r.ok) return;  // no copy yet (404) or no answer: nothing to offer
-        if (CloudRule::Check(LocalStars(), game->description) == CloudRule::Verdict::OfferCloud) {
-            log::Info("Game services: the cloud copy holds {} stars, this device {}",
-                      game->description, LocalStars());
-            UIManager::ShowUI(UIManager::menuSettingsCloud);
-        }
+        if (CloudRule::Check(LocalStars(), game->description) == CloudRule::Verdict::OfferCloud)
+            OfferCloud(game->description);
     });
+}
+
+void ServiceManager::OfferCloud(const std::string& description) {
+    const int64_t cloud = CloudRule::Stars(description).value_or(0);
+    log::Info("Game services: the cloud copy holds {} stars, this device {}", cloud, LocalStars());
+    overlay::ShowCloudOffer(cloud, LocalStars(), [this] { SetCloudSave(kLoad); });
 }
 
 void ServiceManager::LoadCloud() {
@@ -288,7 +291,7 @@ void ServiceManager::Upload() {
                 "Game services: the cloud copy holds {} stars, this device {}: not "
                 "overwritten",
                 *described, stars);
-            UIManager::ShowUI(UIManager::menuSettingsCloud);
+            OfferCloud(*described);
             return Answered({true, 200, "", ""});
         }
         const ServicesClient::CloudGame upload{Saving::StoredPlayerData(), std::to_string(stars), 0,

@@ -84,6 +84,7 @@ class ServiceManager final : public engine::core::Behaviour,
     void Upload();
     void Answered(const engine::platform::ServicesClient::Result& result);
     void CheckCloud();
+    void OfferCloud(const std::string& description);
     void LoadCloud();
     void KeepAside(const std::string& what, const std::string& why);
     void ShowBoardNow(const std::string& board);

@@ -31,6 +31,7 @@ constexpr int kPlaces = 10;  // rows of the leaderboard screen
 const glm::vec4 kEarned{0.95f, 0.62f, 0.2f, 1}, kWaiting{0.31f, 0.66f, 0.91f, 1},
     kLocked{0.72f, 0.78f, 0.85f, 1};
 const glm::vec4 kTitle{0.09f, 0.19f, 0.35f, 1}, kDim{0.55f, 0.6f, 0.67f, 1};
+const glm::vec4 kMine{1, 0.886f, 0.776f, 1}, kStripe{0.863f, 0.914f, 0.969f, 1};
 
 void Open(UIManager::id screen) {
     screens::Bind(screen, "but_close", [screen] {
@@ -48,12 +49,15 @@ std::string Value(const std::string& board, double value) {
     return core::NumberFormat::UpdateNumber(shown) + (unit ? Localization::GetString(unit) : "");
 }
 
-void FillRow(const std::string& row, const std::string& board,
-             const ServicesClient::BoardEntry& entry) {
+// One place; the player's own stands out, the others alternate like the screen's rows.
+void FillRow(const std::string& row, int index, const std::string& board,
+             const ServicesClient::BoardEntry& entry, bool mine) {
     constexpr auto kScreen = UIManager::servicesLeaderboard;
     screens::SetActive(kScreen, row, true);
     engine::core::GameObject* o = screens::Element(kScreen, row);
     if (!o) return;
+    if (auto* image = o->GetComponent<engine::ui::Image>())
+        image->color = mine ? kMine : index % 2 == 0 ? kStripe : glm::vec4(0);
     if (auto* t = flow::ChildComponent<engine::ui::Text>(*o, "rank"))
         t->SetText(std::to_string(entry.rank));
     if (auto* t = flow::ChildComponent<engine::ui::Text>(*o, "name")) t->SetText(entry.name);
@@ -62,6 +66,24 @@ void FillRow(const std::string& row, const std::string& board,
 }
 
 }  // namespace
+
+void ShowCloudOffer(int64_t cloudStars, int64_t localStars, std::function<void()> load) {
+    constexpr auto kScreen = UIManager::menuSettingsCloud;
+    screens::SetLabel(kScreen, "title", "cloudTitle");
+    screens::SetLabel(kScreen, "loadLabel", "cloudLoad");
+    screens::SetLabel(kScreen, "laterLabel", "cloudLater");
+    screens::SetText(kScreen, "text_info",
+                     fmt::format("{}\n\n{} {}    {} {}", Localization::GetString("cloudInfo"),
+                                 Localization::GetString("cloudStarsCloud"), cloudStars,
+                                 Localization::GetString("cloudStarsHere"), localStars));
+    screens::Bind(kScreen, "but_load", [load = std::move(load)] {
+        screens::PlayUISound(audio::UISound::kConfirm);
+        UIManager::HideUI(kScreen);
+        UIManager::ShowUI(UIManager::loadIndicator);
+        load();
+    });
+    Open(kScreen);
+}
 
 void ShowAchievements() {
     constexpr auto kScreen = UIManager::servicesAchievements;
@@ -111,9 +133,16 @@ void FillBoard(const std::string& board, const ServicesClient::Board* places) {
     }
     screens::SetActive(kScreen, "text_status", false);
     const size_t shown = std::min<size_t>(places->top.size(), kPlaces);
-    for (size_t i = 0; i < shown; ++i) FillRow(fmt::format("row_{}", i), board, places->top[i]);
-    const bool mineShown = places->mine && places->mine->rank <= int64_t(shown);
-    if (places->mine && !mineShown) FillRow("row_me", board, *places->mine);
+    const auto isMine = [&](const ServicesClient::BoardEntry& e) {
+        return places->mine && e.rank == places->mine->rank && e.name == places->mine->name;
+    };
+    bool mineShown = false;
+    for (size_t i = 0; i < shown; ++i) {
+        const bool mine = isMine(places->top[i]);
+        mineShown = mineShown || mine;
+        FillRow(fmt::format("row_{}", i), int(i), board, places->top[i], mine);
+    }
+    if (places->mine && !mineShown) FillRow("row_me", 0, board, *places->mine, true);
 }
 
 }  // namespace game::services::overlay

@@ -38,8 +38,8 @@ TEST(CloudRule, AfterSignInOnlyACloudCopyWithMoreStarsIsOffered) {
         {"an empty description is read", 0, "", Verdict::Nothing},
         {"an absurdly long count overflows", 0, "99999999999999999999", Verdict::Nothing},
     };
-    for (const auto& c : cases) EXPECT_EQ(CloudRule::Check(c.local, c.description), c.expected)
-                                    << c.fault;
+    for (const auto& c : cases)
+        EXPECT_EQ(CloudRule::Check(c.local, c.description), c.expected) << c.fault;
 }
 
 TEST(CloudRule, AnUploadNeverOverwritesACloudCopyWithMoreStars) {

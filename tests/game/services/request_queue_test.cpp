@@ -54,16 +54,20 @@ TEST_F(RequestQueueTest, ARequestWaitingForTheSameThingAbsorbsANewOne) {
         std::vector<RequestQueue::Request> added;
         std::vector<RequestQueue::Request> sent;
     } cases[] = {
-        {"an achievement reported at every lobby piles up", {kSave, kMedal, kMedal, kMedal},
+        {"an achievement reported at every lobby piles up",
+         {kSave, kMedal, kMedal, kMedal},
          {kSave, kMedal}},
-        {"a leaderboard loses the higher score", {kSave, Score(300), Score(900), Score(500)},
+        {"a leaderboard loses the higher score",
+         {kSave, Score(300), Score(900), Score(500)},
          {kSave, Score(900)}},
         {"uploads pile up while offline", {kMedal, kSave, kSave, kSave}, {kMedal, kSave}},
         // The front may already be on its way: what it carries cannot change any more.
         {"a newer record merges into an upload already sent", {kSave, kSave}, {kSave, kSave}},
-        {"a higher score merges into a report already sent", {Score(300), Score(900)},
+        {"a higher score merges into a report already sent",
+         {Score(300), Score(900)},
          {Score(300), Score(900)}},
-        {"a lower score than the one being sent is sent again", {Score(900), Score(300)},
+        {"a lower score than the one being sent is sent again",
+         {Score(900), Score(300)},
          {Score(900)}},
     };
     for (const auto& c : cases) {

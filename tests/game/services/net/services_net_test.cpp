@@ -108,8 +108,7 @@ class ServerProcess {
     size_t Served(const std::string& request) const {
         const std::string log = ReadFile(log_);
         size_t count = 0;
-        for (size_t at = log.find(request); at != log.npos; at = log.find(request, at + 1))
-            ++count;
+        for (size_t at = log.find(request); at != log.npos; at = log.find(request, at + 1)) ++count;
         return count;
     }
 
@@ -154,7 +153,8 @@ class ServicesNet : public testing_support::EngineTest {
         Settings::Set(ServiceManager::kNameSetting, playerName.empty() ? name : playerName);
         Saving::PrepareData();
         game::economy::AchieveManager::Prepare();
-        auto* manager = engine::core::GameObject::Create("Managers")->AddComponent<ServiceManager>();
+        auto* manager =
+            engine::core::GameObject::Create("Managers")->AddComponent<ServiceManager>();
         manager->InitializeServices();
         manager->client().SetTimeouts(300, 1500);
         ServiceManager::quitApplication = [this] { ++quits_; };
@@ -209,8 +209,8 @@ TEST_F(ServicesNet, ARecordSavedOnOneMachineLoadsOnAnotherSignedInWithTheSameTok
     EXPECT_EQ(Saving::getData(P::settings, "gs_log"), "1");
     const fs::path account = root_ / "home" / ServicesAccount::kFileName;
     ASSERT_TRUE(fs::exists(account));
-    EXPECT_EQ(fs::status(account).permissions() & fs::perms::all, fs::perms::owner_read |
-                                                                      fs::perms::owner_write)
+    EXPECT_EQ(fs::status(account).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
         << "the token can be read by other users";
     const std::string token = ServicesAccount::Load(account)->token;
     Play(12, 777);
@@ -245,7 +245,8 @@ TEST_F(ServicesNet, ATokenTheServerDoesNotKnowIsRefusedAndNothingIsSent) {
     (void)home;
     for (const auto& c : cases) {
         fs::create_directories(root_ / "thief");
-        ASSERT_TRUE(ServicesAccount::Store(root_ / "thief" / ServicesAccount::kFileName, c.account));
+        ASSERT_TRUE(
+            ServicesAccount::Store(root_ / "thief" / ServicesAccount::kFileName, c.account));
         engine::core::LogCapture log;
         ServiceManager& thief = Machine("thief", "", false);
         thief.GameServiceLogin(true);

@@ -101,8 +101,9 @@ void ShowAchievements() {
             t->SetText(Localization::GetString(name));
             t->color = state == '0' ? kDim : kTitle;
         }
+        const std::string info = name + "_info";  // each achievement's condition
         if (auto* t = flow::ChildComponent<engine::ui::Text>(*row, "info"))
-            t->SetText(Localization::GetString(name + "_info"));
+            t->SetText(Localization::GetString(info));
         if (auto* badge = flow::ChildComponent<engine::ui::Image>(*row, "badge"))
             badge->color = state == '2' ? kEarned : state == '1' ? kWaiting : kLocked;
         if (auto* mark = flow::ChildComponent<engine::ui::Image>(*row, "mark")) {

@@ -46,7 +46,8 @@ void CupStat::Write(const std::string& cup) const {
 }
 
 std::string CupStat::Board(const std::string& cup, Flag flag) {
-    return fmt::format("leaderboard_endless_{}__{}_record", cup, flag == bestFlag ? "best" : "total");
+    return fmt::format("leaderboard_endless_{}__{}_record", cup,
+                       flag == bestFlag ? "best" : "total");
 }
 
 void CupStat::Report(const std::string& cup, Flag flag, int64_t value) {

@@ -78,8 +78,8 @@ void GamePause::Start() {
     screens::Bind(kScreen, "but_quit", call(&GamePause::Quit));
     for (const bool best : {true, false})
         screens::Bind(kScreen, best ? "but_best" : "but_total", [best] {
-            engine::platform::GameServices::Current().ShowLeaderboard(
-                CupStat::Board(core::IngameRecord::Cup(), best ? CupStat::bestFlag : CupStat::totalFlag));
+            engine::platform::GameServices::Current().ShowLeaderboard(CupStat::Board(
+                core::IngameRecord::Cup(), best ? CupStat::bestFlag : CupStat::totalFlag));
         });
     ApplySettings();
     BindToggles(kScreen, "Ingame");

@@ -39,11 +39,15 @@ std::string IDsManager::GetAchieveID(int n) {
 }
 
 std::string IDsManager::GetBestScoreID(int cup) {
-    return cup >= 0 && cup < 100 ? IdOf(level::CupStat::Board(CupNumber(cup), level::CupStat::bestFlag)) : "";
+    return cup >= 0 && cup < 100
+               ? IdOf(level::CupStat::Board(CupNumber(cup), level::CupStat::bestFlag))
+               : "";
 }
 
 std::string IDsManager::GetTotalScoreID(int cup) {
-    return cup >= 0 && cup < 100 ? IdOf(level::CupStat::Board(CupNumber(cup), level::CupStat::totalFlag)) : "";
+    return cup >= 0 && cup < 100
+               ? IdOf(level::CupStat::Board(CupNumber(cup), level::CupStat::totalFlag))
+               : "";
 }
 
 std::string IDsManager::IdOf(const std::string& name) {

@@ -67,10 +67,22 @@ TEST_F(CupsTest, TheCardShowsTheRecordsAndRetriesOnlyUnconfirmedReports) {
         const char* after;
     };
     const Case cases[] = {
-        {"001,0,0", "-", "-", {{"leaderboard_endless_01__best_record", 0}, {"leaderboard_endless_01__total_record", 0}}, "111,0,0"},
+        {"001,0,0",
+         "-",
+         "-",
+         {{"leaderboard_endless_01__best_record", 0}, {"leaderboard_endless_01__total_record", 0}},
+         "111,0,0"},
         {"111,1520,40210", "1 520m", "40 210m", {}, "111,1520,40210"},
-        {"011,1520,40210", "1 520m", "40 210m", {{"leaderboard_endless_01__best_record", 1520}}, "111,1520,40210"},
-        {"101,700,900", "700m", "900m", {{"leaderboard_endless_01__total_record", 900}}, "111,700,900"},
+        {"011,1520,40210",
+         "1 520m",
+         "40 210m",
+         {{"leaderboard_endless_01__best_record", 1520}},
+         "111,1520,40210"},
+        {"101,700,900",
+         "700m",
+         "900m",
+         {{"leaderboard_endless_01__total_record", 900}},
+         "111,700,900"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -153,7 +165,8 @@ TEST_F(CupsTest, TheRecordButtonsOpenTheCupsLeaderboards) {
     cups->SelectCup("01");
     Press(UIManager::menuCupsLevel, "but_bestScores");
     Press(UIManager::menuCupsLevel, "but_totalScores");
-    EXPECT_EQ(services.shown, (std::vector<std::string>{"leaderboard_endless_01__best_record", "leaderboard_endless_01__total_record"}));
+    EXPECT_EQ(services.shown, (std::vector<std::string>{"leaderboard_endless_01__best_record",
+                                                        "leaderboard_endless_01__total_record"}));
 }
 
 // Guards against a best distance that falls after a shorter run, a total that forgets runs,

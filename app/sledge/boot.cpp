@@ -27,6 +27,7 @@
 #include "game/lobby/lobby_scene.h"
 #include "game/lobby/menu_agreement.h"
 #include "game/notif/notif_manager.h"
+#include "game/lobby/menu_settings.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/controls.h"
@@ -117,6 +118,13 @@ void WireSubsystems() {
         if (!ServiceManager::Instance) return;
         ServiceManager::Instance->InitializeServices();
         if (signIn) ServiceManager::Instance->GameServiceLogin(true);
+    };
+    game::lobby::MenuSettings::gameServiceLogin = [] {
+        using game::services::ServiceManager;
+        if (ServiceManager::Instance && ServiceManager::Instance->Enabled())
+            ServiceManager::Instance->GameServiceLogin(false);
+        else
+            engine::core::log::Info("Game services: no server is set up for this game");
     };
     // A cloud copy loaded in place of the record takes effect at the next start.
     game::services::ServiceManager::quitApplication = [] { engine::platform::App::Quit(0); };

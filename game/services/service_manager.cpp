@@ -10,6 +10,7 @@
 #include "game/economy/achieve_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/level/level_screens.h"
+#include "game/lobby/menu_settings.h"
 #include "game/services/cloud_rule.h"
 #include "game/services/ids_manager.h"
 #include "game/services/services_account.h"
@@ -42,8 +43,11 @@ int64_t LocalStars() {
     return CloudRule::Stars(Saving::getData(Saving::Player::player, "stars")).value_or(0);
 }
 
+// The flag the next start signs in by, and the settings screen's connection status.
 void SetSignedInFlag(bool on) {
     Saving::setData(Saving::Player::settings, "gs_log", on ? "1" : "0");
+    if (lobby::MenuSettings::Instance)
+        lobby::MenuSettings::Instance->ConnectGameServiceUpdateStatus();
 }
 
 // The name a new account asks for: the setting, else the login name.
@@ -150,7 +154,7 @@ void ServiceManager::SignInFailed(const std::string& why) {
 }
 
 void ServiceManager::GameServiceLogout() {
-    UserLogin = false;
+    UserLogin = false;  // before the settings redraw their status
     SetSignedInFlag(false);
     Saving::saveData(false);
     log::Info("Game services: signed out");
@@ -312,7 +316,7 @@ void ServiceManager::Answered(const ServicesClient::Result& r) {
     }
     if (r.status == 401) {
         log::Warn("Game services: the server no longer knows this account; signed out");
-        UserLogin = false;
+        UserLogin = false;  // before the settings redraw their status
         SetSignedInFlag(false);
         return;
     }

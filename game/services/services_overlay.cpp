@@ -1,5 +1,6 @@
 #include "game/services/services_overlay.h"
 
+#include "content/ui/ui_content.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -32,6 +33,21 @@ const glm::vec4 kEarned{0.95f, 0.62f, 0.2f, 1}, kWaiting{0.31f, 0.66f, 0.91f, 1}
     kLocked{0.72f, 0.78f, 0.85f, 1};
 const glm::vec4 kTitle{0.09f, 0.19f, 0.35f, 1}, kDim{0.55f, 0.6f, 0.67f, 1};
 const glm::vec4 kMine{1, 0.886f, 0.776f, 1}, kStripe{0.863f, 0.914f, 0.969f, 1};
+
+// The tick on an earned achievement: the short stroke down to the corner, the long one up.
+std::shared_ptr<const engine::ui::Sprite> CheckMark() {
+    static const auto sprite = content::ui::Paint([](glm::vec2 p) {
+        auto stroke = [p](glm::vec2 a, glm::vec2 b) {
+            const glm::vec2 ab = b - a;
+            const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            return glm::length(p - (a + t * ab)) < 0.16f;
+        };
+        const bool on =
+            stroke({-0.6f, 0.05f}, {-0.15f, -0.45f}) || stroke({-0.15f, -0.45f}, {0.65f, 0.55f});
+        return on ? glm::vec4(1) : glm::vec4(0);
+    });
+    return sprite;
+}
 
 void Open(UIManager::id screen) {
     screens::Bind(screen, "but_close", [screen] {
@@ -73,7 +89,7 @@ void ShowCloudOffer(int64_t cloudStars, int64_t localStars, std::function<void()
     screens::SetLabel(kScreen, "loadLabel", "cloudLoad");
     screens::SetLabel(kScreen, "laterLabel", "cloudLater");
     screens::SetText(kScreen, "text_info",
-                     fmt::format("{}\n\n{} {}    {} {}", Localization::GetString("cloudInfo"),
+                     fmt::format("{}\n\n{} {}    {} {}", Localization::GetString("cloudOfferInfo"),
                                  Localization::GetString("cloudStarsCloud"), cloudStars,
                                  Localization::GetString("cloudStarsHere"), localStars));
     screens::Bind(kScreen, "but_load", [load = std::move(load)] {
@@ -107,7 +123,7 @@ void ShowAchievements() {
         if (auto* badge = flow::ChildComponent<engine::ui::Image>(*row, "badge"))
             badge->color = state == '2' ? kEarned : state == '1' ? kWaiting : kLocked;
         if (auto* mark = flow::ChildComponent<engine::ui::Image>(*row, "mark")) {
-            mark->sprite = screens::CheckMark();
+            mark->sprite = CheckMark();
             mark->gameObject().SetActive(state != '0');
         }
     }

@@ -63,7 +63,8 @@ void RequestQueue::Load(engine::platform::KeyValueStore& store) {
     const json stored = json::parse(store.GetString(kStoreKey), nullptr, false);
     if (!stored.is_array()) {
         engine::core::log::Error("Game services: the stored {} is not a list; dropped", kStoreKey);
-        Store();
+        changed_ = true;
+        Flush();
         return;
     }
     for (const json& item : stored) {
@@ -81,14 +82,14 @@ void RequestQueue::Add(const Request& request, engine::platform::GameServices::D
         if (!Absorbs(e.request, request, i == 0)) continue;
         if (request.score > e.request.score) {
             e.request.score = request.score;
-            Store();
+            changed_ = true;
         }
         if (done) e.waiters.push_back(std::move(done));
         return;
     }
     entries_.push_back({request, {}});
     if (done) entries_.back().waiters.push_back(std::move(done));
-    Store();
+    changed_ = true;
 }
 
 void RequestQueue::Finish(bool confirmed) {
@@ -96,12 +97,13 @@ void RequestQueue::Finish(bool confirmed) {
     const std::vector<engine::platform::GameServices::Done> waiters =
         std::move(entries_.front().waiters);
     entries_.pop_front();
-    Store();
+    changed_ = true;
     for (const auto& done : waiters) done(confirmed);
 }
 
-void RequestQueue::Store() {
-    if (!store_) return;
+void RequestQueue::Flush() {
+    if (!store_ || !changed_) return;
+    changed_ = false;
     json list = json::array();
     for (const Entry& e : entries_) {
         json item{{"kind", KindName(e.request.kind)}};

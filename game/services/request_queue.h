@@ -1,7 +1,8 @@
 #pragma once
 // RequestQueue: the reports and uploads waiting for the game-services server, in the order
-// the game made them. It is written to the key-value store ("servicesQueue") at every change,
-// so a quit, a crash or a server that is down loses none; each is sent once, when the ones
+// the game made them. It is written to the key-value store ("servicesQueue") once in the frame
+// of a change (Flush) and when the game ends, so a quit or a server that is down loses none;
+// each is sent once, when the ones
 // before it have been answered. One request already waiting for the same thing absorbs a new
 // one (an achievement is reported once, a leaderboard keeps the higher score, the cloud copy
 // is uploaded once, from the record stored when it is sent), so a long time offline does not
@@ -41,14 +42,17 @@ class RequestQueue {
     const Request& Front() const { return entries_.front().request; }
     // The front request was answered: it leaves the queue, and its waiters hear `confirmed`.
     void Finish(bool confirmed);
+    // Writes the queue when it changed since the last write: one store commit however many
+    // reports a frame made.
+    void Flush();
 
   private:
     struct Entry {
         Request request;
         std::vector<engine::platform::GameServices::Done> waiters;
     };
-    void Store();
     engine::platform::KeyValueStore* store_ = nullptr;
+    bool changed_ = false;
     std::deque<Entry> entries_;
 };
 

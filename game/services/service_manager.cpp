@@ -71,6 +71,7 @@ void ServiceManager::Awake() {
 
 void ServiceManager::OnDestroy() {
     if (Instance != this) return;
+    queue_.Flush();  // what this frame queued survives the quit
     Instance = nullptr;
     UserLogin = false;
     if (Enabled()) {
@@ -263,6 +264,7 @@ void ServiceManager::Enqueue(const RequestQueue::Request& request, Done done) {
 }
 
 void ServiceManager::Update() {
+    queue_.Flush();
     if (!UserLogin || sending_ || queue_.Empty()) return;
     if (engine::core::Time::unscaledTime < retryAt_) return;
     SendFront();

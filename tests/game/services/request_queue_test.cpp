@@ -37,11 +37,13 @@ TEST_F(RequestQueueTest, AQuitLosesNothingAndTheOrderStays) {
         queue.Add(kMedal, nullptr);
         queue.Add(Score(700), nullptr);
         queue.Add(kSave, nullptr);
+        queue.Flush();  // the frame's end
     }
     Reopen();  // a new process on the same data folder
     RequestQueue again;
     again.Load(*store);
     EXPECT_EQ(Drain(again), (std::vector{kMedal, Score(700), kSave}));
+    again.Flush();
     Reopen();
     RequestQueue emptied;
     emptied.Load(*store);

@@ -39,7 +39,8 @@ class UIAnimation;
     X(menuDayReward) X(menuMission) X(menuMissionAds) X(menuSettings) X(menuSettingsCloud)         \
     X(menuSettingsAgree) X(menuSettingsRestart) X(menuSettingsPolicy) X(menuAgreement)             \
     X(menuLanguage) X(menuCredits) X(menuShopNoGifts) X(menuShopGifts) X(menuShopNoGems)           \
-    X(servicesAchievements) X(servicesLeaderboard) X(ADsShow) X(menuExit) X(menuRateApp) X(menuHelp) X(ProgressBar)
+    X(servicesAchievements) X(servicesLeaderboard) X(ADsShow) X(menuExit) X(menuRateApp)           \
+    X(menuHelp) X(ProgressBar)
 // clang-format on
 
 class UIManager : public engine::core::Behaviour {

@@ -49,7 +49,7 @@ void SetSprite(const char* name, std::shared_ptr<const engine::ui::Sprite> sprit
 
 std::string Metres(int value) {
     if (value == 0) return "-";
-    return NumberFormat::UpdateNumber(value) + " " + i18n::Localization::GetString("m");
+    return NumberFormat::UpdateNumber(value) + i18n::Localization::GetString("metres");
 }
 }  // namespace
 

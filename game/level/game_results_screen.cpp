@@ -51,7 +51,7 @@ std::string Total(int value) {
 }
 
 std::string Metres(int value) {
-    return NumberFormat::UpdateNumber(value) + " " + Localization::GetString("m");
+    return NumberFormat::UpdateNumber(value) + Localization::GetString("metres");
 }
 
 void Colouring(int which) {

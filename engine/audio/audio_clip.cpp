@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/core/log.h"
 
 #include <AL/al.h>
@@ -107,6 +108,17 @@ unsigned AudioClip::Buffer() {
     }
     if (!path_.empty()) std::vector<int16_t>().swap(samples_);  // the device holds them now
     return buffer_;
+}
+
+std::shared_ptr<AudioStream> AudioClip::Stream(unsigned source, bool loop) {
+    if (broken_) return nullptr;
+    std::shared_ptr<AudioStream> stream = AudioStream::Open(*this);
+    if (!stream || !stream->Start(source, 0, loop)) {
+        broken_ = true;
+        core::log::Error("Sound file {} is damaged and will not play", path_.string());
+        return nullptr;
+    }
+    return stream;
 }
 
 void AudioClip::DropAllBuffers() {

@@ -2,7 +2,8 @@
 // A sound clip: 16-bit mono or stereo samples at one rate, from a file (any format libsndfile
 // reads) or from samples in memory. A file clip reads only its header when loaded and decodes on
 // first play, so a long music list costs nothing until a track plays; the samples then live in
-// the audio device's buffer. A clip that cannot be read is logged and never plays.
+// the audio device's buffer. A long file clip (music) never lives there whole: it plays from
+// its file a few chunks at a time. A clip that cannot be read is logged and never plays.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace engine::audio {
+
+class AudioStream;
 
 class AudioClip {
   public:
@@ -28,6 +31,13 @@ class AudioClip {
     int frequency() const { return frequency_; }
     int64_t frames() const { return frames_; }
     float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
+    const std::filesystem::path& path() const { return path_; }
+
+    // File clips longer than this play from the file in chunks rather than from one buffer.
+    static constexpr float kStreamAboveSeconds = 10.0f;
+    bool streamed() const { return !path_.empty() && length() > kStreamAboveSeconds; }
+    // A streamed clip's chunks queued on source; nullptr, logged once, when the file is damaged.
+    std::shared_ptr<AudioStream> Stream(unsigned source, bool loop);
 
     // The device buffer, uploaded on first use; 0 when there is no device or the data is broken.
     unsigned Buffer();

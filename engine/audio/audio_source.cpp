@@ -133,17 +133,12 @@ bool AudioSource::isPlaying() const {
 
 float AudioSource::time() const {
     const int main = MainVoice();
-    if (main < 0) return 0.0f;
-    ALfloat seconds = 0;
-    alGetSourcef(VoicePool::Get(main).source, AL_SEC_OFFSET, &seconds);
-    return seconds;
+    return main < 0 ? 0.0f : VoicePool::Time(VoicePool::Get(main));
 }
 
 void AudioSource::SetTime(float seconds) {
     const int main = MainVoice();
-    if (main < 0 || !clip_) return;
-    alSourcef(VoicePool::Get(main).source, AL_SEC_OFFSET,
-              std::clamp(seconds, 0.0f, clip_->length()));
+    if (main >= 0) VoicePool::Seek(VoicePool::Get(main), seconds);
 }
 
 std::vector<std::shared_ptr<AudioClip>> AudioSource::PlayingClips() const {

@@ -11,11 +11,13 @@ namespace engine::audio {
 
 class AudioClip;
 class AudioSource;
+class AudioStream;
 
 struct Voice {
     unsigned source = 0;  // the device's source id
     AudioSource* owner = nullptr;
     std::shared_ptr<AudioClip> clip;
+    std::shared_ptr<AudioStream> stream;  // set when the clip plays from its file in chunks
     bool oneShot = false;
     float volumeScale = 1.0f;
     bool pausedBySource = false;
@@ -32,6 +34,10 @@ class VoicePool {
     static void Release(int id);
     static void ReleaseAll(const AudioSource* owner);
     static void ReleaseAll();
+    // Playback position of a voice in its clip in seconds; Seek moves it, keeping it playing
+    // or paused as it was.
+    static float Time(const Voice& v);
+    static void Seek(Voice& v, float seconds);
     static Voice& Get(int id) { return voices_[id]; }
     static std::vector<Voice>& All() { return voices_; }
     // Sets gain, pitch, position, looping and pause from the owner and the listener.

@@ -1,12 +1,15 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/voice_pool.h"
 #include "engine/core/log.h"
 #include "tests/support/engine_test.h"
 
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 using engine::audio::AudioClip;
 using engine::audio::AudioSource;
@@ -55,8 +58,6 @@ TEST_F(AudioClipTest, FileClipReportsItsFormatAndPlays) {
 TEST_F(AudioClipTest, BrokenFilesAreLoggedAndNeverPlay) {
     const fs::path text = Temp("notes.ogg");
     std::ofstream(text) << "not a sound at all";
-    const fs::path truncated = WriteWav("cut.wav", 1, 44100, 44100);
-    fs::resize_file(truncated, 44);  // header says one second, no samples follow
 
     LogCapture log;
     EXPECT_EQ(AudioClip::Load(Temp("missing.wav")), nullptr);
@@ -64,16 +65,65 @@ TEST_F(AudioClipTest, BrokenFilesAreLoggedAndNeverPlay) {
     EXPECT_EQ(AudioClip::Load(text), nullptr);
     EXPECT_TRUE(log.Contains("notes.ogg"));
 
-    auto cut = AudioClip::Load(truncated);
-    if (cut) {  // a reader may accept the header; then the play is what must fail cleanly
-        auto* src = GameObject::Create("s")->AddComponent<AudioSource>();
-        src->SetClip(cut);
+    // The header promises samples that never follow: a short clip (one buffer) and a long one
+    // (played from the file).
+    for (const int seconds : {1, 12}) {
+        SCOPED_TRACE(seconds);
+        const std::string name = "cut" + std::to_string(seconds) + ".wav";
+        const fs::path truncated = WriteWav(name, 1, 44100, 44100 * seconds);
+        fs::resize_file(truncated, 44);
+        LogCapture cutLog;
+        auto cut = AudioClip::Load(truncated);
+        if (cut) {  // a reader may accept the header; then the play is what must fail cleanly
+            auto* src = GameObject::Create("s")->AddComponent<AudioSource>();
+            src->SetClip(cut);
+            src->Play();
+            EXPECT_FALSE(src->isPlaying());
+            src->Play();
+            EXPECT_EQ(cutLog.Count("damaged"), 1u);
+        } else {
+            EXPECT_TRUE(cutLog.Contains(name));
+        }
+    }
+}
+
+// A long clip plays from its file in chunks: it must sound, report and seek its position, and
+// either stop at its end or go round to its start, like a clip held whole.
+TEST_F(AudioClipTest, LongClipsPlayFromTheFile) {
+    auto shortClip = AudioClip::Load(WriteWav("jingle.wav", 1, 8000, 8000 * 2));
+    auto longClip = AudioClip::Load(WriteWav("track.wav", 2, 8000, 8000 * 12));
+    ASSERT_TRUE(shortClip && longClip);
+    EXPECT_FALSE(shortClip->streamed());
+    EXPECT_TRUE(longClip->streamed());
+
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop);
+        auto* src = GameObject::Create("music")->AddComponent<AudioSource>();
+        src->SetClip(longClip);
+        src->SetLoop(loop);
         src->Play();
-        EXPECT_FALSE(src->isPlaying());
-        src->Play();
-        EXPECT_EQ(log.Count("damaged"), 1u);
-    } else {
-        EXPECT_TRUE(log.Contains("cut.wav"));
+        ASSERT_TRUE(src->isPlaying());
+        src->SetTime(6.0f);  // past everything queued at the start
+        EXPECT_NEAR(src->time(), 6.0f, 0.05f);
+        src->Pause();
+        src->SetTime(11.8f);
+        EXPECT_NEAR(src->time(), 11.8f, 0.05f);
+        EXPECT_FALSE(src->isPlaying());  // a seek keeps a paused clip paused
+        src->UnPause();
+
+        // Play over the end, feeding the device as the game's audio update does.
+        bool wrapped = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (src->isPlaying() && !wrapped && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            engine::audio::VoicePool::Update();
+            wrapped = src->time() < 1.0f && src->isPlaying();
+        }
+        engine::audio::VoicePool::Update();
+        EXPECT_EQ(wrapped, loop);
+        EXPECT_EQ(src->isPlaying(), loop);
+        EXPECT_EQ(src->PlayingClips().empty(), !loop);  // a finished voice went back to the pool
+        src->Stop();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "content/levels/level_definition.h"
 #include "content/levels/level_scenes.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/platform/app.h"
@@ -64,7 +65,9 @@ struct CommandLine {
     bool json = false, frameStats = false, dumpUi = false;
 };
 
-// The run as it stands, taken every frame: the engine is torn down before the report prints.
+// The run as it stands: its clock and counters every frame, what is dearer to read (the record's
+// checkpoint, the track's and the mode's fields) when it ends or the last frame has run; the
+// engine is torn down before the report prints.
 struct RunOutcome {
     bool ended = false, success = false;
     game::level::GameResults::ResultStatus status = game::level::GameResults::ResultStatus::cancel;
@@ -86,13 +89,18 @@ struct RunOutcome {
     // Once, when the results have banked the run.
     void TakeReward() { reward = game::level::RewardJsonFields(); }
 
-    void Take() {
+    void TakeCounters() {
         using namespace game::level;
         if (!IngameFlow::Instance || ended) return;
         time = engine::core::Time::time - startTime;
         if (PlayerProgress::Instance) distance = PlayerProgress::Instance->RunDistance();
         lives = game::economy::LivesManager::lives;
         crashes = IngameFlow::crashCount;
+    }
+
+    void Take() {
+        if (!game::level::IngameFlow::Instance || ended) return;
+        TakeCounters();
         checkpoint = game::core::IngameRecord::StartPos();
         track = game::track::TrackStats::JsonFields();
         mode = game::level::ModeJsonFields();
@@ -279,7 +287,7 @@ bool Startup(const CommandLine& cl, RunOutcome& run, engine::ui::UIScript* scrip
         game::core::IngameRecord::SetLevel(cl.lvl);
         game::core::IngameRecord::SetModeAndDifficulty(cl.mode, cl.difficulty);
     }
-    App::AddFrameHook([&run] { run.Take(); });
+    App::AddFrameHook([&run] { run.TakeCounters(); });
     game::level::GameResults::onShow = [&cl, &run](bool success,
                                                    game::level::GameResults::ResultStatus status) {
         run.Take();
@@ -368,8 +376,8 @@ int main(int argc, char** argv) {
     }
     if (!cl.app.screenshot.empty() && cl.app.frames < 0 && cl.app.seconds < 0) cl.app.frames = 3;
     if (cl.app.headless && cl.app.frames < 0 && cl.app.seconds < 0) cl.app.seconds = 300;
-    // Headless runs make no sound: spare them the search for a sound card.
-    if (cl.app.headless) setenv("ALSOFT_DRIVERS", "null", 0);
+    // Headless runs make no sound: no sound card, no decoding, no mixing.
+    if (cl.app.headless) engine::audio::AudioDevice::SetSilent(true);
     engine::core::SetConsoleLogLevel(cl.json ? engine::core::LogLevel::Warning
                                              : engine::core::LogLevel::Info);
     // A run without a player (headless, the bot, a replay, a screenshot) has nobody to accept
@@ -386,12 +394,13 @@ int main(int argc, char** argv) {
     bool scriptRead = true;
     auto script = LoadUiScript(cl, scriptRead);
     if (!scriptRead) return 1;
-    if (cl.dumpUi)
-        cl.app.onLastFrame = [] {
-            std::printf("%s\n", engine::ui::ShownUI::Take().Json().c_str());
-            std::fflush(stdout);
-        };
     RunOutcome run;
+    cl.app.onLastFrame = [&cl, &run] {
+        run.Take();
+        if (!cl.dumpUi) return;
+        std::printf("%s\n", engine::ui::ShownUI::Take().Json().c_str());
+        std::fflush(stdout);
+    };
     int code = App::Run(cl.app, [&] { return Startup(cl, run, script ? &*script : nullptr); });
     if (script && !script->finished() && code == 0) {
         engine::core::log::Error("UI script {}: the run ended at line {}, before the script did",

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 namespace engine::audio {
@@ -27,27 +28,59 @@ int16_t ToPcm(float s) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+namespace {
+// The header's format, or nothing (logged) when the file is unreadable or not mono or stereo.
+std::optional<AudioClip::Format> ReadFormat(const std::filesystem::path& path) {
     SF_INFO info{};
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
     if (!f) {
         core::log::Error("Sound file {} cannot be read: {}", path.string(), sf_strerror(nullptr));
-        return nullptr;
+        return std::nullopt;
     }
     sf_close(f);
     if (info.frames <= 0 || info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
         core::log::Error("Sound file {} is not a mono or stereo sound ({} channels, {} frames)",
                          path.string(), info.channels, static_cast<long long>(info.frames));
+        return std::nullopt;
+    }
+    return AudioClip::Format{info.channels, info.samplerate, info.frames};
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+    std::shared_ptr<AudioClip> clip(new AudioClip);
+    if (AudioDevice::silent()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            core::log::Error("Sound file {} cannot be read: no such file", path.string());
+            return nullptr;
+        }
+        clip->unread_ = true;
+    } else if (const auto format = ReadFormat(path)) {
+        clip->format_ = *format;
+    } else {
         return nullptr;
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip);
     clip->name_ = path.stem().string();
     clip->path_ = path;
-    clip->channels_ = info.channels;
-    clip->frequency_ = info.samplerate;
-    clip->frames_ = info.frames;
     LiveClips().insert(clip.get());
     return clip;
+}
+
+const AudioClip::Format& AudioClip::Header() const {
+    if (unread_) {
+        unread_ = false;
+        if (const auto format = ReadFormat(path_))
+            format_ = *format;
+        else
+            broken_ = true;
+    }
+    return format_;
+}
+
+float AudioClip::length() const {
+    const Format& f = Header();
+    return static_cast<float>(f.frames) / static_cast<float>(f.frequency);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name,
@@ -59,10 +92,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name,
     }
     std::shared_ptr<AudioClip> clip(new AudioClip);
     clip->name_ = std::move(name);
-    clip->channels_ = channels;
-    clip->frequency_ = frequency;
-    clip->frames_ = static_cast<int64_t>(samples.size() / channels);
-    clip->samples_.resize(clip->frames_ * channels);
+    clip->format_ = {channels, frequency, static_cast<int64_t>(samples.size() / channels)};
+    clip->samples_.resize(clip->format_.frames * channels);
     std::transform(samples.begin(), samples.begin() + clip->samples_.size(), clip->samples_.begin(),
                    ToPcm);
     LiveClips().insert(clip.get());
@@ -75,15 +106,16 @@ AudioClip::~AudioClip() {
 }
 
 bool AudioClip::Decode() {
+    const Format& format = Header();
     SF_INFO info{};
-    SNDFILE* f = sf_open(path_.c_str(), SFM_READ, &info);
+    SNDFILE* f = broken_ ? nullptr : sf_open(path_.c_str(), SFM_READ, &info);
     if (!f) return false;
-    samples_.assign(static_cast<size_t>(frames_) * channels_, 0);
+    samples_.assign(static_cast<size_t>(format.frames) * format.channels, 0);
     // Decoders may stop short of the length in the header: what they give is what plays.
-    const sf_count_t got = sf_readf_short(f, samples_.data(), frames_);
+    const sf_count_t got = sf_readf_short(f, samples_.data(), format.frames);
     sf_close(f);
-    if (got <= 0 || info.channels != channels_) return false;
-    samples_.resize(static_cast<size_t>(got) * channels_);
+    if (got <= 0 || info.channels != format.channels) return false;
+    samples_.resize(static_cast<size_t>(got) * format.channels);
     return true;
 }
 
@@ -97,8 +129,9 @@ unsigned AudioClip::Buffer() {
     }
     alGetError();
     alGenBuffers(1, &buffer_);
-    alBufferData(buffer_, channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples_.data(),
-                 static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), frequency_);
+    alBufferData(buffer_, format_.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
+                 samples_.data(), static_cast<ALsizei>(samples_.size() * sizeof(int16_t)),
+                 format_.frequency);
     if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
         core::log::Error("Clip {} cannot be loaded into the audio device (error {:#x})", name_,
                          err);

@@ -3,7 +3,10 @@
 // reads) or from samples in memory. A file clip reads only its header when loaded and decodes on
 // first play, so a long music list costs nothing until a track plays; the samples then live in
 // the audio device's buffer. A long file clip (music) never lives there whole: it plays from
-// its file a few chunks at a time. A clip that cannot be read is logged and never plays.
+// its file a few chunks at a time. A clip that cannot be read is logged and never plays. In a
+// silent process (AudioDevice::SetSilent) a file clip opens its file only when its format is
+// asked for: nothing there plays, and opening a compressed file costs as much as setting up its
+// decoder.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,10 +30,10 @@ class AudioClip {
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }
-    int channels() const { return channels_; }
-    int frequency() const { return frequency_; }
-    int64_t frames() const { return frames_; }
-    float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
+    int channels() const { return Header().channels; }
+    int frequency() const { return Header().frequency; }
+    int64_t frames() const { return Header().frames; }
+    float length() const;
     const std::filesystem::path& path() const { return path_; }
 
     // File clips longer than this play from the file in chunks rather than from one buffer.
@@ -44,18 +47,25 @@ class AudioClip {
     // The device is closing: every clip forgets its buffer; a later Buffer() uploads again.
     static void DropAllBuffers();
 
+    struct Format {
+        int channels = 1;
+        int frequency = 44100;
+        int64_t frames = 0;
+    };
+
   private:
     AudioClip() = default;
     bool Decode();  // fills samples_ from the file
+    // The file's format, read on first need when the clip was loaded unread.
+    const Format& Header() const;
 
     std::string name_;
     std::filesystem::path path_;  // empty for a clip made from samples
-    int channels_ = 1;
-    int frequency_ = 44100;
-    int64_t frames_ = 0;
+    mutable Format format_;
+    mutable bool unread_ = false;   // a silent process's file clip whose header waits
     std::vector<int16_t> samples_;  // kept for clips from memory; a file clip re-decodes
     unsigned buffer_ = 0;
-    bool broken_ = false;
+    mutable bool broken_ = false;
 };
 
 }  // namespace engine::audio

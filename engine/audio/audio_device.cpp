@@ -21,6 +21,7 @@ ALCdevice* g_device = nullptr;
 ALCcontext* g_context = nullptr;
 bool g_triedOpen = false;  // the library has read its configuration: drivers are fixed now
 bool g_noDevice = false;   // tried and failed: stay silent, do not retry every sound
+bool g_silent = false;     // asked for no sound: never try
 bool g_waveDriver = false;
 int g_voiceLimit = 32;
 fs::path g_waveTarget;  // where Close puts the finished recording
@@ -51,7 +52,7 @@ bool ChooseWaveDriver() {
 
 bool AudioDevice::Open() {
     if (g_context) return true;
-    if (g_noDevice) return false;
+    if (g_noDevice || g_silent) return false;
     g_triedOpen = true;
     g_device = alcOpenDevice(nullptr);
     if (g_device) g_context = alcCreateContext(g_device, nullptr);
@@ -74,6 +75,15 @@ bool AudioDevice::Open() {
 
 bool AudioDevice::IsOpen() {
     return g_context != nullptr;
+}
+
+void AudioDevice::SetSilent(bool silent) {
+    if (silent) Close();
+    g_silent = silent;
+}
+
+bool AudioDevice::silent() {
+    return g_silent;
 }
 
 void AudioDevice::Close() {

@@ -11,6 +11,11 @@ class AudioDevice {
   public:
     static bool Open();  // idempotent; false when there is no device
     static bool IsOpen();
+    // The process makes no sound at all (a headless run), said before its first sound: the
+    // device closes and never opens again, so no clip is decoded and no mixing thread runs;
+    // sources stay silent. Clips loaded while silent read their files only when asked about.
+    static void SetSilent(bool silent);
+    static bool silent();
     // Stops every sound and closes the device; a later use opens it again.
     static void Close();
     // From the next Open until its Close, what plays goes to file (16-bit stereo 44.1 kHz).

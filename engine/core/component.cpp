@@ -43,6 +43,16 @@ bool Component::IsInvoking() const {
     return scheduler::IsInvoking(this, nullptr);
 }
 
+void Behaviour::FixedUpdate() {
+    hooks_ &= ~kFixedUpdate;
+}
+void Behaviour::Update() {
+    hooks_ &= ~kUpdate;
+}
+void Behaviour::LateUpdate() {
+    hooks_ &= ~kLateUpdate;
+}
+
 Behaviour::~Behaviour() {
     scheduler::StopAll(this);
     Engine::Unregister(this);

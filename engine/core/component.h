@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -78,9 +79,11 @@ class Behaviour : public Component {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base hooks do nothing, and say so: the frame loop skips them from then on, so the many
+    // behaviours that only react to events cost the loop nothing.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnCollisionEnter(const physics::Collision&) {}
     virtual void OnCollisionExit(const physics::Collision&) {}
     virtual void OnTriggerEnter(physics::Collider&) {}
@@ -92,7 +95,9 @@ class Behaviour : public Component {
   private:
     friend class GameObject;
     friend class Engine;
+    enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
     bool enabled_ = true;
+    uint8_t hooks_ = kFixedUpdate | kUpdate | kLateUpdate;  // those that may do something
     bool started_ = false;
     bool startQueued_ = false;
     size_t registryIndex_ = static_cast<size_t>(-1);

@@ -38,12 +38,12 @@ void CompactBehaviours() {
 }  // namespace
 
 template <class F>
-void Engine::ForEachBehaviour(F&& f) {
+void Engine::ForEachBehaviour(uint8_t hook, F&& f) {
     ++g_iterating;
     const size_t n = g_behaviours.size();  // those added during the pass wait for the next
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = g_behaviours[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) f(b);
+        if (b && (b->hooks_ & hook) && b->started_ && b->isActiveAndEnabled()) f(b);
     }
     --g_iterating;
     if (g_iterating == 0 && g_holes > 0) {
@@ -130,7 +130,7 @@ void Engine::RunFixedStep() {
     Time::time = Time::fixedTime;
 
     RunStarts();
-    ForEachBehaviour([](Behaviour* b) { b->FixedUpdate(); });
+    ForEachBehaviour(Behaviour::kFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
     FlushDestroyed();
     for (auto& [type, s] : g_systems) s->FixedStep();
     FlushDestroyed();
@@ -163,13 +163,13 @@ void Engine::Frame(double realDt) {
     }
 
     RunStarts();
-    ForEachBehaviour([](Behaviour* b) { b->Update(); });
+    ForEachBehaviour(Behaviour::kUpdate, [](Behaviour* b) { b->Update(); });
     FlushDestroyed();
     scheduler::RunDueCalls();
     scheduler::ResumeFrameRoutines();
     FlushDestroyed();
     for (auto& [type, s] : g_systems) s->Animate();
-    ForEachBehaviour([](Behaviour* b) { b->LateUpdate(); });
+    ForEachBehaviour(Behaviour::kLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
     FlushDestroyed();
     for (auto& [type, s] : g_systems) s->Render();
     for (auto& [type, s] : g_systems) s->Audio();

@@ -67,7 +67,7 @@ class Engine {
     static System* FindSystem(std::type_index type);
     static void RunStarts();
     template <class F>
-    static void ForEachBehaviour(F&& f);
+    static void ForEachBehaviour(uint8_t hook, F&& f);
 };
 
 // Registers a reset at static initialisation: `static OnReset reset([] { Instance = nullptr; });`

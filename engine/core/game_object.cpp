@@ -66,8 +66,17 @@ Scene* GameObject::scene() const {
     return scene_;
 }
 
+namespace {
+uint64_t g_layerChanges = 0;
+}
+
 void GameObject::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
+    ++g_layerChanges;
+}
+
+uint64_t GameObject::layerChanges() {
+    return g_layerChanges;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

@@ -37,6 +37,7 @@ class GameObject : public Object {
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    static uint64_t layerChanges();  // grows with every SetLayer of any object
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

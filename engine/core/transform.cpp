@@ -80,7 +80,16 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     owner_.PropagateActive(newParent ? newParent->activeInHierarchy() : true);
 }
 
+namespace {
+uint64_t g_poseChanges = 0;
+}
+
+uint64_t Transform::changes() {
+    return g_poseChanges;
+}
+
 void Transform::Invalidate() {
+    ++g_poseChanges;
     dirty_ = true;
     ++version_;
     for (auto& c : owner_.children_) c->transform_.Invalidate();

@@ -60,6 +60,9 @@ class Transform {
     // Changes each time the world pose may have changed; lets caches (physics, rendering) skip
     // work.
     unsigned version() const { return version_; }
+    // Grows with every pose change of any transform: a cache of many poses is current while it
+    // stands still.
+    static uint64_t changes();
 
   private:
     friend class GameObject;

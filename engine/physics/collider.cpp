@@ -9,6 +9,7 @@ namespace engine::physics {
 
 namespace {
 uint64_t g_nextColliderId = 1;
+uint64_t g_shapeChanges = 0;
 
 // Nearest point of triangle abc to p (Ericson, Real-Time Collision Detection, 5.1.5).
 glm::vec3 ClosestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b,
@@ -35,6 +36,15 @@ glm::vec3 ClosestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::v
 }  // namespace
 
 Collider::Collider() : id_(g_nextColliderId++) {}
+
+uint64_t Collider::shapeChanges() {
+    return g_shapeChanges;
+}
+
+void Collider::ShapeChanged() {
+    ++shapeVersion_;
+    ++g_shapeChanges;
+}
 
 Collider::~Collider() {
     if (world_) world_->Remove(*this);

@@ -34,13 +34,14 @@ class Collider : public core::Behaviour {
 
     uint64_t id() const { return id_; }  // creation order, orders every report
     unsigned shapeVersion() const { return shapeVersion_; }
+    static uint64_t shapeChanges();  // grows with every shape change of any collider
 
     void OnEnable() override;
     void OnDisable() override;
 
   protected:
     Collider();
-    void ShapeChanged() { ++shapeVersion_; }
+    void ShapeChanged();
     // World point to this collider's shape space (centre at the origin) and back, unscaled.
     glm::vec3 ToShape(const glm::vec3& world) const;
     glm::vec3 FromShape(const glm::vec3& local) const;

@@ -207,6 +207,13 @@ struct PhysicsWorld::Impl {
     std::vector<Event> queue;
     size_t cursor = 0;
     bool dispatching = false;
+    // What the colliders were last synced against: while no pose, layer, shape or membership
+    // changed anywhere, another sync (every ray cast asks for one) would find nothing to do.
+    struct SyncStamp {
+        uint64_t poses = ~0ull, layers = ~0ull, shapes = ~0ull;
+        bool operator==(const SyncStamp&) const = default;
+    } synced;
+    bool membershipChanged = true;
 
     Impl();
     ~Impl();
@@ -343,6 +350,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderSlot& s) {
 }
 
 void PhysicsWorld::Impl::Attach(ColliderSlot& s) {
+    membershipChanged = true;
     Collider& c = *s.collider;
     s.body = FindBody(c);
     s.trigger = c.isTrigger();
@@ -366,6 +374,7 @@ void PhysicsWorld::Impl::Attach(ColliderSlot& s) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderSlot& s) {
+    membershipChanged = true;
     if (s.object) {
         world.removeCollisionObject(s.object.get());
         s.object.reset();
@@ -530,6 +539,11 @@ void PhysicsWorld::Impl::ApplyLayerMatrix() {
 }
 
 void PhysicsWorld::Impl::SyncColliders() {
+    const SyncStamp now{core::Transform::changes(), core::GameObject::layerChanges(),
+                        Collider::shapeChanges()};
+    if (now == synced && !membershipChanged) return;
+    synced = now;
+    membershipChanged = false;
     std::vector<ColliderSlot*> rehome;
     for (auto& [id, sp] : colliders) {
         ColliderSlot& s = *sp;

@@ -1,4 +1,5 @@
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/voice_pool.h"
 #include "engine/core/log.h"
@@ -125,6 +126,40 @@ TEST_F(AudioClipTest, LongClipsPlayFromTheFile) {
         EXPECT_EQ(src->PlayingClips().empty(), !loop);  // a finished voice went back to the pool
         src->Stop();
     }
+}
+
+// A silent process (a headless run) opens no sound file until a clip's format is asked for,
+// and then reports the same format or the same fault as a loaded clip does; nothing plays.
+TEST_F(AudioClipTest, ASilentProcessReadsAClipOnlyWhenAskedAndNeverPlaysIt) {
+    const fs::path tone = WriteWav("quiet.wav", 1, 8000, 4000);
+    const fs::path text = Temp("quiet-notes.ogg");
+    std::ofstream(text) << "not a sound at all";
+    struct Silent {
+        Silent() { engine::audio::AudioDevice::SetSilent(true); }
+        ~Silent() { engine::audio::AudioDevice::SetSilent(false); }
+    } silent;
+    LogCapture log;
+    EXPECT_EQ(AudioClip::Load(Temp("quiet-missing.wav")), nullptr);
+    EXPECT_TRUE(log.Contains("quiet-missing.wav cannot be read"));
+
+    auto clip = AudioClip::Load(tone);
+    ASSERT_TRUE(clip);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    EXPECT_EQ(clip->channels(), 1);
+    auto* src = GameObject::Create("s")->AddComponent<AudioSource>();
+    src->SetClip(clip);
+    src->Play();
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_FALSE(engine::audio::AudioDevice::IsOpen());
+
+    auto noise = AudioClip::Load(text);
+    ASSERT_TRUE(noise) << "not opened yet";
+    EXPECT_FALSE(log.Contains("quiet-notes.ogg"));
+    EXPECT_EQ(noise->frames(), 0);
+    EXPECT_TRUE(log.Contains("quiet-notes.ogg"));
+    src->SetClip(noise);
+    src->Play();
+    EXPECT_FALSE(src->isPlaying());
 }
 
 TEST_F(AudioClipTest, ClipsFromSamplesRejectWhatCannotPlay) {

@@ -13,6 +13,48 @@ struct StepCounter : Behaviour {
 
 class Frames : public EngineTest {};
 
+// Counts the hooks each behaviour class overrides; the loop skips the hooks a class leaves to
+// the base after their first call, and must never skip one that does something.
+struct Counts : Behaviour {
+    int fixed = 0, updates = 0, late = 0;
+};
+struct OnlyLate : Counts {
+    void LateUpdate() override { ++late; }
+};
+struct OnlyFixed : Counts {
+    void FixedUpdate() override { ++fixed; }
+};
+struct AllThree : OnlyLate {
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { OnlyLate::LateUpdate(); }
+};
+
+TEST_F(Frames, EachOverriddenHookRunsEveryFrameWhateverTheOthersDo) {
+    Time::fixedDeltaTime = 0.02f;
+    struct Case {
+        const char* name;
+        Counts* behaviour;
+        int fixed, updates, late;
+    };
+    GameObject* o = GameObject::Create("o");
+    const Case cases[] = {
+        {"only late", o->AddComponent<OnlyLate>(), 0, 0, 4},
+        {"only fixed", o->AddComponent<OnlyFixed>(), 4, 0, 0},
+        {"all three", o->AddComponent<AllThree>(), 4, 4, 4},
+    };
+    for (int frame = 0; frame < 2; ++frame) Engine::Frame(0.02);
+    o->SetActive(false);  // switched off and on: the skipped hooks stay skipped, the rest run
+    Engine::Frame(0.02);
+    o->SetActive(true);
+    for (int frame = 0; frame < 2; ++frame) Engine::Frame(0.02);
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.behaviour->fixed, c.fixed) << c.name;
+        EXPECT_EQ(c.behaviour->updates, c.updates) << c.name;
+        EXPECT_EQ(c.behaviour->late, c.late) << c.name;
+    }
+}
+
 TEST_F(Frames, FixedStepsPerFrameFollowTheScaledFrameTime) {
     struct Case {
         double frame;

@@ -1,5 +1,7 @@
 #include "tests/engine/physics/physics_fixture.h"
 
+#include <functional>
+
 namespace physics_test {
 namespace {
 
@@ -35,6 +37,45 @@ TEST_F(Queries, RaycastHonoursTheLayerMaskAndSkipsTriggersUnlessAsked) {
     }
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4, Physics::kAllLayers, hit));  // too short
+}
+
+// Rays cast one after another, with no step between, each see the change made just before: a
+// move, a parent's move, a new layer, a new size, a collider switched off and on again.
+TEST_F(Queries, EveryRaySeesTheCollidersAsTheyAreNow) {
+    BoxCollider* box = StaticBox("box", {0, 0, 5}, glm::vec3(1));
+    GameObject* holder = GameObject::Create("holder");
+    box->transform().SetParent(&holder->transform());
+    auto distance = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1 << 0, hit) ? hit.distance : -1.0f;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        float distance;  // -1: no hit
+    };
+    const Case cases[] = {
+        {"as built", [] {}, 4.5f},
+        {"moved",
+         [&] {
+             box->transform().SetPosition({0, 0, 8});
+         },
+         7.5f},
+        {"parent moved",
+         [&] {
+             holder->transform().SetPosition({0, 0, 2});
+         },
+         9.5f},
+        {"other layer", [&] { box->gameObject().SetLayer(2); }, -1},
+        {"layer back", [&] { box->gameObject().SetLayer(0); }, 9.5f},
+        {"grown", [&] { box->SetSize(glm::vec3(3)); }, 8.5f},
+        {"switched off", [&] { box->SetEnabled(false); }, -1},
+        {"switched on", [&] { box->SetEnabled(true); }, 8.5f},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_NEAR(distance(), c.distance, 1e-3f) << c.change;
+    }
 }
 
 TEST_F(Queries, RaycastSkipsBackFacesOfMeshes) {

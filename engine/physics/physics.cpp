@@ -83,6 +83,46 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
     return out;
 }
 
+RayRegion::RayRegion(const glm::vec3& min, const glm::vec3& max, int layerMask,
+                     QueryTriggerInteraction triggers)
+    : min_(min), max_(max), mask_(layerMask), triggers_(triggers) {
+    for (core::Scene* s : core::SceneManager::LoadedScenes())
+        if (PhysicsWorld* w = s->FindExtension<PhysicsWorld>()) {
+            worlds_.emplace_back(w, std::vector<const void*>{});
+            w->Gather(min, max, layerMask, triggers, worlds_.back().second);
+        }
+}
+
+bool RayRegion::Inside(const glm::vec3& p) const {
+    return glm::all(glm::greaterThanEqual(p, min_)) && glm::all(glm::lessThanEqual(p, max_));
+}
+
+bool RayRegion::empty() const {
+    for (const auto& [world, gathered] : worlds_)
+        if (!gathered.empty()) return false;
+    return true;
+}
+
+bool RayRegion::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        RaycastHit& hit) const {
+    const float len = glm::length(direction);
+    if (len < 1e-9f || maxDistance <= 0) return false;
+    // The box is convex: a ray whose ends are inside stays inside.
+    if (!Inside(origin) || !Inside(origin + direction / len * maxDistance))
+        return Physics::Raycast(origin, direction, maxDistance, mask_, hit, triggers_);
+    bool found = false;
+    for (const auto& [world, gathered] : worlds_) {
+        RaycastHit h;
+        if (!gathered.empty() &&
+            world->RaycastAmong(gathered, origin, direction, maxDistance, mask_, h, triggers_) &&
+            (!found || h.distance < hit.distance)) {
+            hit = h;
+            found = true;
+        }
+    }
+    return found;
+}
+
 int Physics::RebuildBroadphase(const glm::vec3& min, const glm::vec3& max, int subdivisions) {
     int outside = 0;
     for (core::Scene* s : core::SceneManager::LoadedScenes())

@@ -7,11 +7,13 @@
 #include <glm/glm.hpp>
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace engine::physics {
 
 enum class QueryTriggerInteraction { Ignore, Collide };
+class PhysicsWorld;
 
 class Physics {
   public:
@@ -46,6 +48,27 @@ class Physics {
     // Layer matrix changes counted, so worlds know when to filter their pairs again.
     static unsigned matrixVersion();
     static void Reset();  // default gravity, every layer pair colliding
+};
+
+// Many rays in one box on one mask (a bot looking ahead casts dozens a frame): the objects whose
+// broad-phase boxes meet the box are gathered once, and each ray inside the box is tested
+// against those alone, with the answer Physics::Raycast gives (of two hits at exactly the same
+// distance it may name the other). A ray that leaves the box is cast against the whole world.
+// It holds while nothing moves: gather, cast, drop it.
+class RayRegion {
+  public:
+    RayRegion(const glm::vec3& min, const glm::vec3& max, int layerMask,
+              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 RaycastHit& hit) const;
+    bool empty() const;  // nothing on the mask there: every ray inside misses
+
+  private:
+    bool Inside(const glm::vec3& p) const;
+    glm::vec3 min_, max_;
+    int mask_;
+    QueryTriggerInteraction triggers_;
+    std::vector<std::pair<PhysicsWorld*, std::vector<const void*>>> worlds_;
 };
 
 }  // namespace engine::physics

@@ -878,6 +878,43 @@ void PhysicsWorld::Step(core::Scene& scene, float dt) {
     impl_->Dispatch();
 }
 
+namespace {
+
+// The nearest front-facing hit on the mask: Wanted sorts whole objects out before their shapes
+// are searched, the layer test here a body's children.
+struct MaskedRay : btCollisionWorld::ClosestRayResultCallback {
+    MaskedRay(const btVector3& from, const btVector3& to, int layerMask,
+              QueryTriggerInteraction triggers)
+        : ClosestRayResultCallback(from, to),
+          mask(static_cast<unsigned>(layerMask)),
+          withTriggers(triggers == QueryTriggerInteraction::Collide) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    unsigned mask = 0;
+    bool withTriggers = false;
+    Collider* collider = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Wanted(proxy, mask, withTriggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderSlot* s = engine::physics::SlotOf(r.m_collisionObject, child);
+        if (!s || !(mask & (1u << s->collider->gameObject().layer()))) return m_closestHitFraction;
+        collider = s->collider;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    bool Take(RaycastHit& hit, float reach) const {
+        if (!hasHit() || !collider) return false;
+        hit.collider = collider;
+        hit.point = Glm(m_hitPointWorld);
+        hit.normal = glm::normalize(Glm(m_hitNormalWorld));
+        hit.distance = m_closestHitFraction * reach;
+        return true;
+    }
+};
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            int layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
     const float len = glm::length(direction);
@@ -885,33 +922,57 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     impl_->SyncColliders();  // colliders changed since the step count at once
     const float reach = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = Bt(origin), to = Bt(origin + direction / len * reach);
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
+    MaskedRay cb(from, to, layerMask, triggers);
+    impl_->world.rayTest(from, to, cb);
+    return cb.Take(hit, reach);
+}
+
+void PhysicsWorld::Gather(const glm::vec3& min, const glm::vec3& max, int layerMask,
+                          QueryTriggerInteraction triggers, std::vector<const void*>& out) {
+    impl_->SyncColliders();
+    struct Collect : btBroadphaseAabbCallback {
         unsigned mask = 0;
         bool withTriggers = false;
-        Collider* collider = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return Wanted(proxy, mask, withTriggers);
+        std::vector<const void*>* out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (Wanted(proxy, mask, withTriggers)) out->push_back(proxy);
+            return true;
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            ColliderSlot* s = engine::physics::SlotOf(r.m_collisionObject, child);
-            if (!s || !(mask & (1u << s->collider->gameObject().layer())))
-                return m_closestHitFraction;
-            collider = s->collider;
-            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-        }
-    } cb(from, to);
+    } cb;
     cb.mask = static_cast<unsigned>(layerMask);
     cb.withTriggers = triggers == QueryTriggerInteraction::Collide;
-    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.collider) return false;
-    hit.collider = cb.collider;
-    hit.point = Glm(cb.m_hitPointWorld);
-    hit.normal = glm::normalize(Glm(cb.m_hitNormalWorld));
-    hit.distance = cb.m_closestHitFraction * reach;
-    return true;
+    cb.out = &out;
+    impl_->broadphase.aabbTest(Bt(min), Bt(max), cb);
+}
+
+bool PhysicsWorld::RaycastAmong(const std::vector<const void*>& gathered, const glm::vec3& origin,
+                                const glm::vec3& direction, float maxDistance, int layerMask,
+                                RaycastHit& hit, QueryTriggerInteraction triggers) {
+    const float len = glm::length(direction);
+    if (len < 1e-9f || maxDistance <= 0) return false;
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = Bt(origin), to = Bt(origin + direction / len * reach);
+    MaskedRay cb(from, to, layerMask, triggers);
+    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+    fromPose.setOrigin(from);
+    toPose.setOrigin(to);
+    const btVector3 d = to - from;
+    const btVector3 inverse(d.x() == 0 ? BT_LARGE_FLOAT : 1 / d.x(),
+                            d.y() == 0 ? BT_LARGE_FLOAT : 1 / d.y(),
+                            d.z() == 0 ? BT_LARGE_FLOAT : 1 / d.z());
+    const unsigned signs[3] = {inverse.x() < 0, inverse.y() < 0, inverse.z() < 0};
+    for (const void* p : gathered) {
+        // The broad phase's own box test first, as the world's ray walk makes it, so both see
+        // the same objects.
+        const auto* proxy = static_cast<const btDbvtProxy*>(p);
+        btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+        btScalar lambda = 1;
+        if (!btRayAabb2(from, inverse, signs, bounds, lambda, 0, 1)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), cb);
+    }
+    return cb.Take(hit, reach);
 }
 
 int PhysicsWorld::RebuildBroadphase(const glm::vec3& min, const glm::vec3& max, int subdivisions) {

@@ -39,6 +39,13 @@ class PhysicsWorld {
                  int layerMask, RaycastHit& hit, QueryTriggerInteraction triggers);
     void OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                        QueryTriggerInteraction triggers, std::vector<Collider*>& out);
+    // The objects on the mask whose broad-phase boxes meet [min, max] (opaque; for
+    // RaycastAmong), and a ray cast against those alone. See Physics::RayRegion.
+    void Gather(const glm::vec3& min, const glm::vec3& max, int layerMask,
+                QueryTriggerInteraction triggers, std::vector<const void*>& out);
+    bool RaycastAmong(const std::vector<const void*>& gathered, const glm::vec3& origin,
+                      const glm::vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
+                      QueryTriggerInteraction triggers);
     // See Physics::RebuildBroadphase.
     int RebuildBroadphase(const glm::vec3& min, const glm::vec3& max, int subdivisions);
 

@@ -8,7 +8,14 @@ namespace engine::render {
 
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh) return {};
-    return mesh->bounds().Transformed(transform().localToWorldMatrix());
+    const Bounds& local = mesh->bounds();
+    const unsigned version = transform().version();
+    BoundsCache& c = bounds_;
+    if (!c.valid || c.transformVersion != version || c.local.min != local.min ||
+        c.local.max != local.max) {
+        c = {version, local, local.Transformed(transform().localToWorldMatrix()), true};
+    }
+    return c.world;
 }
 
 void MeshRenderer::OnEnable() {

@@ -21,6 +21,8 @@ class MeshRenderer : public core::Behaviour {
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
 
+    // Kept from the last call while the pose and the mesh's own bounds stand still: culling
+    // asks every frame for every renderer, and most of the scene never moves.
     Bounds worldBounds() const;
     bool isVisible() const { return visible_; }
 
@@ -30,6 +32,12 @@ class MeshRenderer : public core::Behaviour {
   private:
     friend class RenderSystem;
     bool visible_ = false;
+    struct BoundsCache {
+        unsigned transformVersion = 0;
+        Bounds local, world;
+        bool valid = false;
+    };
+    mutable BoundsCache bounds_;
 };
 
 }  // namespace engine::render

@@ -80,11 +80,14 @@ void UISystem::Visit(core::GameObject& o, Context ctx, bool isRoot) {
     }
     if (ctx.alpha <= 0.0f) return;  // a faded-out subtree shows nothing and catches nothing
     draw_.SetClip(ctx.clip);
-    for (Graphic* g : o.GetComponents<Graphic>()) {
-        if (!g->enabled()) continue;
-        if (drawing_) g->Populate(draw_, ctx.rect, ctx.scale, glm::vec4(1, 1, 1, ctx.alpha));
-        if (g->raycastTarget && ctx.blocks) hits_.push_back({g, ctx.rect, ctx.clip});
-    }
+    // Most objects of a screen only place their children: the remembered lookup spares them the
+    // list of graphics.
+    if (o.GetComponent<Graphic>())
+        for (Graphic* g : o.GetComponents<Graphic>()) {
+            if (!g->enabled()) continue;
+            if (drawing_) g->Populate(draw_, ctx.rect, ctx.scale, glm::vec4(1, 1, 1, ctx.alpha));
+            if (g->raycastTarget && ctx.blocks) hits_.push_back({g, ctx.rect, ctx.clip});
+        }
     if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled())
         ctx.clip = ctx.clip ? ctx.clip->Intersect(ctx.rect) : ctx.rect;
     const int n = o.transform().childCount();

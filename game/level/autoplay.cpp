@@ -57,26 +57,54 @@ float HeadingTo(const Transform& t, const glm::vec3& target) {
 // breakables too: a hit there throws the sledge off the track. In a travel level a swerve
 // costs more than the hit.
 constexpr int kBreakableLayer = 11;
+constexpr float kHalfWidth = 0.9f;                // of the corridor a sledge needs
+constexpr float kLowRay = 0.3f, kHighRay = 0.8f;  // heights the corridor is looked along
+constexpr float kWidestLane = 4.5f;
 
-bool Blocked(const glm::vec3& from, const glm::vec3& dir, float len) {
-    using engine::physics::Physics;
+// What the corridor rays of one decision can meet: the obstacles (and in a cup the breakables)
+// near the lanes, gathered once for the dozens of rays.
+struct Corridors {
+    engine::physics::RayRegion obstacles;
+    std::optional<engine::physics::RayRegion> breakables;
+    Corridors(const glm::vec3& min, const glm::vec3& max) : obstacles(min, max, kObstacleMask) {
+        if (GameInfo::IsCup())
+            breakables.emplace(min, max, 1 << kBreakableLayer,
+                               engine::physics::QueryTriggerInteraction::Collide);
+    }
+};
+
+bool Blocked(const Corridors& sight, const glm::vec3& from, const glm::vec3& dir, float len) {
     engine::physics::RaycastHit hit;
-    if (Physics::Raycast(from, dir, len, kObstacleMask, hit)) return true;
-    return GameInfo::IsCup() && Physics::Raycast(from, dir, len, 1 << kBreakableLayer, hit,
-                                                 engine::physics::QueryTriggerInteraction::Collide);
+    if (sight.obstacles.Raycast(from, dir, len, hit)) return true;
+    return sight.breakables && sight.breakables->Raycast(from, dir, len, hit);
 }
 
 // Whether a sledge-wide corridor from the sledge to the target is free of obstacles.
-bool Clear(const glm::vec3& from, const glm::vec3& to) {
+bool Clear(const Corridors& sight, const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 d = to - from;
     const float len = glm::length(d);
     if (len < 1e-3f) return true;
     const glm::vec3 dir = d / len;
-    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir)) * 0.9f;
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir)) * kHalfWidth;
     for (float s : {-1.0f, 0.0f, 1.0f})
-        for (float h : {0.3f, 0.8f})
-            if (Blocked(from + side * s + glm::vec3(0, h, 0), dir, len)) return false;
+        for (float h : {kLowRay, kHighRay})
+            if (Blocked(sight, from + side * s + glm::vec3(0, h, 0), dir, len)) return false;
     return true;
+}
+
+// The box around every corridor a decision looks along: from the sledge through the lanes
+// beside the near and far targets to half a look-ahead past them.
+Corridors CorridorsOf(const glm::vec3& sledge, const glm::vec3& nearTarget, const glm::vec3& target,
+                      const glm::vec3& right, const glm::vec3& beyond) {
+    glm::vec3 lo = sledge, hi = sledge;
+    for (const glm::vec3& p : {nearTarget, target, target + beyond})
+        for (float s : {-kWidestLane, kWidestLane}) {
+            lo = glm::min(lo, p + right * s);
+            hi = glm::max(hi, p + right * s);
+        }
+    const glm::vec3 margin(kHalfWidth + 0.01f, 0.01f, kHalfWidth + 0.01f);
+    return Corridors(lo - margin + glm::vec3(0, kLowRay, 0),
+                     hi + margin + glm::vec3(0, kHighRay, 0));
 }
 
 // The point `ahead` metres further along the path from segment seg at fraction segT.
@@ -127,11 +155,13 @@ AutoPilot::Press AutoPilot::Decide() {
     float heading = HeadingTo(*t, target);
     // A lane must be free both near and far, so the sledge is lined up well before it passes.
     const glm::vec3 nearTarget = glm::mix(t->position(), target, 0.5f);
-    for (float offset : {0.0f, -1.5f, 1.5f, -3.0f, 3.0f, -4.5f, 4.5f}) {
+    const glm::vec3 beyond = along * kLookAhead * 0.5f;
+    const Corridors sight = CorridorsOf(t->position(), nearTarget, target, right, beyond);
+    for (float offset : {0.0f, -1.5f, 1.5f, -3.0f, 3.0f, -kWidestLane, kWidestLane}) {
         const glm::vec3 lane = target + right * offset;
         const glm::vec3 nearLane = nearTarget + right * offset;
-        if (Clear(t->position(), nearLane) && Clear(nearLane, lane) &&
-            Clear(lane, lane + along * kLookAhead * 0.5f)) {
+        if (Clear(sight, t->position(), nearLane) && Clear(sight, nearLane, lane) &&
+            Clear(sight, lane, lane + beyond)) {
             heading = HeadingTo(*t, lane);
             // Fired only on course with the track straight well ahead: a jump or a push into
             // a turn would carry the sledge off the track.

@@ -78,6 +78,58 @@ TEST_F(Queries, EveryRaySeesTheCollidersAsTheyAreNow) {
     }
 }
 
+// A region's rays answer as the world's: the nearest hit on the mask, triggers only when asked,
+// a body's child on another layer sorted out, a mesh's back face skipped, a body moved by a step;
+// a ray leaving the region still finds what lies outside it.
+TEST_F(Queries, ARegionsRaysAnswerAsTheWorldsRays) {
+    Time::fixedDeltaTime = 0.02f;
+    StaticBox("near", {0, 0, 5}, glm::vec3(1))->gameObject().SetLayer(3);
+    StaticBox("far", {0, 0, 10}, glm::vec3(1))->gameObject().SetLayer(5);
+    StaticBox("zone", {0, 0, 2}, glm::vec3(1), true);
+    StaticBox("outside", {0, 0, 40}, glm::vec3(1));
+    Rigidbody* body = BodyBox("body", {4, 0, 0});
+    body->SetUseGravity(false);
+    GameObject* child = GameObject::Create("child", &body->transform());
+    child->transform().SetLocalPosition({0, 0, 2});
+    child->SetLayer(6);
+    child->AddComponent<BoxCollider>();
+    body->SetVelocity({0, 0, 5});
+    Steps(2);  // the body is 0.2 further on
+    GameObject* ground = GameObject::Create("ground");
+    ground->AddComponent<MeshCollider>()->SetMesh({{-5, -2, -5}, {-5, -2, 15}, {15, -2, -5}},
+                                                  {0, 1, 2});
+    struct Case {
+        glm::vec3 origin, direction;
+        float length;
+        int mask;
+        QueryTriggerInteraction triggers;
+    };
+    const auto all = Physics::kAllLayers;
+    const auto ignore = QueryTriggerInteraction::Ignore, collide = QueryTriggerInteraction::Collide;
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, 15, all, ignore},        {{0, 0, 0}, {0, 0, 1}, 15, 1 << 5, ignore},
+        {{0, 0, 0}, {0, 0, 1}, 15, all, collide},       {{0, 0, 0}, {0, 0, 1}, 15, 1 << 7, ignore},
+        {{0, 0, 0}, {0, 0, 1}, 3, all, ignore},         {{-2, 0, 0.2f}, {1, 0, 0}, 12, all, ignore},
+        {{-2, 0, 2.2f}, {1, 0, 0}, 12, 1 << 6, ignore}, {{-2, 0, 2.2f}, {1, 0, 0}, 12, 1, ignore},
+        {{1, 3, 1}, {0, -1, 0}, 6, all, ignore},        {{1, -3, 1}, {0, 1, 0}, 6, 1, ignore},
+        {{0, 0, 20}, {0, 0, 1}, 30, all, ignore},       {{0, 0, 0}, {0, 0, 0}, 5, all, ignore},
+    };
+    for (const Case& c : cases) {
+        const RayRegion region({-3, -4, -1}, {12, 4, 16}, c.mask, c.triggers);
+        RaycastHit world, near;
+        const bool inWorld =
+            Physics::Raycast(c.origin, c.direction, c.length, c.mask, world, c.triggers);
+        ASSERT_EQ(region.Raycast(c.origin, c.direction, c.length, near), inWorld)
+            << c.origin.x << "," << c.origin.y << "," << c.origin.z << " mask " << c.mask;
+        if (!inWorld) continue;
+        EXPECT_EQ(near.collider, world.collider);
+        EXPECT_NEAR(near.distance, world.distance, 1e-4f);
+        EXPECT_NEAR(glm::distance(near.normal, world.normal), 0, 1e-4f);
+    }
+    EXPECT_TRUE(RayRegion({-3, 5, -1}, {12, 9, 16}, all).empty());
+    EXPECT_FALSE(RayRegion({-3, -4, -1}, {12, 4, 16}, 1 << 6).empty());
+}
+
 TEST_F(Queries, RaycastSkipsBackFacesOfMeshes) {
     GameObject* o = GameObject::Create("ground");
     o->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, -5}}, {0, 1, 2});

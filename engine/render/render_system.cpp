@@ -92,6 +92,15 @@ void RenderSystem::CopyFrame(std::shared_ptr<RenderTexture> into) {
     if (into) frameCopies_.push_back(std::move(into));
 }
 
+void RenderSystem::WarmUpCopy(std::shared_ptr<RenderTexture> into) {
+    if (!into || !platform::Screen::hasDisplay) return;
+    std::vector<std::shared_ptr<RenderTexture>> queued;
+    std::swap(queued, frameCopies_);
+    frameCopies_.push_back(std::move(into));
+    CopyFrames();
+    frameCopies_ = std::move(queued);
+}
+
 void RenderSystem::CopyFrames() {
     const int w = platform::Screen::width, h = platform::Screen::height;
     for (const auto& target : frameCopies_) {

@@ -44,6 +44,10 @@ class RenderSystem : public core::System {
     // top, into `into`: the largest centred part with the target's shape, scaled to fit. A
     // snapshot of the view so costs one copy, not another pass over the scene.
     void CopyFrame(std::shared_ptr<RenderTexture> into);
+    // One copy into that target at once, of whatever the window holds: the driver's first copy
+    // of a frame costs many times the later ones, so a scene pays it while it loads rather than
+    // in the middle of a ride. Nothing without a display.
+    void WarmUpCopy(std::shared_ptr<RenderTexture> into);
 
     void Register(Camera* c) { cameras_.push_back(c); }
     // A renderer's mesh and shader are made ready in the frame it arrives (a level's in its

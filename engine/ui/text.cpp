@@ -11,8 +11,7 @@ bool Text::Key::operator==(const Key& o) const {
     const auto& b = o.style;
     return font == o.font && a.pixelSize == b.pixelSize && a.hAlign == b.hAlign &&
            a.vAlign == b.vAlign && a.wrap == b.wrap && a.lineSpacing == b.lineSpacing &&
-           a.color == b.color && box == o.box && fit == o.fit && generation == o.generation &&
-           sprites == o.sprites;
+           box == o.box && fit == o.fit && generation == o.generation && sprites == o.sprites;
 }
 
 void Text::SetText(std::string text) {
@@ -28,9 +27,11 @@ const TextLayout& Text::Layout(glm::vec2 size, float scale) {
         layout_ = {};
         return layout_;
     }
+    // The colour is left out: plain glyphs take it when drawn, so a text whose colour is
+    // animated is not laid out again every frame.
     Key key{font,
             {std::max(1, static_cast<int>(std::lround(fontSize * scale))), hAlign, vAlign, wrap,
-             lineSpacing, glm::vec4(glm::vec3(color), 1.0f)},
+             lineSpacing, glm::vec4(1.0f)},
             size,
             fit,
             font_->generation(),
@@ -61,9 +62,11 @@ void Text::Populate(render::UiDrawList& list, const Rect& rect, float scale,
     if (!font_) return;
     const glm::vec2 origin{std::round(rect.x), std::round(rect.y)};
     const float alpha = tint.a * color.a;
-    for (const auto& g : layout.glyphs)
+    for (const auto& g : layout.glyphs) {
+        const glm::vec3 rgb = g.plain ? glm::vec3(color) : glm::vec3(g.color);
         list.AddQuad(font_->atlas().get(), origin + g.lo, origin + g.hi, g.uvLo, g.uvHi,
-                     glm::vec4(glm::vec3(g.color) * glm::vec3(tint), g.color.a * alpha));
+                     glm::vec4(rgb * glm::vec3(tint), g.color.a * alpha));
+    }
     if (!spriteSet) return;
     for (const auto& s : layout.sprites) {
         if (s.index < 0 || s.index >= static_cast<int>(spriteSet->size())) continue;

@@ -14,6 +14,7 @@ struct Item {
     int sprite = -1;
     bool lineBreak = false;
     glm::vec4 color{1.0f};
+    bool plain = false;  // of a run without a colour tag
     float advance = 0;
     bool IsSpace() const { return codepoint == U' '; }
 };
@@ -42,6 +43,7 @@ std::vector<Item> Flatten(const std::vector<TextRun>& runs, Font& font, const Te
                 for (char32_t cp : run.text)
                     items.push_back({.codepoint = cp,
                                      .color = run.color.value_or(style.color),
+                                     .plain = !run.color,
                                      .advance = font.Glyph(cp, style.pixelSize).advance});
                 break;
         }
@@ -120,7 +122,7 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, Font& font, const TextSt
                     const glm::vec2 lo{std::round(x + g.bearing.x),
                                        std::round(baseline + g.bearing.y - g.size.y)};
                     out.glyphs.push_back({it.codepoint, lo, lo + g.size, g.uvMin, g.uvMax, it.color,
-                                          static_cast<int>(l)});
+                                          static_cast<int>(l), it.plain});
                 }
             } else {
                 // Icons sit a little below the baseline, centred on the letters' height.

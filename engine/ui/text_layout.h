@@ -31,6 +31,7 @@ struct LaidGlyph {
     glm::vec2 lo{0.0f}, hi{0.0f}, uvLo{0.0f}, uvHi{0.0f};
     glm::vec4 color{1.0f};
     int line = 0;
+    bool plain = false;  // no colour tag: the style's colour, which a text may change later
 };
 
 struct LaidSprite {

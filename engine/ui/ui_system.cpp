@@ -7,9 +7,12 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 #include <utility>
 
@@ -92,6 +95,35 @@ void UISystem::Visit(core::GameObject& o, Context ctx, bool isRoot) {
         ctx.clip = ctx.clip ? ctx.clip->Intersect(ctx.rect) : ctx.rect;
     const int n = o.transform().childCount();
     for (int i = 0; i < n; ++i) Visit(o.transform().GetChild(i)->gameObject(), ctx, false);
+}
+
+void UISystem::WarmUp() {
+    if (!platform::Screen::hasDisplay) return;
+    const glm::vec2 screen{static_cast<float>(platform::Screen::width),
+                           static_cast<float>(platform::Screen::height)};
+    screen_ = screen;
+    for (Canvas* canvas : Canvas::RootCanvases())
+        WarmUp(canvas->gameObject(), {0, 0, screen.x, screen.y}, 1.0f, true);
+}
+
+void UISystem::WarmUp(core::GameObject& o, Rect rect, float scale, bool isRoot) {
+    if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        scale = scaler->ScaleFactor(screen_);
+    if (auto* rt = o.GetComponent<RectTransform>(); rt && !isRoot) {
+        rt->Compute(rect, scale);
+        rect = rt->rect();
+    }
+    if (auto* image = o.GetComponent<Image>(); image && image->sprite && image->sprite->texture)
+        image->sprite->texture->handle();
+    if (auto* text = o.GetComponent<Text>()) {
+        text->Layout({rect.width, rect.height}, scale);
+        if (auto font = Fonts::Find(text->font)) font->atlas()->handle();
+        if (text->spriteSet)
+            for (const SpritePtr& icon : *text->spriteSet)
+                if (icon && icon->texture) icon->texture->handle();
+    }
+    const int n = o.transform().childCount();
+    for (int i = 0; i < n; ++i) WarmUp(o.transform().GetChild(i)->gameObject(), rect, scale, false);
 }
 
 Graphic* UISystem::Raycast(glm::vec2 p) const {

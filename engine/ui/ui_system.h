@@ -37,6 +37,12 @@ class UISystem : public core::System {
     void Refresh();
     void Refresh(glm::vec2 screen);
     Graphic* Raycast(glm::vec2 position) const;
+    // Makes every picture and text of the root canvases ready to draw, shown or hidden: their
+    // textures go to the GPU and the texts are laid out at their sizes on this screen (their
+    // letters drawn into the font's atlas), so a screen shown for the first time in the middle
+    // of a ride costs no more than it does the next time. For a scene's loading; nothing
+    // without a display.
+    void WarmUp();
     const render::UiDrawList& drawList() const { return draw_; }
 
     void Animate() override;
@@ -58,6 +64,7 @@ class UISystem : public core::System {
     };
     void Layout(glm::vec2 screen, bool draw);
     void Visit(core::GameObject& o, Context ctx, bool isRoot);
+    void WarmUp(core::GameObject& o, Rect rect, float scale, bool isRoot);
     void Submit();
 
     render::UiDrawList draw_;

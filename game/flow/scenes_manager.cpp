@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/ui_system.h"
 #include "game/flow/flow_hooks.h"
 
 namespace game::flow {
@@ -89,6 +90,8 @@ void ScenesManager::OnSceneLoaded(engine::core::Scene& scene) {
         HideLoadingScreensLater();
     }
     RebuildPhysicsRegions();
+    // Under the loading screen, not when the results or the pause first show mid-ride.
+    engine::ui::UISystem::Get().WarmUp();
 }
 
 // The broad phase was filled object by object as the scene was built: rebuilt once over the

@@ -383,6 +383,7 @@ void Snapshot::Awake() {
     for (auto* picture : {&img_start, &img_lastpoint}) {
         *picture = std::make_shared<render::RenderTexture>(kPictureSize, kPictureSize);
         (*picture)->framebuffer();
+        render::RenderSystem::Get().WarmUpCopy(*picture);
     }
 }
 

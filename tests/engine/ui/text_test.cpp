@@ -1,5 +1,6 @@
 // Markup parsing and text layout: runs, colours, icons, wrapping and alignment.
 #include "engine/ui/text.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_layout.h"
@@ -44,6 +45,28 @@ TEST_F(TextTest, ColourTagsAndAnIconMakeThreeRuns) {
     EXPECT_EQ(layout.lineCount, 1);
     EXPECT_GE(layout.sprites[0].lo.x, layout.glyphs[4].hi.x - 1);
     EXPECT_FLOAT_EQ(layout.sprites[0].hi.y - layout.sprites[0].lo.y, 32);
+}
+
+// A text's colour is applied when it is drawn, not baked into its layout: a fading or flashing
+// text keeps its layout, its plain letters take each new colour at once, tagged ones keep theirs.
+TEST_F(TextTest, AColourChangeRecoloursThePlainLettersAndKeepsTheLayout) {
+    auto* text = engine::core::GameObject::Create("t")->AddComponent<Text>();
+    text->SetText("a<color=red>b</color>c");
+    const Rect rect{0, 0, 300, 60};
+    const TextLayout* first = &text->Layout({rect.width, rect.height}, 1);
+    const std::vector<LaidGlyph> glyphs = first->glyphs;
+    for (const glm::vec4 colour : {glm::vec4(0, 0, 1, 1), glm::vec4(0, 1, 0, 0.5f)}) {
+        text->color = colour;
+        engine::render::UiDrawList list;
+        text->Populate(list, rect, 1, glm::vec4(1));
+        ASSERT_EQ(list.quads().size(), 3u);
+        const glm::vec4 expected[] = {colour, {1, 0, 0, colour.a}, colour};
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(list.quads()[i][0].color, expected[i]) << i << " for " << colour.b;
+        const TextLayout& now = text->Layout({rect.width, rect.height}, 1);
+        ASSERT_EQ(now.glyphs.size(), glyphs.size());
+        for (size_t i = 0; i < glyphs.size(); ++i) EXPECT_EQ(now.glyphs[i].lo, glyphs[i].lo);
+    }
 }
 
 TEST_F(TextTest, TagForms) {

@@ -14,8 +14,14 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "tests/engine/render/gl/render_test.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -305,6 +311,78 @@ TEST_F(DrawingTest, ALensFlareGlowsOnTheLineThroughTheCentre) {
     const Image behind = DrawFrames(1);
     const glm::vec3 none = Pixel(behind, sx, sy);
     EXPECT_LT(none.r + none.g + none.b, 0.02f);
+}
+
+// A glyph added to an atlas sends only its rectangle; the picture on the GPU must then hold the
+// new rows and still every other one, also when changes pile up between two uploads and when a
+// whole change follows.
+TEST_F(DrawingTest, ChangedRowsReachTheGpuAndTheOtherRowsStay) {
+    constexpr int kSize = 8;
+    Texture texture(kSize, kSize, std::vector<uint8_t>(kSize * kSize * 4, 10));
+    texture.handle();
+    auto gpuRow = [&](int row) {
+        std::vector<uint8_t> all(kSize * kSize * 4);
+        glBindTexture(GL_TEXTURE_2D, texture.handle());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+        return int(all[size_t(row) * kSize * 4]);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, uint8_t>> rows;  // row, new value; row -1: all of them
+        std::vector<int> expected;                  // every row's value on the GPU after
+    };
+    const Case cases[] = {
+        {"one row", {{3, 50}}, {10, 10, 10, 50, 10, 10, 10, 10}},
+        {"two apart", {{1, 60}, {6, 70}}, {10, 60, 10, 50, 10, 10, 70, 10}},
+        {"whole picture", {{-1, 20}, {2, 90}}, {20, 20, 90, 20, 20, 20, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        for (auto [row, value] : c.rows) {
+            if (row < 0) {
+                std::fill(texture.pixels().begin(), texture.pixels().end(), value);
+                texture.Changed();
+                continue;
+            }
+            for (int x = 0; x < kSize; ++x) texture.At(x, row)[0] = value;
+            texture.Changed(0, row, kSize, 1);
+        }
+        for (int row = 0; row < kSize; ++row)
+            EXPECT_EQ(gpuRow(row), c.expected[size_t(row)]) << c.what << " row " << row;
+    }
+}
+
+// A screen hidden while the scene loads is warmed up with the rest: its letters are in the
+// font's atlas before it first shows, so showing it draws no new letter.
+TEST_F(DrawingTest, AWarmedUpHiddenScreenShowsWithoutNewLetters) {
+    using namespace engine::ui;
+    Fonts::Register("regular", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    auto inkIn = [](const std::shared_ptr<Texture>& atlas) {
+        size_t ink = 0;
+        const size_t step = size_t(atlas->bytesPerPixel());
+        for (size_t i = step - 1; i < atlas->pixels().size(); i += step)
+            ink += atlas->pixels()[i] != 0;
+        return ink;
+    };
+    GameObject* root = GameObject::Create("canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<RectTransform>();
+    GameObject* screen = GameObject::Create("results", &root->transform());
+    screen->AddComponent<RectTransform>();
+    GameObject* label = GameObject::Create("label", &screen->transform());
+    label->AddComponent<RectTransform>()->sizeDelta = {600, 120};
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 57;  // a size no other test draws, so its letters are new here
+    text->SetText("Ωψ ξ");
+    screen->SetActive(false);
+    const auto font = Fonts::Find("regular");
+    ASSERT_TRUE(font);
+    const size_t before = inkIn(font->atlas());
+    UISystem::Get().WarmUp();
+    const size_t warmed = inkIn(font->atlas());
+    EXPECT_GT(warmed, before) << "the hidden text's letters are drawn into the atlas";
+    screen->SetActive(true);
+    DrawFrames(1);
+    EXPECT_EQ(inkIn(font->atlas()), warmed) << "showing it adds no letter";
 }
 
 }  // namespace

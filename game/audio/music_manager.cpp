@@ -6,14 +6,27 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "game/audio/sound_settings.h"
+
+#include <random>
 
 namespace game::audio {
 
 using engine::audio::AudioSource;
 
 namespace {
+
+// The shuffle's own source (see the header), seeded anew each session so the tracks come in
+// another order each time the game starts.
+std::minstd_rand& Shuffle() {
+    static std::minstd_rand source(std::random_device{}());
+    return source;
+}
+
+int DrawTrack(int min, int max) {
+    if (max <= min) return min;
+    return min + int(Shuffle()() % unsigned(max - min));
+}
 
 const engine::core::OnReset reset([] {
     MusicManager::Instance = nullptr;
@@ -54,7 +67,7 @@ void MusicManager::updateMusicID(int type) {
     rangeMin = rangeMusicTypes[size_t(type)];
     rangeMax = rangeMusicTypes[size_t(type) + 1];
     for (int draw = 0; draw < 3; ++draw) {
-        currentTrackID = engine::core::Random::Range(rangeMin, rangeMax);
+        currentTrackID = DrawTrack(rangeMin, rangeMax);
         if (!isUsedMusic[size_t(currentTrackID)]) return;
     }
     for (int id = rangeMin; id < rangeMax; ++id)
@@ -63,7 +76,7 @@ void MusicManager::updateMusicID(int type) {
             return;
         }
     for (int id = rangeMin; id < rangeMax; ++id) isUsedMusic[size_t(id)] = false;
-    currentTrackID = engine::core::Random::Range(rangeMin, rangeMax);
+    currentTrackID = DrawTrack(rangeMin, rangeMax);
 }
 
 void MusicManager::PlayMusic() {

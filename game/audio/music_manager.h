@@ -4,7 +4,10 @@
 // their range is used up; the next track starts 7 s before the current one ends, and a change
 // of music type fades the current track out by 0.02 per physics step. Track 0 is the lobby's,
 // 1-15 the levels' (6 also the training's). One per process: `Instance`; the used marks are
-// class-wide and last as long as the game runs.
+// class-wide and last as long as the game runs. The draws come from the music's own random
+// source, not the game's: when a track ends follows the sound card's clock, and whether music
+// plays at all is a setting, so a draw from the game's source would make the rest of a ride
+// differ between a silent run, a replay and a run with music.
 #include "engine/core/component.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 #include "engine/core/random.h"
 #include "tests/game/audio/audio_fixture.h"
 
+#include <functional>
 #include <set>
 
 using game::audio::MusicManager;
@@ -107,6 +108,39 @@ TEST_F(AudioGameTest, MusicOffHoldsBothPlayersAndTheTrackChoice) {
     m->setMusic(true);
     EXPECT_TRUE(m->music1->isPlaying());
     EXPECT_EQ(m->music2->volume(), 1.0f);
+}
+
+// The ride's random draws are the same whatever the music does: a track that ends (on the
+// sound card's clock), a change of music type, music switched off.
+TEST_F(AudioGameTest, TheMusicTakesNothingFromTheGamesRandomSource) {
+    MusicManager* m = MakeMusic();
+    auto drawsAfter = [](const std::function<void()>& music) {
+        engine::core::Random::InitState(7);
+        music();
+        std::vector<int> draws;
+        for (int i = 0; i < 5; ++i) draws.push_back(engine::core::Random::Range(0, 1000));
+        return draws;
+    };
+    const std::vector<int> quiet = drawsAfter([] {});
+    struct Case {
+        const char* what;
+        std::function<void()> music;
+    };
+    const Case cases[] = {
+        {"a new track", [m] { m->PlayMusic(); }},
+        {"a type change faded through",
+         [m] {
+             m->ChangeMusic(1);
+             Steps(60);
+         }},
+        {"music off then on",
+         [m] {
+             m->setMusic(false);
+             m->setMusic(true);
+             m->PlayMusic();
+         }},
+    };
+    for (const Case& c : cases) EXPECT_EQ(drawsAfter(c.music), quiet) << c.what;
 }
 
 TEST_F(AudioGameTest, SoundOffLeavesTheMusicPlaying) {

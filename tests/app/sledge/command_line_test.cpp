@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 
 using testing_support::FreshFolder;
@@ -56,6 +57,34 @@ TEST_F(CommandLine, ARunThatCannotHappenAsAskedFailsAtOnce) {
         EXPECT_NE(result.err.find(c.line), std::string::npos) << c.args[1] << ": " << result.err;
         EXPECT_EQ(result.out.find('{'), std::string::npos) << c.args[1] << ": " << result.out;
     }
+}
+
+// The headless game skips what only a picture or a sound would show; a replay of the bot's
+// presses must still ride exactly as the drawn game (with its sound device) rides them, frame
+// for frame on the same virtual clock.
+TEST_F(CommandLine, AHeadlessRunRidesAsTheDrawnGameRidesTheSamePresses) {
+    const std::string record = (dir / "run.rep").string();
+    const auto first = RunProcess(Level({"--autoplay", "--record", record, "--frames", "600"}));
+    ASSERT_EQ(first.code, 0) << first.err;
+    const auto replayed = RunProcess(
+        Level({"--replay", record, "--frames", "600", "--data-dir", (dir / "again").string()}));
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    // Drawn offscreen: a screenshot run keeps the virtual clock.
+    const std::vector<std::string> drawn = {SLEDGE_BIN,     "--json",
+                                            "--scene",      "lvl_01",
+                                            "--lvl",        "01000",
+                                            "--replay",     record,
+                                            "--frames",     "600",
+                                            "--screenshot", (dir / "last.png").string(),
+                                            "--data-dir",   (dir / "drawn").string()};
+    const auto shown = RunProcess(drawn, "", [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    });
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_NE(first.out.find("\"distance\""), std::string::npos) << first.out;
+    EXPECT_EQ(replayed.out, first.out);
+    EXPECT_EQ(shown.out, first.out);
 }
 
 // --help tells a new player what the numbers mean and how to ride.

@@ -19,6 +19,7 @@
 #include "game/i18n/lang_selection.h"
 #include "game/i18n/localization.h"
 #include "game/level/game_pause.h"
+#include "game/level/level_screens.h"
 #include "game/lobby/menu.h"
 #include "game/lobby/menu_agreement.h"
 #include "game/lobby/settings_art.h"
@@ -167,6 +168,7 @@ void MenuSettings::Bind() {
         {"but_close", &MenuSettings::Hide},
         {"GameServiceConnection", &MenuSettings::ConnectGameService},
         {"but_cloudInfo", &MenuSettings::ShowCloudInfo},
+        {"but_achievements", &MenuSettings::ShowAchievements},
         {"but_language", &MenuSettings::ShowLanguage},
         {"but_credits", &MenuSettings::ShowCredits},
         {"but_agreement", &MenuSettings::Agreement},
@@ -266,6 +268,8 @@ void MenuSettings::ConnectGameServiceUpdateStatus() {
     }
     if (auto* status = GameServiceStatus.get())
         status->SetTextLang(signedIn ? "Connected" : "Disconnected");
+    level::screens::SetActive(UIManager::menuSettings, "but_achievements",
+                              static_cast<bool>(gameServiceLogin));
 }
 
 void MenuSettings::ConnectGameService() {
@@ -280,6 +284,10 @@ void MenuSettings::ConnectGameService() {
 void MenuSettings::ShowCloudInfo() {
     PlayUISound(audio::UISound::kConfirm);
     if (auto* info = animCloudInfo.get()) info->SetActive(!info->activeSelf());
+}
+
+void MenuSettings::ShowAchievements() {
+    engine::platform::GameServices::Current().ShowAchievements();
 }
 
 void MenuSettings::SocialPage() {

@@ -63,6 +63,9 @@ class MenuSettings : public engine::core::Behaviour {
     void ConnectGameServiceUpdateStatus();
     void ConnectGameService();
     void ShowCloudInfo();
+    // The achievements list (a sign-in first when needed); the button shows only when the game
+    // has a services server.
+    void ShowAchievements();
     void SocialPage();
     void SocialInsta();
     void SocialTwitter();

@@ -15,6 +15,7 @@
 #include "game/lobby/menu_rate_app.h"
 #include "game/lobby/menu_settings.h"
 #include "lobby_fixture.h"
+#include "tests/support/fake_game_services.h"
 
 #include <vector>
 
@@ -84,6 +85,25 @@ TEST_F(SettingsTest, EverySwitchIsStoredAndShownAtOnce) {
         Press(UIManager::menuSettings, c.button);
         EXPECT_EQ(Saving::getData(P::settings, c.key), before) << c.button;
     }
+}
+
+// Guards against an achievements button that does nothing in a game without a services server,
+// or that a game with one cannot reach its list through.
+TEST_F(SettingsTest, TheAchievementsButtonShowsOnlyWithAServicesServerAndOpensTheList) {
+    testing_support::FakeGameServices services;
+    engine::platform::GameServices::Use(&services);
+    MenuSettings::gameServiceLogin = nullptr;
+    settings->Show();
+    EXPECT_FALSE(Active(UIManager::menuSettings, "but_achievements")) << "no server: no button";
+    settings->Hide();
+
+    MenuSettings::gameServiceLogin = [] {};
+    settings->Show();
+    EXPECT_TRUE(Active(UIManager::menuSettings, "but_achievements"));
+    Press(UIManager::menuSettings, "but_achievements");
+    EXPECT_EQ(services.shown, std::vector<std::string>{"achievements"});
+    MenuSettings::gameServiceLogin = nullptr;
+    engine::platform::GameServices::Use(nullptr);
 }
 
 // Guards against a quality switch whose picture is not the stored level's.

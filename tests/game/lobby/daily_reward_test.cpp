@@ -14,6 +14,7 @@
 #include "game/lobby/bonus_ads.h"
 #include "game/lobby/screen_bindings.h"
 #include "tests/game/lobby/lobby_fixture.h"
+#include "tests/support/scripted_video.h"
 
 #include <ctime>
 #include <string>
@@ -33,12 +34,7 @@ using P = Saving::Player;
 
 namespace {
 
-class Video : public engine::platform::RewardedVideo {
-  public:
-    VideoOutcome outcome = VideoOutcome::finished;
-    bool IsReady(int) const override { return true; }
-    void Show(int, Done done) override { done(outcome); }
-};
+using Video = testing_support::ScriptedVideo;
 
 // Noon UTC of a date, in unix seconds: the same calendar day in every time zone within 11 h.
 int64_t Noon(int year, int month, int day) {

@@ -8,8 +8,10 @@
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
 #include "tests/game/lobby/lobby_fixture.h"
+#include "tests/support/scripted_video.h"
 
 #include <string>
+#include <vector>
 
 using namespace engine::core;
 using game::core::Saving;
@@ -115,30 +117,19 @@ TEST_F(PreRunTest, TheVideoFillsTheLivesToTheCapacity) {
     EXPECT_FALSE(Active(screen->but_live_ad));
 }
 
-// A video player that answers every request with the outcome a case chose.
-class AnsweringVideo final : public engine::platform::RewardedVideo {
-  public:
-    engine::platform::VideoOutcome outcome = engine::platform::VideoOutcome::finished;
-    int asked = -1;
-    bool IsReady(int) const override { return true; }
-    void Show(int kind, Done done) override {
-        asked = kind;
-        done(outcome);
-    }
-};
-
 TEST_F(PreRunTest, TheRefillComesOnlyWithAVideoWatchedToTheEnd) {
     using engine::platform::VideoOutcome;
-    AnsweringVideo video;
+    testing_support::ScriptedVideo video;
     engine::platform::RewardedVideo::Use(&video);
     for (const VideoOutcome outcome :
          {VideoOutcome::finished, VideoOutcome::skipped, VideoOutcome::failed}) {
         SCOPED_TRACE(static_cast<int>(outcome));
         video.outcome = outcome;
+        video.asked.clear();
         Record(0, 1, 4);
         screen->Show();
         screen->AddLiveAd();
-        EXPECT_EQ(video.asked, GameLobby::kLivesRefillAd);
+        EXPECT_EQ(video.asked, std::vector<int>{GameLobby::kLivesRefillAd});
         EXPECT_EQ(RecordInt("lives"), outcome == VideoOutcome::finished ? 4 : 1);
     }
     engine::platform::RewardedVideo::Use(nullptr);

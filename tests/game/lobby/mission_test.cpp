@@ -14,6 +14,7 @@
 #include "game/lobby/menu_mission.h"
 #include "game/lobby/screen_bindings.h"
 #include "tests/game/lobby/lobby_fixture.h"
+#include "tests/support/scripted_video.h"
 
 #include <set>
 #include <string>
@@ -31,16 +32,7 @@ namespace {
 
 constexpr int64_t kStart = 63'900'000'000;  // a day in 2025, in trusted-clock seconds
 
-class Video : public engine::platform::RewardedVideo {
-  public:
-    VideoOutcome outcome = VideoOutcome::finished;
-    std::vector<int> asked;
-    bool IsReady(int) const override { return true; }
-    void Show(int kind, Done done) override {
-        asked.push_back(kind);
-        done(outcome);
-    }
-};
+using Video = testing_support::ScriptedVideo;
 
 class MissionTest : public game_lobby_test::LobbyTest {
   protected:

@@ -16,6 +16,7 @@
 #include "game/lobby/menu_shop.h"
 #include "game/lobby/menu_shop_short.h"
 #include "tests/game/lobby/lobby_fixture.h"
+#include "tests/support/scripted_video.h"
 
 #include <string>
 
@@ -39,17 +40,7 @@ namespace {
 
 constexpr int64_t kNow = 63'900'000'000;  // trusted-clock seconds, as a synced clock gives them
 
-// A video player whose every video ends as the test says.
-class ScriptedVideo : public RewardedVideo {
-  public:
-    VideoOutcome outcome = VideoOutcome::finished;
-    std::vector<int> asked;
-    bool IsReady(int) const override { return true; }
-    void Show(int kind, Done done) override {
-        asked.push_back(kind);
-        done(outcome);
-    }
-};
+using testing_support::ScriptedVideo;
 
 class ShopTest : public game_lobby_test::LobbyTest {
   protected:

@@ -267,6 +267,7 @@ void IngameFlow::Begin() {
         if (PlayerAbil::Instance) PlayerAbil::Instance->Begin();
     }
     if (!GameInfo::IsCup()) LevelUI::ShowGameInfo();
+    onBegin();
     Invoke("BeginUI", 2.5, [this] { BeginUI(); });
 }
 

@@ -6,6 +6,7 @@
 // screens answer here. Checkpoint is a start or checkpoint marker, Finish the finish line. One
 // per level scene.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "game/player/run_owner.h"
 
 #include <glm/glm.hpp>
@@ -73,6 +74,10 @@ class IngameFlow : public engine::core::Behaviour, public player::RunOwner {
 
     // Builds the player object under the given parent (the level driver) and returns its root.
     static inline std::function<engine::core::GameObject*(engine::core::Transform*)> spawnPlayer;
+
+    // The run begins, from the start marker or a checkpoint: what the scene binds to the
+    // start (the cup's trap timer) listens here.
+    engine::core::Event<> onBegin;
 
     void Begin();
     void StartPosition();

@@ -8,6 +8,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/need.h"
+#include "game/level/ingame_flow.h"
 #include "game/player/fx.h"
 #include "game/track/break_script.h"
 #include "game/track/obj_break_manager.h"
@@ -115,7 +116,17 @@ void Traps::Awake() {
     }
 }
 
+void Traps::Start() {
+    flow_ = level::IngameFlow::Instance;
+    if (auto* flow = flow_.get())
+        onBegin_ = flow->onBegin.Add([this] {
+            Restore();
+            Begin();
+        });
+}
+
 void Traps::OnDestroy() {
+    if (auto* flow = flow_.get()) flow->onBegin.Remove(onBegin_);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Ice traps grow out of the track when something approaches (their trigger ahead of them), hurt
 // the sledge that runs into one and shatter; one nobody touches shatters by itself 15 s after it
-// rose. Traps switches a cup level's three trap groups on at 200, 400 and 600 s of the run.
+// rose. Traps switches a cup level's three trap groups on at 200, 400 and 600 s of the run: the
+// run's begin (first or restarted) starts its timer from nought with every group off again.
+#include "engine/core/object.h"
 #include "game/level/restore_manager.h"
 
 #include <memory>
@@ -15,6 +17,10 @@ namespace engine::render {
 class Mesh;
 class ParticleSystem;
 }  // namespace engine::render
+
+namespace game::level {
+class IngameFlow;
+}
 
 namespace game::track {
 
@@ -63,10 +69,13 @@ class Traps : public engine::core::Behaviour {
     void StopTimer();
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:
     void Tick();
+    engine::core::Ref<level::IngameFlow> flow_;
+    int onBegin_ = 0;
 };
 
 }  // namespace game::track

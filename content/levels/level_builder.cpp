@@ -283,7 +283,7 @@ class SceneWriter {
         GameObject* mover = GameObject::Create("PathFollower", &route->transform());
         auto* follower = mover->AddComponent<engine::anim::PathFollower>();
         follower->speed = car ? 15.0f : 7.0f;
-        follower->loop = !car;
+        follower->SetLoop(!car);
         follower->SetPoints(o.path);
         GameObject* obj = GameObject::Create(ComponentName(o.kind), &mover->transform());
         obj->SetLayer(kLayerMoving);

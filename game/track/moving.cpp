@@ -228,6 +228,7 @@ void CarMove::Awake() {
     spline = gameObject().GetComponentInParent<engine::anim::PathFollower>();
     prt = gameObject().GetComponentInChildren<engine::render::ParticleSystem>(true);
     snd = SpawnSound(transform(), "car_engine", 32);
+    if (snd) snd->SetDistances(10, 32);  // full loud within 10 m of the road
     SoundOn(snd, false);
 }
 
@@ -270,12 +271,14 @@ void AnimalMove::Awake() {
         auto* vis = look->GetComponentInChildren<engine::render::MeshRenderer>(true);
         if (vis) vis->gameObject().AddComponent<AnimalMoveVis>()->animal = this;
     }
-    snd = SpawnSound(transform(), "animal_call", 25);
-    if (snd) snd->SetLoop(false);  // its call, once per pass of its trigger
     if (interpolator) {
         interpolator->Follow();
         interpolator->SetEnabled(false);  // still until it is seen
     }
+    // Its feet in the snow, heard within 25 m, whether it runs or waits out of sight (its
+    // behaviour sleeps until it is seen, so the sound starts here).
+    snd = SpawnSound(transform(), snd_clip, 25);
+    if (snd) snd->Play();
     SetEnabled(false);
 }
 
@@ -289,7 +292,7 @@ void AnimalMove::SetVisible(bool visible) {
 }
 
 void AnimalMove::Call() {
-    if (snd) snd->Play();
+    if (snd) snd->PlayOneShot(content::audio::SoundCatalogue::Clip(snd_actionClip));
 }
 
 // The run's gait: legs swing in pairs, the head nods with them.

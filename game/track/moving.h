@@ -125,6 +125,8 @@ class CarMoveBip : public engine::core::Behaviour {
 // An animal running its round: it moves and animates only while its look can be seen.
 class AnimalMove : public engine::core::Behaviour {
   public:
+    std::string snd_clip = "snd_snow";           // its run, on a loop
+    std::string snd_actionClip = "animal_call";  // once when something passes its trigger
     engine::anim::PathFollower* interpolator = nullptr;
     engine::render::ParticleSystem* prt = nullptr;
     engine::audio::AudioSource* snd = nullptr;

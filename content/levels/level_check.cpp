@@ -69,6 +69,7 @@ class Review {
         for (size_t p = 0; p < def.parts.size(); ++p) {
             const std::string at = fmt::format("{}[{}]", def.endless ? "sections" : "parts", p);
             Part(def, def.parts[p], TrackPath(def.parts[p].track, def.width, {}), at);
+            if (!def.endless) Dressing(lv, p, at);
         }
     }
 
@@ -106,6 +107,32 @@ class Review {
   private:
     void Add(const std::string& object, const char* kind, const std::string& message) {
         problems.push_back({file_, lines_->LineOf(object), object, kind, message});
+    }
+
+    // Every part is a ride of its own: each carries the moving scenery that suits its time of
+    // day, in every mode (the training level keeps to its lesson), and a cut trigger past its
+    // finish so that the finish's view moves on.
+    void Dressing(LoadedLevel& lv, size_t p, const std::string& at) {
+        const struct Part& part = lv.def->parts[p];
+        const std::string objects = at + ".objects";
+        if (part.finish &&
+            std::none_of(part.objects.begin(), part.objects.end(), [&](const Placement& pl) {
+                return pl.kind == ObjectKind::CutTrigger && pl.at > *part.finish;
+            }))
+            Add(objects, "dressing",
+                fmt::format("no cut trigger past the finish ({}): the finish's view stands still",
+                            Metres(*part.finish)));
+        if (lv.def->name == "lvl_training") return;
+        const LaidPart& laid = lv.Layout().parts[p];
+        std::set<ObjectKind> has;
+        for (const LaidObject& o : laid.objects) has.insert(o.kind);
+        if (!laid.spectators.empty()) has.insert(ObjectKind::Spectator);
+        for (ObjectKind kind : MovingDressing(lv.def->palette))
+            if (!has.count(kind))
+                Add(objects, "dressing",
+                    fmt::format("no {} among the objects of every mode: each part shows each "
+                                "moving kind that suits its time of day",
+                                ObjectKindName(kind)));
     }
 
     void Part(const LevelDefinition& def, const struct Part& part, const TrackPath& path,
@@ -314,6 +341,14 @@ std::string ReadText(const fs::path& path) {
 }
 
 }  // namespace
+
+std::vector<ObjectKind> MovingDressing(Palette palette) {
+    std::vector<ObjectKind> kinds = {
+        ObjectKind::Rolling,   ObjectKind::Vehicle,    ObjectKind::Car,     ObjectKind::Animal,
+        ObjectKind::Spectator, ObjectKind::Helicopter, ObjectKind::Pennants};
+    if (palette != Palette::Night) kinds.push_back(ObjectKind::Windmill);
+    return kinds;
+}
 
 std::string LevelProblem::Text() const {
     if (kind == "file") return message;  // the loader's own message names the file and line

@@ -3,8 +3,11 @@
 // the loader alone cannot see. A map entry must lead to a scene, a part and a variant of its mode
 // at every difficulty, with enough to do for the mode's targets; every checkpoint and the finish
 // must be reachable past the blockers; pickups and obstacles stand on the ridden track; whatever
-// crosses the track at speed is woken by a trigger the sledge passes first. A file the loader
-// refuses is one problem, its message the loader's. Nothing here changes a file.
+// crosses the track at speed is woken by a trigger the sledge passes first; every travel part
+// is dressed with the moving scenery of its time of day and a cut trigger past its finish. A
+// file the loader refuses is one problem, its message the loader's. Nothing here changes a file.
+#include "content/levels/level_definition.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -28,10 +31,14 @@ struct LevelProblem {
     int line = 0;        // 0 when the whole file is meant
     std::string object;  // the field path of what is wrong: "parts[0].objects[3]"
     std::string kind;    // "file", "scene", "part", "mode", "targets", "checkpoint",
-                         // "placement", "crossing"
+                         // "placement", "crossing", "dressing"
     std::string message;
     std::string Text() const;  // "file:line: object: message"
 };
+
+// The moving scenery a travel part shows at a time of day: all of it, but for the windmill at
+// night (its sails read only against a lit sky). Spectators may come from a village or a lake.
+std::vector<ObjectKind> MovingDressing(Palette palette);
 
 std::vector<LevelProblem> CheckLevels(const std::string& folder, const ModeTargets& targets);
 

@@ -466,8 +466,9 @@ class Reader {
             return {};
         }
         if (!f.Has("path"))
-            Fail(f.PathOf("path"), std::string("is missing: a ") + ObjectKindName(kind) +
-                                       " needs the way it goes, as [along, x] points");
+            Fail(f.PathOf("path"),
+                 std::string("is missing: ") + (kind == ObjectKind::Animal ? "an " : "a ") +
+                     ObjectKindName(kind) + " needs the way it goes, as [along, x] points");
         const json& points = f.Array("path", 2, 32);
         std::vector<std::array<float, 2>> out;
         for (size_t i = 0; i < points.size(); ++i) {

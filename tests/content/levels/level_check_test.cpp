@@ -51,7 +51,15 @@ json GoodLevel() {
                {"finish", 850},
                {"objects",
                 {Rule("coin", 40, 800, 50),
-                 {{"kind", "car"}, {"at", 200}, {"path", {{-30, -30}, {0, 0}, {30, 30}}}}}},
+                 {{"kind", "car"}, {"at", 200}, {"path", {{-30, -30}, {0, 0}, {30, 30}}}},
+                 // The moving dressing of a daytime part, and the finish's cut trigger.
+                 {{"kind", "rolling"}, {"at", 700}, {"x", -3}},
+                 {{"kind", "vehicle"}, {"at", 330}, {"x", -20}},
+                 {{"kind", "animal"}, {"at", 420}, {"path", {{0, 22}, {15, 30}, {30, 22}}}},
+                 {{"kind", "helicopter"}, {"at", 246}, {"x", 19}},
+                 {{"kind", "pennants"}, {"at", 484}, {"x", -11}},
+                 {{"kind", "windmill"}, {"at", 158}, {"x", -24}},
+                 {{"kind", "cut_trigger"}, {"at", 862}, {"cut", "finish"}}}},
                {"modes", modes}}}}};
 }
 
@@ -83,6 +91,15 @@ TEST(LevelCheck, TheGoodFixtureHasNoProblems) {
     f.Write("map.json", GoodMap().dump(1));
     const auto problems = f.Check();
     EXPECT_TRUE(problems.empty()) << Describe(problems);
+    // At night a windmill's sails would not read: a night part goes without one.
+    json night = GoodLevel();
+    night["palette"] = "night";
+    json& objects = night["parts"][0]["objects"];
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const json& o) { return o["kind"] == "windmill"; }),
+                  objects.end());
+    f.Write("lvl_01.json", night.dump(1));
+    EXPECT_TRUE(f.Check().empty()) << Describe(f.Check());
 }
 
 struct BrokenCase {
@@ -125,12 +142,12 @@ const BrokenCase kBroken[] = {
      [](json& l, json&) {
          Part0(l)["objects"].push_back({{"kind", "breakable"}, {"at", 530}, {"x", 5}});
      },
-     "placement", "lvl_01.json", "parts[0].objects[2]", "outside the track"},
+     "placement", "lvl_01.json", "parts[0].objects[9]", "outside the track"},
     {"a pickup past the finish",
      [](json& l, json&) {
          Part0(l)["objects"].push_back({{"kind", "coin"}, {"at", 860}});
      },
-     "placement", "lvl_01.json", "parts[0].objects[2]", "past the finish"},
+     "placement", "lvl_01.json", "parts[0].objects[9]", "past the finish"},
     {"a pickup behind the start",
      [](json& l, json&) {
          Part0(l)["modes"][0][0] = {{{"kind", "heart"}, {"at", 10}}};
@@ -144,7 +161,14 @@ const BrokenCase kBroken[] = {
          Part0(l)["objects"].push_back(
              {{"kind", "animal"}, {"at", 400}, {"path", {{0, -20}, {10, 20}}}});
      },
-     "crossing", "lvl_01.json", "parts[0].objects[2]", "animals run with no trigger"},
+     "crossing", "lvl_01.json", "parts[0].objects[9]", "animals run with no trigger"},
+    {"a part without a helicopter", [](json& l, json&) { Part0(l)["objects"].erase(5); },
+     "dressing", "lvl_01.json", "parts[0].objects",
+     "no helicopter among the objects of every mode"},
+    {"a daytime part without a windmill", [](json& l, json&) { Part0(l)["objects"].erase(7); },
+     "dressing", "lvl_01.json", "parts[0].objects", "no windmill"},
+    {"a finish without its cut trigger", [](json& l, json&) { Part0(l)["objects"].erase(8); },
+     "dressing", "lvl_01.json", "parts[0].objects", "no cut trigger past the finish (850 m)"},
 };
 
 TEST(LevelCheck, EachBrokenFixtureNamesItsFileAndObject) {

@@ -1,7 +1,11 @@
 #include "game/core/record_values.h"
 
+#include "engine/core/log.h"
 #include "game/core/int_parse.h"
 #include "game/core/saving.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace game::core {
 
@@ -54,6 +58,21 @@ void IngameRecord::SetResult(bool success) {
 
 void IngameRecord::SetRestart(bool restart) {
     Saving::setData("rest", restart ? "1" : "0");
+}
+
+int32_t PlayerRecord::Count(Saving::Player section, const char* key) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    const std::string text = Saving::getData(section, key);
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) {
+        engine::core::log::Error("Record {}.{} holds '{}', not a number: read as 0",
+                                 Saving::Name(section), key, text);
+        return 0;
+    }
+    int64_t value = 0;
+    for (char c : text) value = std::min(kMax, value * 10 + (c - '0'));
+    return static_cast<int32_t>(value);
 }
 
 int PlayerRecord::IntroStage() {

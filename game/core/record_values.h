@@ -7,6 +7,9 @@
 // digit the tier that speeds the ride up) and the part (one); a cup writes "n" instead and
 // names itself under `cup`. `gameData` is the mode digit and the difficulty digit. A digit the
 // text lacks reads 0.
+#include "game/core/saving.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +39,10 @@ struct IngameRecord {
 };
 
 struct PlayerRecord {
+    // A count the record keeps (a balance, a statistics total) is plain decimal digits.
+    // Anything else (a damaged or edited record) reads as 0 and is logged, never as the wrapped
+    // number the fast parser would make of it; a count past the largest int reads as that.
+    static int32_t Count(Saving::Player section, const char* key);
     // 0 until the training's intro has run, then 1; above 1 the game starts at the menu.
     static int IntroStage();
     static void SetIntroStage(int stage);

@@ -5,6 +5,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/int_parse.h"
+#include "game/core/record_values.h"
 #include "game/core/saving.h"
 #include "game/economy/price_labels.h"
 #include "game/flow/ui_manager.h"
@@ -69,19 +70,9 @@ void Recolour(const std::vector<PriceLabel*>& labels) {
     for (PriceLabel* label : labels) label->UpdatePriceColor();
 }
 
-// A balance is plain decimal digits. Anything else (a damaged or edited record) reads as 0
-// rather than as the wrapped number the fast parser would make of it, so it can never become a
-// negative balance or a fortune; the next change writes a sound value back.
+// A damaged balance reads as 0, never as a negative or wrapped one; the next change heals it.
 int32_t Read(const char* key) {
-    const std::string text = Saving::getData(Saving::Player::player, key);
-    int64_t value = 0;
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                     [](char c) { return c >= '0' && c <= '9'; });
-    if (digits)
-        for (char c : text) value = std::min(kMax, value * 10 + (c - '0'));
-    if (!digits)
-        engine::core::log::Error("Record player.{} holds '{}', not a number: read as 0", key, text);
-    return static_cast<int32_t>(value);
+    return core::PlayerRecord::Count(Saving::Player::player, key);
 }
 
 void Write(const Currency& c, int64_t value) {

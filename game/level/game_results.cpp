@@ -41,10 +41,6 @@ using core::Saving;
 using economy::CoinsManager;
 using P = Saving::Player;
 
-int Int(P section, const char* key) {
-    return core::intParse::ParseFast(Saving::getData(section, key));
-}
-
 // The analytics of new stars: the total, and the milestones once each.
 void PostProgress(int stars) {
     core::Analytics::LogEvent("gameProgress", "stars", int64_t{stars});
@@ -54,11 +50,18 @@ void PostProgress(int stars) {
         core::Analytics::LogEvent("starsDone_" + std::to_string(stars));
 }
 
-int LivesBonus() {
-    economy::LivesManager::UpdateLives();
+// Lives left after a success, at most the largest capacity: a damaged count pays nothing
+// rather than a fortune.
+int LivesLeft() {
+    const int livesMAX =
+        core::intParse::ParseFast(Saving::getData(Saving::Static::player, "livesMAX"));
+    return std::clamp(core::PlayerRecord::Count(P::player, "lives"), 0, std::max(0, livesMAX));
+}
+
+int LivesBonus(int livesLeft) {
     const int liveBon =
         core::intParse::ParseFast(Saving::getData(Saving::Static::itemsCost, "liveBon"));
-    return std::max(0, economy::LivesManager::lives) * std::max(0, liveBon);
+    return livesLeft * std::max(0, liveBon);
 }
 }  // namespace
 
@@ -71,7 +74,8 @@ void PlayerStat::SaveStatData() {
     for (int i = 0; i < kCounters; ++i) {
         if (*counters[i] == 0) continue;
         reportDue[i] = true;
-        const int64_t sum = int64_t(std::max(0, Int(P::playerStat, kKeys[i]))) + *counters[i];
+        const int64_t sum =
+            int64_t(core::PlayerRecord::Count(P::playerStat, kKeys[i])) + *counters[i];
         Saving::setData(
             P::playerStat, kKeys[i],
             std::to_string(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max())));
@@ -85,7 +89,7 @@ void PlayerStat::ReportStatData() {
         if (!reportDue[i]) continue;
         reportDue[i] = false;
         engine::platform::GameServices::Current().ReportScore(
-            kBoards[i], std::max(0, Int(P::playerStat, kKeys[i])), nullptr);
+            kBoards[i], core::PlayerRecord::Count(P::playerStat, kKeys[i]), nullptr);
     }
 }
 
@@ -127,8 +131,8 @@ void GameResults::PrepareResults(bool isTraining) {
         cupRecord = RecordCupDistance(PlayerStat::distCount);
     }
     if (result && !level.isCup) {
-        reward.livesBonus = LivesBonus();
-        reward.livesLeft = std::max(0, economy::LivesManager::lives);
+        reward.livesLeft = LivesLeft();
+        reward.livesBonus = LivesBonus(reward.livesLeft);
         CoinsManager::AddGifts(reward.livesBonus);
         Saving::setData("bonus", std::to_string(reward.livesBonus));
         economy::ChestsManager::chestType kind{};

@@ -1,7 +1,10 @@
 // What follows a run's end on a real hill: the results' count-up and doubling, the restart
 // choice at a checkpoint and its price, the extra life once per run, and the pause's toggles.
+#include "engine/audio/audio_listener.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/text.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/music_manager.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/lives_manager.h"
 #include "game/flow/ui_manager.h"
@@ -10,6 +13,8 @@
 #include "game/level/game_restart.h"
 #include "game/level/game_results.h"
 #include "game/level/level_screens.h"
+#include "game/player/camera_manager.h"
+#include "game/player/control_manager.h"
 #include "tests/game/player/ride_fixture.h"
 
 namespace ride_test {
@@ -175,23 +180,45 @@ TEST_F(AfterRun, TheExtraLifeIsOfferedOncePerRunAndOnlyWhenTheLivesRanOut) {
 
 TEST_F(AfterRun, TheToggleWritesTheSettingAndRedrawsAtOnce) {
     LoadHill(Hill{});
+    engine::platform::Screen::shaderLevel3 = true;
+    // What each toggle changes at once, read where the ride uses it.
     const struct {
         void (*change)();
         const char* key;
         const char* box;
-    } cases[] = {{GamePause::ChangeSound, "snd", "checkboxSoundIngame"},
-                 {GamePause::ChangeMusic, "msc", "checkboxMusicIngame"},
-                 {GamePause::ChangeMSAA, "msaa", "checkboxMSAAIngame"}};
+        bool (*applied)();
+    } cases[] = {{GamePause::ChangeSound, "snd", "checkboxSoundIngame",
+                  [] { return engine::audio::AudioListener::volume() > 0; }},
+                 {GamePause::ChangeMusic, "msc", "checkboxMusicIngame",
+                  [] { return game::audio::MusicManager::Instance->enabled(); }},
+                 {GamePause::ChangeMSAA, "msaa", "checkboxMSAAIngame",
+                  [] { return game::player::CameraManager::Instance->MainCamera->allowMSAA; }}};
+    // The sound and music players the start-up scene keeps for the whole game.
+    auto* players = engine::core::GameObject::Create("players");
+    players->AddComponent<game::audio::AudioManager>();
+    players->AddComponent<game::audio::MusicManager>();
+    ASSERT_NE(game::player::CameraManager::Instance, nullptr);
     for (const auto& c : cases) {
         const std::string before = Saving::getData(P::settings, c.key);
         c.change();
         const std::string after = Saving::getData(P::settings, c.key);
         EXPECT_NE(after, before) << c.key;
+        EXPECT_EQ(c.applied(), after == "1") << c.key;
         auto* box = screens::Element(UIManager::inGamePause, c.box);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->FindChild("mark")->activeSelf(), after == "1") << c.key;
         c.change();
         EXPECT_EQ(Saving::getData(P::settings, c.key), before) << c.key;
+        EXPECT_EQ(c.applied(), before == "1") << c.key;
+    }
+    // The steering scheme swaps between the two; before the player chose one, it stays unchosen.
+    using game::player::ControlManager;
+    const struct { int scheme, next; } schemes[] = {{1, 2}, {2, 1}, {0, 0}};
+    for (const auto& s : schemes) {
+        ControlManager::Instance->SetControl(s.scheme);
+        GamePause::ChangeControl();
+        EXPECT_EQ(ControlManager::ControlSystem, s.next) << s.scheme;
+        EXPECT_EQ(Saving::getData(P::settings, "cntrl"), std::to_string(s.next)) << s.scheme;
     }
     // A context without the higher shader level: the quality stays and says so.
     engine::platform::Screen::shaderLevel3 = false;

@@ -75,4 +75,35 @@ TEST_F(Lives, ARunStartsWithTheFullCapacity) {
     EXPECT_EQ(Saving::getData(Saving::Player::player, "lives"), "3");
 }
 
+// The pre-run heart row: a full heart per life, an empty one per missing life, and a lock on the
+// empty slots past the capacity (slots 3 to 5 only).
+TEST_F(Lives, TheHeartRowShowsLivesEmptySlotsAndLocksPastTheCapacity) {
+    using game::economy::LivesUI_lobby;
+    auto* row = engine::core::GameObject::Create("hearts")->AddComponent<LivesUI_lobby>();
+    auto make = [](const char* name) { return engine::core::GameObject::Create(name); };
+    for (int i = 0; i < 6; ++i) {
+        row->fullHearts.push_back(make("full"));
+        row->emptyHearts.push_back(make("empty"));
+    }
+    for (int i = 0; i < 3; ++i) row->locks.push_back(make("lock"));
+    const struct {
+        const char *lives, *capacity;
+        const char* slots;  // per slot: F full, E empty, L empty and locked
+    } cases[] = {{"1", "3", "FEELLL"}, {"3", "3", "FFFLLL"}, {"2", "5", "FFEEEL"},
+                 {"6", "6", "FFFFFF"}, {"0", "1", "EEELLL"}, {"4", "4", "FFFFLL"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lives) + " of " + c.capacity);
+        Saving::setData(Saving::Player::player, "lives", c.lives);
+        Saving::setData(Saving::Player::player, "livesBUY", c.capacity);
+        LivesManager::Prepare();
+        row->UpdateLives();
+        for (int i = 0; i < 6; ++i) {
+            const char want = c.slots[i];
+            EXPECT_EQ(row->fullHearts[i]->activeSelf(), want == 'F') << "slot " << i;
+            EXPECT_EQ(row->emptyHearts[i]->activeSelf(), want != 'F') << "slot " << i;
+            if (i >= 3) EXPECT_EQ(row->locks[i - 3]->activeSelf(), want == 'L') << "slot " << i;
+        }
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "tests/game/player/ride_fixture.h"
+#include "tests/support/scripted_video.h"
 
 namespace ride_test {
 namespace {
@@ -176,6 +177,54 @@ TEST_F(AfterRun, TheExtraLifeIsOfferedOncePerRunAndOnlyWhenTheLivesRanOut) {
     EXPECT_FALSE(GameLifeBonus::Instance->IsShown()) << "once per run";
     EXPECT_TRUE(GameResults::Instance->IsShown());
     EXPECT_EQ(Held("gems"), 20);
+}
+
+// A video stands in for the gems: watched to the end it restarts at the checkpoint or gives the
+// life for nothing; skipped or failed it gives nothing (the restart choice stays, the extra
+// life's offer leads to the results).
+TEST_F(AfterRun, AVideoPaysForTheCheckpointOrTheLifeOnlyWhenWatchedToTheEnd) {
+    using engine::platform::VideoOutcome;
+    for (const VideoOutcome outcome :
+         {VideoOutcome::finished, VideoOutcome::skipped, VideoOutcome::failed}) {
+        const bool watched = outcome == VideoOutcome::finished;
+        SCOPED_TRACE(watched ? "finished" : "not watched");
+        testing_support::ScriptedVideo video;
+        video.outcome = outcome;
+
+        Restart();
+        engine::platform::RewardedVideo::Use(&video);
+        Hill h;
+        h.checkpointZ = {20};
+        LoadHill(h);
+        RunUntil([] { return Pos().z > 30; }, 20);
+        Hold("gems", 2);
+        End(false, Status::road_out);
+        GameResults::Instance->Restart();
+        ASSERT_TRUE(GameRestart::Instance->IsShown());
+        GameRestart::Instance->RestartPointAd();
+        EXPECT_EQ(video.asked.back(), GameRestart::kRestartPointAd);
+        EXPECT_EQ(GameRestart::Instance->IsShown(), !watched);
+        EXPECT_EQ(IngameFlow::isFinished, !watched);
+        if (watched) EXPECT_NEAR(Pos().z, 20, 1.5) << "at the checkpoint";
+        EXPECT_EQ(Held("gems"), 2);
+
+        Restart();
+        engine::platform::RewardedVideo::Use(&video);
+        LoadHill(Hill{});
+        Hold("gems", 2);
+        Hold("lives", 0);
+        End(false, Status::fail);
+        ASSERT_TRUE(GameLifeBonus::Instance->IsShown());
+        GameLifeBonus::Instance->ShowAds();
+        EXPECT_EQ(video.asked.back(), GameLifeBonus::kLifeBonusAd);
+        EXPECT_FALSE(GameLifeBonus::Instance->IsShown());
+        EXPECT_EQ(Held("lives"), watched ? 1 : 0);
+        EXPECT_EQ(IngameFlow::isFinished, !watched);
+        RunFor(2);
+        EXPECT_EQ(GameResults::Instance->IsShown(), !watched);
+        EXPECT_EQ(Held("gems"), 2);
+        engine::platform::RewardedVideo::Use(nullptr);
+    }
 }
 
 TEST_F(AfterRun, TheToggleWritesTheSettingAndRedrawsAtOnce) {

@@ -101,6 +101,23 @@ TEST_F(Results, StarsOnlyRise) {
     }
 }
 
+// The training's end: the game now starts at the lobby, and the win pays its lives bonus and a
+// chest, but the training is no map level and earns no stars.
+TEST_F(Results, FinishingTheTrainingPaysLikeAWinAndEarnsNoStars) {
+    Saving::setData("lvl", "00000");
+    Saving::setData(P::info, "intro", "1");
+    const std::string levels = Get(P::lvlStat, "data");
+    Saving::setData(P::player, "lives", "3");
+    GameResults::SetResult(true, Status::unknown);
+    GameResults::PrepareResults(true);
+    EXPECT_EQ(Get(P::info, "intro"), "2");
+    EXPECT_EQ(GameResults::reward.livesBonus, 30);
+    EXPECT_GE(GameResults::reward.chest, 0);
+    EXPECT_EQ(GameResults::reward.stars, 0);
+    EXPECT_EQ(Get(P::player, "stars"), "0");
+    EXPECT_EQ(Get(P::lvlStat, "data"), levels);
+}
+
 TEST_F(Results, NoChestWhenAllThreeSlotsAreTaken) {
     for (const char* slot : {"00", "01", "02"}) Saving::setData(P::chests, slot, "0+0+0+1+0");
     End(true, 0, 3, 1);

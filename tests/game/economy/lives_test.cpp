@@ -101,7 +101,9 @@ TEST_F(Lives, TheHeartRowShowsLivesEmptySlotsAndLocksPastTheCapacity) {
             const char want = c.slots[i];
             EXPECT_EQ(row->fullHearts[i]->activeSelf(), want == 'F') << "slot " << i;
             EXPECT_EQ(row->emptyHearts[i]->activeSelf(), want != 'F') << "slot " << i;
-            if (i >= 3) EXPECT_EQ(row->locks[i - 3]->activeSelf(), want == 'L') << "slot " << i;
+            if (i >= 3) {
+                EXPECT_EQ(row->locks[i - 3]->activeSelf(), want == 'L') << "slot " << i;
+            }
         }
     }
 }

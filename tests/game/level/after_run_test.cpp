@@ -205,7 +205,9 @@ TEST_F(AfterRun, AVideoPaysForTheCheckpointOrTheLifeOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(video.asked.back(), GameRestart::kRestartPointAd);
         EXPECT_EQ(GameRestart::Instance->IsShown(), !watched);
         EXPECT_EQ(IngameFlow::isFinished, !watched);
-        if (watched) EXPECT_NEAR(Pos().z, 20, 1.5) << "at the checkpoint";
+        if (watched) {
+            EXPECT_NEAR(Pos().z, 20, 1.5) << "at the checkpoint";
+        }
         EXPECT_EQ(Held("gems"), 2);
 
         Restart();

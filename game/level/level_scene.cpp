@@ -155,11 +155,13 @@ std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
         layer.states.push_back(
             path("Intro", 7, {{0, {0, 2, 45, 0}}, {5, {0, 1, 8, 0}}, {7, {0, 0.5f, 0, 0}}}));
         // The pre-run view: turned round to face the sledge from ahead and a little aside, and
-        // slowly swinging from one side to the other while the player chooses.
+        // slowly swinging from one side to the other while the player chooses. The point sinks
+        // below the snow so the camera looks up the slope from low down: the sledge stands above
+        // the screen's panel and the start arch over it stays out of the picture.
         AnimState lobby;
         lobby.name = "Lobby";
         lobby.clip = MakeClip(
-            16, {MakeTrack("", "position", 3, {{0, {0, 0.6f, 0, 0}}}),
+            16, {MakeTrack("", "position", 3, {{0, {0, -1.8f, 0, 0}}}),
                  MakeTrack("", "rotation", 3,
                            {{0, {8, 150, 0, 0}}, {8, {8, 210, 0, 0}}, {16, {8, 150, 0, 0}}})});
         lobby.loop = true;

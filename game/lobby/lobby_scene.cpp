@@ -201,10 +201,10 @@ std::shared_ptr<const engine::anim::AnimController> ViewsController() {
         // On a phone held upright the garage's panels take the bottom: the models stand above.
         layer.states.push_back(view("MenuSledgesTall", 1.5f,
                                     {{0, {4.6f, 2.2f, -2.4f, 0}}, {1.5f, {4.0f, 1.9f, -2.0f, 0}}},
-                                    {{0, {0, -0.85f, 0, 0}}, {1.5f, {0, -0.85f, 0, 0}}}, false));
+                                    {{0, {0, -1.7f, 0, 0}}, {1.5f, {0, -1.7f, 0, 0}}}, false));
         layer.states.push_back(view(
             "MenuAnimalTall", 1.5f, {{0, {1.6f, 1.3f, 7.6f, 0}}, {1.5f, {1.9f, 1.1f, 8.0f, 0}}},
-            {{0, {3.7f, -0.9f, 10.7f, 0}}, {1.5f, {3.7f, -0.9f, 10.7f, 0}}}, false));
+            {{0, {3.7f, -1.6f, 10.7f, 0}}, {1.5f, {3.7f, -1.6f, 10.7f, 0}}}, false));
         layer.states.push_back(
             view("MenuAnimal", 1.5f, {{0, {2.0f, 1.1f, 8.1f, 0}}, {1.5f, {2.2f, 1.0f, 8.5f, 0}}},
                  {{0, {4.15f, 0.5f, 10.4f, 0}}, {1.5f, {4.15f, 0.5f, 10.4f, 0}}}, false));

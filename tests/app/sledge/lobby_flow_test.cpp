@@ -46,6 +46,27 @@ TEST_F(LobbyFlow, AFirstStartRidesTheTrainingAndTheNextStartOpensTheLobby) {
     EXPECT_FALSE(Contains(lobby.err, "lvl_training")) << lobby.err;
 }
 
+// Guards against a training whose results lead nowhere, a lobby that opens without what the
+// training paid, and a finished training that is not remembered.
+TEST_F(LobbyFlow, TheTrainingsResultsContinueIntoTheLobby) {
+    const auto r = Play({"--autoplay"},
+                        "wait 3\nexpect introPanels\nwait 90\nexpect inGameResults\ndump\n"
+                        "tap but_continue\nwait 4\nexpect menu\nexpect menuTravel_0\n"
+                        "expect but_garage\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto dumps = testing_support::ScreenDumps(r.out);
+    ASSERT_EQ(dumps.size(), 2u) << r.out;
+    // The results' total is what the lobby's gifts counter shows.
+    const size_t total = dumps[0].find(R"("<sprite=0> )");
+    ASSERT_NE(total, std::string::npos) << dumps[0];
+    const std::string gifts =
+        dumps[0].substr(total + 12, dumps[0].find('"', total + 12) - total - 12);
+    EXPECT_TRUE(Contains(dumps[1], R"({"name":"menuInfo","buttons":[],"texts":[")" + gifts + '"'))
+        << gifts << " " << dumps[1];
+    const auto again = Play({}, "wait 2\nexpect menuTravel_0\n");
+    EXPECT_EQ(again.code, 0) << again.err;
+}
+
 // Guards against a level from the lobby that starts riding before the player chose, a pre-run
 // screen without its way back, and a way back that does not reach the lobby's screens.
 TEST_F(LobbyFlow, ALevelFromTheLobbyWaitsOnThePreRunScreenWhoseBackLeadsHome) {

@@ -28,6 +28,18 @@ class TravelGarageFlow : public ::testing::Test {
                            (dir / "data").string(), "--scene", "menu_scene", "--ui-script",
                            (dir / "script.txt").string()});
     }
+    std::string Get(const std::string& section, const std::string& key) {
+        auto r = RunProcess(
+            {SLEDGE_RECORD_BIN, "--store", (dir / "data").string(), "get", section, key});
+        EXPECT_EQ(r.code, 0) << r.err;
+        while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
+        return r.out;
+    }
+    void Set(const std::string& section, const std::string& key, const std::string& value) {
+        auto r = RunProcess(
+            {SLEDGE_RECORD_BIN, "--store", (dir / "data").string(), "set", section, key, value});
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
     fs::path dir;
 };
 
@@ -55,6 +67,10 @@ TEST_F(TravelGarageFlow, FromTheMapThroughTheCardAndTheGarageIntoTheLevelAndBack
         << before[0];
     EXPECT_TRUE(Contains(first.err, "Results:")) << first.err;
     EXPECT_TRUE(Contains(before[1], R"({"name":"lvl_01","text":"2 20<sprite=0>",)")) << before[1];
+
+    // Won at the first difficulty: one star on the map's first level and in the total.
+    EXPECT_EQ(Get("lvlStat", "data").substr(0, 2), "20");
+    EXPECT_EQ(Get("player", "stars"), "1");
 
     const auto second = Lobby("wait 2\nexpect menuTravel_0\ndump\n");
     ASSERT_EQ(second.code, 0) << second.err;
@@ -134,6 +150,31 @@ TEST_F(TravelGarageFlow, BrowsingToALockedSledgeStopsTheStartUntilTheOwnedOneIsB
             EXPECT_LT(dumps[i].find(flag, at), dumps[i].find("}", at)) << c.button << " " << i;
         }
     }
+}
+
+// A ticket the gifts do not cover keeps the level closed and the gifts where they were, and says
+// how many are missing; with enough, the level opens and the price is gone from the record.
+TEST_F(TravelGarageFlow, ATicketIsBoughtOnlyWithTheGiftsItCosts) {
+    ASSERT_EQ(Lobby("wait 1\n").code, 0);
+    Set("lvlStat", "data", "2" + std::string(99, '0'));
+    Set("player", "gifts", "5");
+    const auto shortOf = Lobby(
+        "wait 2\ntap lvl_01\nwait 1\nexpect menuTravelTicket\ntap but_buy\nwait 1\n"
+        "expect menuShopNoGifts\ndump\n");
+    ASSERT_EQ(shortOf.code, 0) << shortOf.err;
+    const auto dumps = ScreenDumps(shortOf.out);
+    ASSERT_EQ(dumps.size(), 1u) << shortOf.out;
+    EXPECT_TRUE(Contains(dumps[0], "You need 15<sprite=0> more")) << dumps[0];
+    EXPECT_EQ(Get("lvlStat", "data").substr(0, 2), "20");
+    EXPECT_EQ(Get("player", "gifts"), "5");
+
+    Set("player", "gifts", "30");
+    const auto bought = Lobby(
+        "wait 2\ntap lvl_01\nwait 1\ntap but_buy\nwait 1\ntap lvl_01\nwait 1\n"
+        "expect menuTravelLevel\n");
+    ASSERT_EQ(bought.code, 0) << bought.err;
+    EXPECT_EQ(Get("lvlStat", "data").substr(0, 2), "21");
+    EXPECT_EQ(Get("player", "gifts"), "10");
 }
 
 }  // namespace

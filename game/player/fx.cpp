@@ -13,7 +13,9 @@
 namespace game::player::fx {
 
 void Play(engine::render::ParticleSystem* p) {
-    if (p && (p->isPaused() || !p->isEmitting())) p->Play();  // a paused one resumes
+    if (!p) return;
+    if (p->isPaused()) p->Play();     // a paused one resumes where it was
+    if (!p->isEmitting()) p->Play();  // and one paused before it ever ran starts
 }
 void StopEmitting(engine::render::ParticleSystem* p) {
     if (p) p->Stop(true, engine::render::StopBehavior::StopEmitting);

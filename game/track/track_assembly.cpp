@@ -70,7 +70,7 @@ struct Puff {
     bool looping;
 };
 
-void AddPuff(GameObject* owner, const Puff& look) {
+render::ParticleSystem* AddPuff(GameObject* owner, const Puff& look) {
     GameObject* o = GameObject::Create(look.name, &owner->transform());
     o->transform().SetLocalPosition(look.at);
     auto* p = o->AddComponent<render::ParticleSystem>();
@@ -87,10 +87,24 @@ void AddPuff(GameObject* owner, const Puff& look) {
     p->shape.type = render::ParticleShapeType::Sphere;
     p->shape.radius = look.radius;
     p->colorOverLifetime = {{0.0f, look.colour}, {1.0f, glm::vec4(glm::vec3(look.colour), 0)}};
+    return p;
 }
 
 constexpr glm::vec4 kSnowPuff{0.95f, 0.97f, 1, 0.85f}, kFrost{0.8f, 0.93f, 1, 0.9f},
-    kExhaust{0.55f, 0.55f, 0.58f, 0.6f};
+    kExhaust{0.55f, 0.55f, 0.58f, 0.6f}, kFire{1, 0.6f, 0.2f, 0.9f};
+
+// A campfire burns: flames rise off its look, seen only while it is in view (an effect nobody
+// sees costs nothing); broken, it goes out with its look, and a restart lights it again.
+void LightCampfire(GameObject* o) {
+    GameObject* look = o->FindChild("mesh");
+    if (!look) return;
+    render::ParticleSystem* flames =
+        AddPuff(look, {"flames", {0, 0.45f, 0}, kFire, 40, 0.3f, 1.4f, -0.8f, true});
+    flames->startSize = {0.3f, 0.6f};
+    flames->startColor = {kFire, glm::vec4(1, 0.85f, 0.3f, 1)};
+    flames->sizeOverLifetime = {{0.0f, 1.0f}, {1.0f, 0.2f}};
+    look->AddComponent<CustomParticleCulling>();
+}
 
 // A route's triggers stand beside its path follower.
 GameObject* RoutePart(GameObject* mover, const char* name) {
@@ -220,6 +234,7 @@ void Bring(GameObject* o, const LevelObject& info) {
             AddPickup<ItemCupTicket>(o, info);
             break;
         case ObjectKind::Breakable:
+            if (info.model == "campfire") LightCampfire(o);
             o->AddComponent<BreakScript>();
             break;
         case ObjectKind::Blocker:

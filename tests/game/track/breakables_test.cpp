@@ -47,6 +47,19 @@ TEST_F(Breakables, TheSledgeShattersAFenceAndLosesALifeUnlessProtected) {
     }
 }
 
+TEST_F(Breakables, ARocketShattersAFenceThatCountsAsTheSledgesWouldAndCostsNoLife) {
+    LoadTrack({{ObjectKind::Breakable, 120, 0, "fence"}});
+    const int lives = LivesManager::lives;
+    BreakScript* fence = First<BreakScript>();
+    GameObject* rocket = Toucher("Untagged", 0.3f, false);
+    MoveTo(rocket, fence->transform().position() + glm::vec3(0, 0.7f, 0));
+    Step(2);
+    EXPECT_TRUE(fence->IsBroken());
+    EXPECT_EQ(PlayerStat::breakObjects, 1);
+    EXPECT_EQ(game::track::TrackStats::breaks, 1);
+    EXPECT_EQ(LivesManager::lives, lives) << "no hit without the sledge";
+}
+
 TEST_F(Breakables, ABombsBlastShattersBreakablesAndNeverHurtsThePlayer) {
     LoadTrack({{ObjectKind::Bomb, 30}, {ObjectKind::Breakable, 32, 2.0f, "barrel"}});
     const int lives = LivesManager::lives;
@@ -81,13 +94,26 @@ TEST_F(Breakables, PastNineAtOnceThereAreNoPiecesButEachBreaksCountsAndTheLogSay
 }
 
 TEST_F(Breakables, ARestartMakesABrokenObjectWholeAgain) {
-    LoadTrack({{ObjectKind::Breakable, 200, 0, "rock"}});
-    BreakScript* rock = First<BreakScript>();
-    rock->Break();
-    game::level::RestoreManager::Restore();
-    EXPECT_FALSE(rock->IsBroken());
-    EXPECT_TRUE(rock->mesh->activeSelf());
-    for (auto* c : rock->colliders) EXPECT_TRUE(c->enabled());
+    // A campfire's flames go out when it is broken and burn again after the restart.
+    for (const char* model : {"rock", "campfire"}) {
+        SCOPED_TRACE(model);
+        Restart();
+        LoadTrack({{ObjectKind::Breakable, 200, 0, model}});
+        BreakScript* rock = First<BreakScript>();
+        const bool burns = std::string(model) == "campfire";
+        ASSERT_EQ(rock->particle != nullptr, burns);
+        rock->Break();
+        if (burns) {
+            EXPECT_FALSE(rock->particle->isEmitting());
+        }
+        game::level::RestoreManager::Restore();
+        EXPECT_FALSE(rock->IsBroken());
+        EXPECT_TRUE(rock->mesh->activeSelf());
+        for (auto* c : rock->colliders) EXPECT_TRUE(c->enabled());
+        if (burns) {
+            EXPECT_TRUE(rock->particle->isEmitting());
+        }
+    }
 }
 
 TEST_F(Breakables, BlockersAreGoneInEveryModeButThePlainOne) {

@@ -31,6 +31,39 @@ TEST_F(Moving, ARollingObjectNobodyMeetsRollsAndBreaksBySixSeconds) {
     EXPECT_TRUE(ball->col->enabled() && ball->col_trigger->enabled());
 }
 
+// The sledge that a rolling object meets loses a life unless it is fast enough to be protected
+// or shielded; the object shatters either way and the run goes on.
+TEST_F(Moving, ARollingObjectThatMeetsTheSledgeShattersAndCostsALifeUnlessProtected) {
+    const struct {
+        const char* name;
+        float z;  // its trigger 10 m before: close to the start the sledge is slow
+        bool shielded, speedProtected;
+        int livesLost;
+    } cases[] = {{"unprotected", 16, false, false, 1},
+                 {"speed-protected", 50, false, true, 0},
+                 {"shielded", 16, true, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        LoadTrack({{ObjectKind::Rolling, c.z, -25, "snowball"}});
+        const int lives = LivesManager::lives;
+        game::abilities::PlayerAbil4::isProtected = c.shielded;
+        DynamicMove* ball = First<DynamicMove>();
+        RunUntil([ball] { return ball->isRun; }, 10);
+        ASSERT_TRUE(ball->isRun);
+        EXPECT_EQ(PlayerFlow::isProtected, c.speedProtected);
+        // Rolled into the sledge's way, just ahead of it.
+        const glm::vec3 ahead = Pos() + glm::vec3(0, -0.5f, 1.5f);
+        ball->rb->SetPosition(ahead);
+        ball->transform().SetPosition(ahead);
+        RunUntil([ball] { return !ball->isRun; }, 2);
+        EXPECT_FALSE(ball->isRun) << "it shattered on the sledge";
+        EXPECT_LT(ball->timer, game::track::DynamicMove::lifeTime) << "before its 6 s were up";
+        EXPECT_EQ(LivesManager::lives, lives - c.livesLost);
+        EXPECT_FALSE(PlayerFlow::isPlayerBreak) << "the run goes on";
+    }
+}
+
 TEST_F(Moving, APathVehicleTriggeredTwiceDrivesOnceAndAgainAfterARestart) {
     LoadTrack({});
     GameObject* mover = GameObject::Create("PathFollower");

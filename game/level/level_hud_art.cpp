@@ -292,6 +292,24 @@ std::shared_ptr<const AnimController> PanelController() {
     return c;
 }
 
+std::shared_ptr<const AnimController> PauseButtonController() {
+    static const auto c = [] {
+        AnimLayer layer{"base"};
+        AddFades(layer);
+        AddState(layer, Clip("showLong", 1.8f,
+                             {Alpha("", {{0, 0}, {0.2f, 1}}), Scale("", {{0, 0.8f},
+                                                                         {0.2f, 1.06f},
+                                                                         {0.3f, 1},
+                                                                         {0.6f, 1.18f},
+                                                                         {0.9f, 1},
+                                                                         {1.2f, 1.18f},
+                                                                         {1.5f, 1},
+                                                                         {1.8f, 1}})}));
+        return Single("hud_pause", std::move(layer));
+    }();
+    return c;
+}
+
 std::shared_ptr<const AnimController> ModePanelController() {
     static const auto c = [] {
         AnimLayer layer{"base"};

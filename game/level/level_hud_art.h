@@ -31,6 +31,9 @@ SpritePtr CupScreenPicture(int cupNo, int size = 64);
 // counter's controller adds "update" (a pop of the icon) and "end" (back to rest).
 std::shared_ptr<const engine::anim::AnimController> PanelController();
 std::shared_ptr<const engine::anim::AnimController> GiftsController();
+// The pause button's: the panel's states plus "showLong", which comes in and then beckons a
+// few times, for a player new enough not to know the button yet.
+std::shared_ptr<const engine::anim::AnimController> PauseButtonController();
 // The mode's panels (timer, crystal counter): "hidden", "show" (pops in, or pops again while
 // shown), "hide" (slips away), "off" (gone at once).
 std::shared_ptr<const engine::anim::AnimController> ModePanelController();

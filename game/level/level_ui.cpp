@@ -48,6 +48,7 @@ OnReset g_reset([] {
     IntroFlow::Instance = nullptr;
     ControlUI::Instance = nullptr;
     GiftsUI_ingame::Instance = nullptr;
+    PauseUI::Instance = nullptr;
     GameInfoStart::Instance = nullptr;
     LevelCanvas::Instance = nullptr;
 });
@@ -100,7 +101,8 @@ LevelCanvas* BuildCanvas() {
 
     auto* canvas = root->AddComponent<LevelCanvas>();
     canvas->progress = Animate(root, "progress", hud::PanelController());
-    canvas->pause = Animate(root, "pause", hud::PanelController());
+    canvas->pause = Animate(root, "pause", hud::PauseButtonController());
+    if (auto* pause = Attach<PauseUI>(root, "pause")) pause->anim = canvas->pause;
     if (auto* button = flow::ChildComponent<eu::Button>(*root, "pauseButton"))
         button->onClick.Add([] {
             if (player::ControlManager::onPause) player::ControlManager::onPause();
@@ -168,6 +170,22 @@ void ControlUI::ShowAbil() {
 
 void ControlUI::DisableAnim() {
     if (anim) anim->SetEnabled(false);
+}
+
+void PauseUI::Awake() {
+    Instance = this;
+}
+void PauseUI::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void PauseUI::Show() {
+    economy::CoinsManager::updateStars();
+    Play(anim, economy::CoinsManager::stars > 9 ? "show" : "showLong");
+}
+
+void PauseUI::Hide() {
+    if (Showing(anim)) Play(anim, "hide");
 }
 
 void GiftsUI_ingame::Awake() {
@@ -365,7 +383,8 @@ void LevelUI::ShowControls() {
 }
 
 void LevelUI::ShowRunInterface() {
-    if (LevelCanvas* c = Canvas()) Play(c->pause, "show");
+    Canvas();
+    if (PauseUI::Instance) PauseUI::Instance->Show();
     // Hiding the run's interface (the pause) hides the gift counter too: back with the rest.
     if (auto* gifts = GiftsUI_ingame::Instance; gifts && !Showing(gifts->anim)) gifts->Show();
 }
@@ -373,7 +392,7 @@ void LevelUI::ShowRunInterface() {
 void LevelUI::HideRunInterface() {
     LevelCanvas* c = LevelCanvas::Instance;
     if (!c) return;
-    if (Showing(c->pause)) Play(c->pause, "hide");
+    if (PauseUI::Instance) PauseUI::Instance->Hide();
     if (auto* controls = core::Need<ControlUI>()) controls->HideUI();
     if (GiftsUI_ingame::Instance) GiftsUI_ingame::Instance->HideUI();
 }

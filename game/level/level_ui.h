@@ -60,6 +60,20 @@ class GiftsUI_ingame : public engine::core::Behaviour {
     bool popping_ = false;
 };
 
+// The pause button's face: "show" after the run's interface comes up, "showLong" (it beckons)
+// while the player holds 9 stars or fewer, "hide" when the interface goes.
+class PauseUI : public engine::core::Behaviour {
+  public:
+    static inline PauseUI* Instance = nullptr;
+    engine::anim::Animator* anim = nullptr;
+
+    void Show();
+    void Hide();
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
 // The banner with the mode's picture, the level and the difficulty stars at a run's start.
 class GameInfoStart : public engine::core::Behaviour {
   public:

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/core/saving.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
@@ -269,6 +270,25 @@ TEST_F(LevelUITest, BannerShowsModeAndDifficultyThenHides) {
     Run(4.5);  // five seconds after the start
     EXPECT_EQ(State(banner->anim), "hide");
     EXPECT_FLOAT_EQ(Alpha(banner), 0);
+}
+
+// A player with few stars may not know the pause button yet: it beckons as it comes in.
+TEST_F(LevelUITest, ThePauseButtonBeckonsWhileThePlayerHoldsNineStarsOrFewer) {
+    const struct {
+        const char* stars;
+        const char* state;
+    } cases[] = {{"0", "showLong"}, {"9", "showLong"}, {"10", "show"}, {"junk", "showLong"}};
+    game::core::Saving::PrepareData();
+    for (const auto& c : cases) {
+        game::core::Saving::setData(game::core::Saving::Player::player, "stars", c.stars);
+        LevelUI::ShowRunInterface();
+        EXPECT_EQ(State(canvas->pause), c.state) << c.stars << " stars";
+        Run(2);
+        EXPECT_FLOAT_EQ(Alpha(canvas->pause), 1) << c.stars << " stars";
+        LevelUI::HideRunInterface();
+        Run(0.5);
+        EXPECT_EQ(State(canvas->pause), "hide") << c.stars << " stars";
+    }
 }
 
 TEST_F(LevelUITest, PauseButtonCallsThePauseHook) {

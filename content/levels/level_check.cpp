@@ -302,7 +302,8 @@ class Review {
         if (!variantsSeen_.insert(lv.file + object).second) return;  // another entry rides it too
         const std::string entry =
             fmt::format("map entry {} (mode {}, difficulty {})", e.index, e.type, d + 1);
-        const std::string what = std::string(ObjectKindName(kind)) + "s";
+        const std::string what =
+            kind == ObjectKind::Time ? "time pickups" : std::string(ObjectKindName(kind)) + "s";
         if (count == 0) {
             Add(object, "mode", fmt::format("{}: the variant has no {}", entry, what));
             return;

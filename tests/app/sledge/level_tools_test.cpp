@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 using testing_support::FreshFolder;
@@ -16,16 +18,75 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(LevelTools, CheckLevelsExitsWithOneExactlyWhenItFindsProblems) {
+// The shipped levels and map are in order; a problem found would print with its file, line,
+// object and kind and turn the exit code to 1.
+TEST(LevelTools, CheckLevelsPassesTheShippedContent) {
     const auto result = RunProcess({SLEDGE_BIN, "--check-levels", "--json"});
     const auto report = nlohmann::json::parse(result.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << result.out << result.err;
-    const bool ok = report["ok"].get<bool>();
-    EXPECT_EQ(ok, report["problems"].empty());
-    EXPECT_EQ(result.code, ok ? 0 : 1);
-    for (const auto& p : report["problems"])
+    EXPECT_TRUE(report["ok"].get<bool>()) << report["problems"].dump(1);
+    EXPECT_TRUE(report["problems"].empty());
+    EXPECT_EQ(result.code, 0);
+    const auto text = RunProcess({SLEDGE_BIN, "--check-levels"});
+    EXPECT_EQ(text.code, 0);
+    EXPECT_NE(text.out.find("Every level and the map are in order"), std::string::npos) << text.out;
+}
+
+// The game run from a copy of its installed layout in which a row of lvl_05's fences begins
+// behind the start and lvl_34 is gone: each problem is printed with its file and object, and the
+// exit code is 1.
+TEST(LevelTools, CheckLevelsNamesEachProblemOfABrokenFolderAndExitsWithOne) {
+    const fs::path game = FreshFolder("sledge-check-levels");
+    const fs::path bin = game / SLEDGE_INSTALL_BINDIR, content = game / SLEDGE_INSTALL_DATADIR;
+    fs::create_directories(bin);
+    fs::create_directories(content);
+    std::error_code linked;
+    fs::create_hard_link(SLEDGE_BIN, bin / "sledge", linked);
+    if (linked) fs::copy_file(SLEDGE_BIN, bin / "sledge");
+    for (const char* folder : {"strings", "levels"})
+        fs::copy(fs::path(SLEDGE_CONTENT_DIR) / folder, content / folder,
+                 fs::copy_options::recursive);
+    fs::remove(content / "levels/lvl_34.json");
+    const fs::path lvl05 = content / "levels/lvl_05.json";
+    std::string text;
+    {
+        std::ifstream in(lvl05);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string fence = R"("model": "fence", "at": 90, "to": 499, "every": 110, "x": -3,)";
+    const size_t at = text.find(fence);
+    ASSERT_NE(at, std::string::npos) << "lvl_05's first fence moved; update the fixture";
+    text.replace(at, fence.size(),
+                 R"("model": "fence", "at": 10, "to": 499, "every": 110, "x": -3,)");
+    std::ofstream(lvl05, std::ios::trunc) << text;
+    const int fenceLine = int(std::count(text.begin(), text.begin() + long(at), '\n')) + 1;
+
+    const std::string binary = (bin / "sledge").string();
+    const auto result = RunProcess({binary, "--check-levels", "--json"});
+    EXPECT_EQ(result.code, 1) << result.err;
+    const auto report = nlohmann::json::parse(result.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << result.out << result.err;
+    EXPECT_FALSE(report["ok"].get<bool>());
+    bool fenceFound = false, sceneFound = false;
+    for (const auto& p : report["problems"]) {
         for (const char* key : {"file", "line", "object", "kind", "message"})
             EXPECT_TRUE(p.contains(key)) << p.dump();
+        fenceFound =
+            fenceFound ||
+            (p["file"] == "lvl_05.json" && p["kind"] == "placement" && p["line"] == fenceLine &&
+             p["object"].get<std::string>().starts_with("parts[0].objects["));
+        sceneFound = sceneFound || (p["file"] == "map.json" && p["kind"] == "scene" &&
+                                    p["message"].get<std::string>().starts_with("lvl_34 has no"));
+        EXPECT_TRUE(p["file"] == "map.json" || p["file"] == "lvl_05.json") << p.dump();
+    }
+    EXPECT_TRUE(fenceFound) << report.dump(1);
+    EXPECT_TRUE(sceneFound) << report.dump(1);
+
+    const auto plain = RunProcess({binary, "--check-levels"});
+    EXPECT_EQ(plain.code, 1);
+    EXPECT_NE(plain.out.find("lvl_05.json:"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find(" problems\n"), std::string::npos) << plain.out;
+    fs::remove_all(game);
 }
 
 TEST(LevelTools, BalanceRidesEveryDifficultyAndPrintsTheSameJsonEachTime) {

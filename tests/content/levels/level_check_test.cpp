@@ -1,6 +1,5 @@
-// The level review: the shipped levels and map pass it (but for the scenes still to be made),
-// and each kind of problem is found in a small broken copy of a good folder, with the file and
-// the object named.
+// The level review: the shipped levels and map pass it, and each kind of problem is found in a
+// small broken copy of a good folder, with the file and the object named.
 #include "content/levels/level_check.h"
 
 #include "engine/platform/paths.h"
@@ -122,6 +121,12 @@ const BrokenCase kBroken[] = {
     {"a crystal entry's variant has no crystals",
      [](json& l, json&) { Part0(l)["modes"][3][1] = json::array(); }, "mode", "lvl_01.json",
      "parts[0].modes[3][1]", "no crystals"},
+    {"a timed entry's variant has no time pickups",
+     [](json& l, json&) { Part0(l)["modes"][1][0] = json::array(); }, "mode", "lvl_01.json",
+     "parts[0].modes[1][0]", "no time pickups"},
+    {"a gate entry's variant has no gates",
+     [](json& l, json&) { Part0(l)["modes"][2][2] = json::array(); }, "mode", "lvl_01.json",
+     "parts[0].modes[2][2]", "no gates"},
     {"a gate variant with fewer gates than a gate run needs",
      [](json& l, json&) { Part0(l)["modes"][2][0] = {Rule("gate", 100, 140, 40)}; }, "targets",
      "lvl_01.json", "parts[0].modes[2][0]", "2 gates"},
@@ -138,6 +143,20 @@ const BrokenCase kBroken[] = {
                  {{"kind", "blocker"}, {"model", "barrier"}, {"at", 250}, {"x", x}});
      },
      "checkpoint", "lvl_01.json", "parts[0].checkpoints[0]", "blockers close the track at 250 m"},
+    {"blockers close the track between the last checkpoint and the finish",
+     [](json& l, json&) {
+         for (float x : {-4.5f, -1.5f, 1.5f, 4.5f})
+             Part0(l)["objects"].push_back(
+                 {{"kind", "blocker"}, {"model", "barrier"}, {"at", 700}, {"x", x}});
+     },
+     "checkpoint", "lvl_01.json", "parts[0].finish", "the finish at 850 m cannot be reached"},
+    {"blockers of one difficulty's variant close the track",
+     [](json& l, json&) {
+         for (float x : {-4.5f, -1.5f, 1.5f, 4.5f})
+             Part0(l)["modes"][0][2].push_back(
+                 {{"kind", "blocker"}, {"model", "barrier"}, {"at", 250}, {"x", x}});
+     },
+     "checkpoint", "lvl_01.json", "parts[0].checkpoints[0]", "(parts[0].modes[0][2][0]"},
     {"an obstacle beside the track at a narrows",
      [](json& l, json&) {
          Part0(l)["objects"].push_back({{"kind", "breakable"}, {"at", 530}, {"x", 5}});
@@ -156,6 +175,12 @@ const BrokenCase kBroken[] = {
     {"a car crosses with its trigger behind the start",
      [](json& l, json&) { Part0(l)["objects"][1]["at"] = 50; }, "crossing", "lvl_01.json",
      "parts[0].objects[1]", "without a trigger"},
+    {"a car's way meets the track before its trigger",
+     [](json& l, json&) {
+         Part0(l)["objects"].push_back(
+             {{"kind", "car"}, {"at", 400}, {"path", {{-45, -30}, {-45, 30}}}});
+     },
+     "crossing", "lvl_01.json", "parts[0].objects[9]", "crosses the track at 355 m without"},
     {"an animal's way crosses the track",
      [](json& l, json&) {
          Part0(l)["objects"].push_back(
@@ -208,18 +233,10 @@ TEST(LevelCheck, FilesThatDoNotLoadAreProblemsAndTheirEntriesLeadNowhere) {
     EXPECT_EQ(noMap.back().Text(), "map.json:0: cannot open the file");
 }
 
-// Until every scene of the map is made, the entries of the missing ones are the only problems.
-TEST(LevelCheck, ShippedLevelsPassButForScenesStillToBeMade) {
+TEST(LevelCheck, ShippedLevelsAndMapPass) {
     const fs::path folder = engine::platform::Paths::Content("levels");
-    for (const LevelProblem& p : CheckLevels(folder.string(), kTargets)) {
-        const bool missingScene =
-            p.kind == "scene" && p.message.find("has no level file") != std::string::npos;
-        EXPECT_TRUE(missingScene) << p.Text();
-        if (missingScene) {
-            const std::string scene = p.message.substr(0, p.message.find(' '));
-            EXPECT_FALSE(fs::exists(folder / (scene + ".json"))) << p.Text();
-        }
-    }
+    const auto problems = CheckLevels(folder.string(), kTargets);
+    EXPECT_TRUE(problems.empty()) << Describe(problems);
 }
 
 }  // namespace

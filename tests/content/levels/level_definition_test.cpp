@@ -126,6 +126,12 @@ TEST(LevelDefinition, BrokenFilesNameFileLineAndField) {
       ],
       "modes": [[[], [], []]])",
          "19: parts[0].modes: must hold exactly 4"},
+        {R"("row": 3}
+      ])",
+         R"("row": 3}
+      ],
+      "modes": [[[], [], []], [[], []], [[], [], []], [[], [], []]])",
+         "19: parts[0].modes[1]: must hold one object list per difficulty (3)"},
         {R"("kind": "coin", "at": 30, "row": 3)", R"("kind": "car", "at": 30)",
          "17: parts[0].objects[0].path: is missing: a car needs the way it goes"},
         {R"("kind": "coin", "at": 30, "row": 3)", R"("kind": "animal", "at": 30)",

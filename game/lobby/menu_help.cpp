@@ -1,12 +1,17 @@
 #include "game/lobby/menu_help.h"
 
+#include "content/models/pictures.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/image.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/saving.h"
 #include "game/economy/chests_manager.h"
+#include "game/economy/coins_manager.h"
+#include "game/economy/equipment.h"
 #include "game/flow/screen_child.h"
 #include "game/flow/ui_animation.h"
 #include "game/flow/ui_manager.h"
@@ -14,6 +19,8 @@
 #include "game/level/ingame_flow.h"
 #include "game/level/level_scene.h"
 #include "game/level/level_ui.h"
+#include "game/lobby/garage.h"
+#include "game/lobby/lobby_art.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 
@@ -27,6 +34,13 @@ using KeyValueStore = engine::platform::KeyValueStore;
 namespace {
 
 engine::core::OnReset g_reset([] { MenuHelp::Instance = nullptr; });
+
+// The characters of `helpInfo` past the lobby's two, one per gadget hint.
+constexpr size_t kSpringSeen = 2, kMagnetSeen = 3, kRocketSeen = 4;
+constexpr int kSpring = 0, kRocket = 2, kMagnet = 5;
+constexpr int kLiftBackground = 3, kEndBackground = 4;
+// The hole over a lifted control leaves this much room around it, in canvas units.
+constexpr float kHoleMargin = 8;
 
 // The screens each pointing hint's arrow looks for its control on, and the control.
 struct Pointer {
@@ -94,6 +108,10 @@ void MenuHelp::Bind() {
     const auto id = UIManager::menuHelp;
     but_okay_firstChestEnd =
         buttons_.Bind(id, "but_okay_firstChestEnd", on(&MenuHelp::HideFirstChestEnd));
+    but_okay_detailsEnd =
+        buttons_.Bind(id, "but_okay_detailsEnd", on(&MenuHelp::HideDetailsSpringEnd));
+    but_okay_rocketEnd =
+        buttons_.Bind(id, "but_okay_rocketEnd", on(&MenuHelp::HideDetailsRocketEnd));
     but_okay_speedProtect =
         buttons_.Bind(id, "but_okay_speedProtect", on(&MenuHelp::HideSpeedProtect));
     but_okay_abilityJump =
@@ -101,6 +119,20 @@ void MenuHelp::Bind() {
     but_control_but = buttons_.Bind(id, "but_control_but", on(&MenuHelp::SelectControlButtons));
     but_control_tilt = buttons_.Bind(id, "but_control_tilt", on(&MenuHelp::SelectControlTilt));
     FitToTallScreen(id);
+    // Each gadget's hints show its picture; on a phone held upright the garage's windows stand
+    // below its tabs, over the sledge.
+    const std::pair<int, int> pictures[] = {{3, kSpring}, {4, kSpring}, {5, kSpring},
+                                            {6, kSpring}, {7, kMagnet}, {8, kRocket},
+                                            {9, kRocket}, {10, kRocket}};
+    const bool tall = engine::platform::Screen::height > engine::platform::Screen::width;
+    for (auto [hint, detail] : pictures) {
+        GameObject* window = anims_window[hint].get();
+        if (!window) continue;
+        if (auto* picture = flow::ChildComponent<engine::ui::Image>(*window, "picture"))
+            picture->sprite = ModelPicture(content::models::PictureKind::detail, detail, 0);
+        auto* rt = window->GetComponent<engine::ui::RectTransform>();
+        if (tall && rt && rt->anchorMin == glm::vec2(0, 1)) rt->anchoredPosition.y = -190;
+    }
 }
 
 // A damaged value counts its missing or foreign characters as "not shown".
@@ -111,8 +143,13 @@ void MenuHelp::UpdateHelp() {
 
 void MenuHelp::MarkShown(size_t character) {
     UpdateHelp();
+    if (tempString.size() <= character) tempString.resize(character + 1, '0');
     tempString[character] = '1';
     Saving::setData(Saving::Player::info, "helpInfo", tempString);
+}
+
+bool MenuHelp::MarkedShown(size_t character) const {
+    return character < tempString.size() && tempString[character] != '0';
 }
 
 bool MenuHelp::HintShown(int hint) const {
@@ -169,6 +206,10 @@ void MenuHelp::Update() {
         HideAbilityJump();
     else if (HintShown(1))
         HideFirstChestEnd();
+    else if (HintShown(6))
+        HideDetailsSpringEnd();
+    else if (HintShown(10))
+        HideDetailsRocketEnd();
 }
 
 // The arrows follow their controls, wherever the layout put them this frame; a lobby hint
@@ -193,6 +234,43 @@ void MenuHelp::LateUpdate() {
     }
     if (HintShown(0) && !IsShown(UIManager::menuTravel)) HideFirstChest();
     if (HintShown(2) && !IsShown(UIManager::menuTravelLevel)) HideDifficult();
+    if (GarageHintOpen() && !IsShown(UIManager::menuPlayerDetails)) EndGarageHints();
+    LayOutHole();
+}
+
+// The lifting background is four dim bands around the lifted control; without one the top band
+// covers everything.
+void MenuHelp::LayOutHole() {
+    GameObject* background = anims_background[kLiftBackground].get();
+    if (!background || !background->activeSelf()) return;
+    auto* root = background->GetComponent<engine::ui::RectTransform>();
+    if (!root) return;
+    const auto& area = root->rect();
+    const float scale = root->scaleFactor() > 0 ? root->scaleFactor() : 1;
+    float x0 = area.x, y0 = area.y, x1 = area.x, y1 = area.y;
+    if (auto* target = lifted_.get()) {
+        const auto& r = target->rect();
+        const float m = kHoleMargin * scale;
+        x0 = r.x - m;
+        y0 = r.y - m;
+        x1 = r.x + r.width + m;
+        y1 = r.y + r.height + m;
+    }
+    auto band = [&](const char* name, float left, float bottom, float right, float top) {
+        GameObject* o = background->FindChild(name);
+        auto* rt = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (!rt) return;
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->pivot = {0, 0};
+        rt->anchoredPosition = {(left - area.x) / scale, (bottom - area.y) / scale};
+        rt->sizeDelta = {std::max(0.0f, right - left) / scale,
+                         std::max(0.0f, top - bottom) / scale};
+    };
+    const float right = area.x + area.width, top = area.y + area.height;
+    band("dim_top", area.x, y1, right, top);
+    band("dim_bottom", area.x, area.y, right, y0);
+    band("dim_left", area.x, y0, x0, y1);
+    band("dim_right", x1, y0, right, y1);
 }
 
 // ---- the lobby ----------------------------------------------------------------------------
@@ -268,6 +346,193 @@ bool MenuHelp::HideHealth() {
     HideHint(11, 5);
     CloseOverlay();
     return true;
+}
+
+// ---- the garage ----------------------------------------------------------------------------
+
+void MenuHelp::Lift(int hint, UIManager::id screen, const std::string& control) {
+    lifted_ = ControlRect(screen, control);
+    PointAt(hint, lifted_.get());
+}
+
+void MenuHelp::Restore() {
+    lifted_ = nullptr;
+}
+
+void MenuHelp::SetUpgradeClose(bool on) {
+    GameObject* panel = ScreenPanel(UIManager::menuPlayerUpdate);
+    GameObject* close = panel ? panel->FindChild("but_close") : nullptr;
+    if (auto* b = close ? close->GetComponent<engine::ui::Button>() : nullptr)
+        b->SetInteractable(on);
+}
+
+bool MenuHelp::GarageHintOpen() const {
+    return isDetailsSpring || isDetailsMagnit || isDetailsRocket || HintShown(6) || HintShown(10);
+}
+
+// The player left the garage in the middle of a sequence: it ends there, nothing stays locked.
+void MenuHelp::EndGarageHints() {
+    Restore();
+    for (int k = 3; k <= 10; ++k) HideHint(k);
+    SetBackground(kLiftBackground, false);
+    SetBackground(kEndBackground, false);
+    SetUpgradeClose(true);
+    SetInteractable(but_okay_detailsEnd, false);
+    SetInteractable(but_okay_rocketEnd, false);
+    isDetailsSpring = isDetailsMagnit = isDetailsRocket = false;
+    CloseOverlay();
+}
+
+// What the announcement of a new gadget starts, once per gadget.
+void MenuHelp::ShowDetailHint(int detail) {
+    if (GarageHintOpen()) return;
+    if (detail == kSpring)
+        ShowDetailsSpring();
+    else if (detail == kMagnet)
+        ShowDetailsMagnit();
+    else if (detail == kRocket && economy::Equipment::Slots().rfind('n', 0) == 0)
+        ShowDetailsRocket();
+    else if (detail == kRocket)
+        ShowDetailsUnequip();
+}
+
+void MenuHelp::DetailEquipped(int detail) {
+    if (detail == kSpring)
+        HideDetailsSpring();
+    else if (detail == kMagnet)
+        HideDetailsMagnit();
+    else if (detail == kRocket)
+        HideDetailsRocket();
+}
+
+// Only an empty first slot takes the spring: with another gadget there the hint would ask for
+// what the garage refuses.
+void MenuHelp::ShowDetailsSpring() {
+    UpdateHelp();
+    if (MarkedShown(kSpringSeen) || !Garage::IsAvailableToEquip(kSpring)) return;
+    MarkShown(kSpringSeen);
+    isDetailsSpring = true;
+    BuySound();
+    OpenOverlay();
+    Lift(3, UIManager::menuPlayerDetails, "eq_0");
+    ShowHint(3, kLiftBackground);
+}
+
+// The upgrade steps only when the upgrade can be paid now; otherwise straight to the end.
+void MenuHelp::HideDetailsSpring() {
+    if (!isDetailsSpring || !HintShown(3)) return;
+    Restore();
+    HideHint(3);
+    economy::CoinsManager::updateGifts();
+    if (economy::Equipment::CheckUpgrade(kSpring) != economy::EquipRefusal::none) {
+        SetBackground(kLiftBackground, false);
+        ShowDetailsSpringEnd();
+        return;
+    }
+    BuySound();
+    Lift(4, UIManager::menuPlayerDetails, "but_improve");
+    ShowHint(4);
+}
+
+void MenuHelp::HideDetailsSpringUpgrade() {
+    if (!isDetailsSpring || !HintShown(4)) return;
+    Restore();
+    HideHint(4);
+    BuySound();
+    Lift(5, UIManager::menuPlayerUpdate, "but_buy");
+    ShowHint(5);
+    SetUpgradeClose(false);
+}
+
+void MenuHelp::HideDetailsSpringUpgrade2() {
+    if (!isDetailsSpring || !HintShown(5)) return;
+    Restore();
+    HideHint(5, kLiftBackground);
+    SetUpgradeClose(true);
+    ShowDetailsSpringEnd();
+}
+
+void MenuHelp::ShowDetailsSpringEnd() {
+    isDetailsSpring = false;
+    ShowHint(6, kEndBackground);
+    SetInteractable(but_okay_detailsEnd, true);
+}
+
+void MenuHelp::HideDetailsSpringEnd() {
+    if (!HintShown(6)) return;
+    PlayUISound(audio::UISound::kConfirm);
+    HideHint(6, kEndBackground);
+    SetInteractable(but_okay_detailsEnd, false);
+    CloseOverlay();
+}
+
+void MenuHelp::ShowDetailsMagnit() {
+    UpdateHelp();
+    if (MarkedShown(kMagnetSeen) || !Garage::IsAvailableToEquip(kMagnet)) return;
+    MarkShown(kMagnetSeen);
+    isDetailsMagnit = true;
+    BuySound();
+    OpenOverlay();
+    Lift(7, UIManager::menuPlayerDetails, "eq_5");
+    ShowHint(7, kLiftBackground);
+}
+
+void MenuHelp::HideDetailsMagnit() {
+    if (!isDetailsMagnit) return;
+    isDetailsMagnit = false;
+    Restore();
+    HideHint(7, kLiftBackground);
+    CloseOverlay();
+}
+
+void MenuHelp::ShowDetailsUnequip() {
+    UpdateHelp();
+    if (MarkedShown(kRocketSeen) || Garage::SlotDetail(0) < 0) return;
+    MarkShown(kRocketSeen);
+    isDetailsRocket = true;
+    BuySound();
+    OpenOverlay();
+    Lift(8, UIManager::menuPlayerDetails, "slot_0");
+    ShowHint(8, kLiftBackground);
+}
+
+void MenuHelp::HideDetailsUnequip() {
+    if (!isDetailsRocket || !HintShown(8)) return;
+    Restore();
+    HideHint(8);
+    ShowDetailsRocket();
+}
+
+// Opens the sequence itself when the first slot was empty already.
+void MenuHelp::ShowDetailsRocket() {
+    if (!isDetailsRocket) {
+        UpdateHelp();
+        if (MarkedShown(kRocketSeen) || !Garage::IsAvailableToEquip(kRocket)) return;
+        MarkShown(kRocketSeen);
+        OpenOverlay();
+    }
+    isDetailsRocket = true;
+    BuySound();
+    Lift(9, UIManager::menuPlayerDetails, "eq_2");
+    ShowHint(9, kLiftBackground);
+}
+
+void MenuHelp::HideDetailsRocket() {
+    if (!isDetailsRocket || !HintShown(9)) return;
+    Restore();
+    HideHint(9, kLiftBackground);
+    isDetailsRocket = false;
+    BuySound();
+    ShowHint(10, kEndBackground);
+    SetInteractable(but_okay_rocketEnd, true);
+}
+
+void MenuHelp::HideDetailsRocketEnd() {
+    if (!HintShown(10)) return;
+    PlayUISound(audio::UISound::kConfirm);
+    HideHint(10, kEndBackground);
+    SetInteractable(but_okay_rocketEnd, false);
+    CloseOverlay();
 }
 
 // ---- during a run ---------------------------------------------------------------------------

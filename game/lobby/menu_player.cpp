@@ -139,9 +139,9 @@ void MenuPlayer::Start() {
 void MenuPlayer::Update() {
     using player::Controls;
     if (!shown_ || !Controls::WentDown(Controls::Action::Pause)) return;
-    if (MenuPlayerUpdate::Instance && MenuPlayerUpdate::Instance->shown())
-        MenuPlayerUpdate::Instance->Hide();
-    else if (MenuPlayerDetailsInfo::Instance && MenuPlayerDetailsInfo::Instance->shown())
+    if (MenuPlayerUpdate::Instance && MenuPlayerUpdate::Instance->shown()) {
+        if (MenuPlayerUpdate::Instance->closable()) MenuPlayerUpdate::Instance->Hide();
+    } else if (MenuPlayerDetailsInfo::Instance && MenuPlayerDetailsInfo::Instance->shown())
         MenuPlayerDetailsInfo::Instance->Okay();
     else
         Back();

@@ -18,6 +18,7 @@
 #include "game/i18n/localization.h"
 #include "game/lobby/garage.h"
 #include "game/lobby/lobby_art.h"
+#include "game/lobby/menu_help.h"
 #include "game/lobby/menu_player.h"
 #include "game/lobby/menu_player_update.h"
 #include "game/lobby/travel_art.h"
@@ -275,6 +276,7 @@ void MenuPlayerEquip::EquipItem(int id) {
     UpdateEquippedItems();
     Highlight(r.highlighted);
     UpdateInfo(id);
+    if (r.changed() && MenuHelp::Instance) MenuHelp::Instance->DetailEquipped(id);
 }
 
 // The slots in the way flash red for a moment.
@@ -311,12 +313,14 @@ void MenuPlayerEquip::SelectEquippedItem(int s) {
     if (auto* skin = player::PlayerSkinUpdate::Instance) skin->UnequipItem(d);
     core::Saving::saveData(false);
     ResetEquipSelection();
+    if (s == 0 && MenuHelp::Instance) MenuHelp::Instance->HideDetailsUnequip();
 }
 
 void MenuPlayerEquip::ImproveItem() {
     if (equipItem_selected == kNone) return;
     PlayUISound(audio::UISound::kSelect);
     if (auto* update = MenuPlayerUpdate::Instance) update->Show(MenuPlayerUpdate::kUpgrade);
+    if (MenuHelp::Instance) MenuHelp::Instance->HideDetailsSpringUpgrade();
 }
 
 void MenuPlayerEquip::ShowEquipDesc() {

@@ -3,6 +3,7 @@
 #include "content/models/pictures.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -19,6 +20,7 @@
 #include "game/i18n/localization.h"
 #include "game/lobby/garage.h"
 #include "game/lobby/lobby_art.h"
+#include "game/lobby/menu_help.h"
 #include "game/lobby/menu_player.h"
 #include "game/lobby/menu_player_equip.h"
 #include "game/lobby/menu_player_skin.h"
@@ -123,10 +125,13 @@ void MenuPlayerDetailsInfo::VerifyUnlock() {
     if (auto* equip = MenuPlayerEquip::Instance) equip->RefreshCards();
 }
 
+// A new gadget's note leads into its hints; a plain description does not.
 void MenuPlayerDetailsInfo::Okay() {
     PlayUISound(audio::UISound::kSelect);
     shown_ = false;
     UIManager::HideUI(UIManager::menuPlayerDetailsInfo);
+    if (!isInfo && unlockID != kNone && MenuHelp::Instance)
+        MenuHelp::Instance->ShowDetailHint(unlockID);
 }
 
 // --- MenuPlayerUpdate
@@ -227,6 +232,9 @@ void MenuPlayerUpdate::Buy() {
                 equip->SelectEquipItem(item_id);
             }
         }
+        // Bought or refused, the upgrade's hint lets go: a refusal must not leave the player
+        // in front of a screen that cannot be closed.
+        if (MenuHelp::Instance) MenuHelp::Instance->HideDetailsSpringUpgrade2();
     } else if (MenuPlayerSkin* skins = MenuPlayerSkin::Instance) {
         const auto kind = upd == "1" ? Garage::Kind::sledge : Garage::Kind::animal;
         const Garage::Purchase p = Garage::BuyColour(kind, skins->Model(), skins->Colour());
@@ -239,6 +247,13 @@ void MenuPlayerUpdate::Buy() {
     }
     Saving::saveData(false);
     if (auto* garage = MenuPlayer::Instance) garage->UpdateCounters();
+}
+
+bool MenuPlayerUpdate::closable() const {
+    GameObject* panel = ScreenPanel(UIManager::menuPlayerUpdate);
+    GameObject* close = panel ? panel->FindChild("but_close") : nullptr;
+    auto* button = close ? close->GetComponent<ui::Button>() : nullptr;
+    return !button || button->interactable();
 }
 
 void MenuPlayerUpdate::Hide() {

@@ -41,6 +41,8 @@ class MenuPlayerUpdate : public engine::core::Behaviour {
     void Hide();
     void Buy();
     bool shown() const { return shown_; }
+    // Whether its close button answers (a hint can hold the screen until the upgrade is bought).
+    bool closable() const;
 
     void Awake() override;
     void Start() override;

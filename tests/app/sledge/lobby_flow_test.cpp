@@ -1,6 +1,7 @@
 // The lobby as a player meets it, driven by screen scripts: a first start rides the training
 // and the next start opens the lobby; from the lobby a level opens on its pre-run screen, whose
 // back button returns to the lobby and whose start button begins the run.
+#include "tests/support/garage_script.h"
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 using testing_support::Contains;
 using testing_support::FreshFolder;
+using testing_support::kFirstGarageVisit;
 using testing_support::RunProcess;
 namespace fs = std::filesystem;
 
@@ -71,11 +73,12 @@ TEST_F(LobbyFlow, TheTrainingsResultsContinueIntoTheLobby) {
 // screen without its way back, and a way back that does not reach the lobby's screens.
 TEST_F(LobbyFlow, ALevelFromTheLobbyWaitsOnThePreRunScreenWhoseBackLeadsHome) {
     const auto r = Play({"--scene", "menu_scene"},
-                        "wait 2\ntap lvl_00\nwait 1\ntap but_diff1\nwait 1.5\n"
-                        "tap but_ok\nwait 0.5\ntap but_start\nwait 3\n"
-                        "expect inGameLobby\nexpect but_begin\nwait 5\nexpect inGameLobby\n"
-                        "tap but_back\nwait 3\nexpect menu\nexpect menuTravel_0\n"
-                        "tap lvl_00\nwait 1\nexpect menuTravelLevel\n");
+                        std::string("wait 2\ntap lvl_00\nwait 1\ntap but_diff1\nwait 1.5\n") +
+                            kFirstGarageVisit +
+                            "tap but_start\nwait 3\n"
+                            "expect inGameLobby\nexpect but_begin\nwait 5\nexpect inGameLobby\n"
+                            "tap but_back\nwait 3\nexpect menu\nexpect menuTravel_0\n"
+                            "tap lvl_00\nwait 1\nexpect menuTravelLevel\n");
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
@@ -84,7 +87,7 @@ TEST_F(LobbyFlow, ALevelFromTheLobbyWaitsOnThePreRunScreenWhoseBackLeadsHome) {
 TEST_F(LobbyFlow, ThePreRunScreenAnswersTheKeys) {
     auto toLevel = [](bool firstVisit) {  // the new gadget is told on the first visit only
         return std::string("wait 2\ntap lvl_00\nwait 1\ntap but_diff1\nwait 1.5\n") +
-               (firstVisit ? "tap but_ok\nwait 0.5\n" : "") +
+               (firstVisit ? kFirstGarageVisit : "") +
                "tap but_start\nwait 3\nexpect inGameLobby\n";
     };
     const auto back =

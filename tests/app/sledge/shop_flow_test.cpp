@@ -3,6 +3,7 @@
 // afterwards; and the free chest, which comes back after an hour of the time server's clock,
 // however often the game was started in between.
 #include "tests/engine/platform/net/local_http_server.h"
+#include "tests/support/garage_script.h"
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 using testing_support::Contains;
 using testing_support::FreshFolder;
+using testing_support::kFirstGarageVisit;
 using testing_support::RunProcess;
 using testing_support::ScreenDumps;
 namespace fs = std::filesystem;
@@ -103,10 +105,10 @@ TEST_F(ShopFlow, TooFewGiftsInTheGarageOfferAPackAndLeadToTheShop) {
     ASSERT_EQ(Play("wait 1\n").code, 0);
     Set("player", "gifts", "5");
     Set("sledgeStat", "00", "2100000");  // the first sledge's second colour is for sale
-    const auto r = Play(
-        "wait 2\ntap but_garage\nwait 1\ntap but_ok\nwait 0.5\ntap but_sledge\nwait 1\n"
-        "tap color_1\nwait 0.5\ntap but_buy\nwait 1\ntap but_buy\nwait 1\n"
-        "expect menuShopNoGifts\nexpect offer_0\ntap but_toShop\nwait 1\ndump\n");
+    const auto r = Play(std::string("wait 2\ntap but_garage\nwait 1\n") + kFirstGarageVisit +
+                        "tap but_sledge\nwait 1\n"
+                        "tap color_1\nwait 0.5\ntap but_buy\nwait 1\ntap but_buy\nwait 1\n"
+                        "expect menuShopNoGifts\nexpect offer_0\ntap but_toShop\nwait 1\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.err, "Not enough gifts: 70 missing")) << r.err;
     const auto dumps = ScreenDumps(r.out);

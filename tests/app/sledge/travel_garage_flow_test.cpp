@@ -2,6 +2,7 @@
 // level opens its card, a difficulty leads to the garage, both garage tabs answer, the start
 // button loads the level, its pre-run screen starts the run, and a won run shows on the map at the
 // next visit (the level after it goes on sale).
+#include "tests/support/garage_script.h"
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 using testing_support::Contains;
 using testing_support::FreshFolder;
+using testing_support::kFirstGarageVisit;
 using testing_support::RunProcess;
 using testing_support::ScreenDumps;
 namespace fs = std::filesystem;
@@ -48,8 +50,9 @@ TEST_F(TravelGarageFlow, FromTheMapThroughTheCardAndTheGarageIntoTheLevelAndBack
         "wait 2\nexpect menuTravel_0\ndump\n"
         "tap lvl_00\nwait 1\nexpect menuTravelLevel\n"
         "tap but_diff1\nwait 1.5\nexpect menuPlayer\n"
-        "# a new player's first visit announces the spring\n"
-        "expect menuPlayerDetailsInfo\ntap but_ok\nwait 0.5\n"
+        "# a new player's first visit announces the spring and leads through its hints\n"
+        "expect menuPlayerDetailsInfo\n" +
+        std::string(kFirstGarageVisit) +
         "tap but_sledge\nwait 1\nexpect menuPlayerSkin\nexpect color_0\n"
         "tap but_animal\nwait 1\nexpect menuPlayerSkin\n"
         "tap but_equip\nwait 1\nexpect menuPlayerDetails\nexpect eq_0\n"
@@ -83,7 +86,9 @@ TEST_F(TravelGarageFlow, EscapeClosesTheCardTheBackButtonLeavesTheGarageAndANewD
     const auto r = Lobby(
         "wait 2\ntap lvl_00\nwait 1\nexpect menuTravelLevel\nkey Escape\nwait 1\n"
         "expect menuTravel_0\n"
-        "tap but_garage\nwait 1\ntap but_ok\nwait 0.5\nexpect menuPlayer\n"
+        "tap but_garage\nwait 1\n" +
+        std::string(kFirstGarageVisit) +
+        "expect menuPlayer\n"
         "tap but_back\nwait 1\nexpect menuTravel_0\nexpect but_garage\n"
         "# the spring was announced on the first visit, and only then\n"
         "tap but_garage\nwait 1\nexpect menuPlayer\ndump\n");
@@ -91,8 +96,50 @@ TEST_F(TravelGarageFlow, EscapeClosesTheCardTheBackButtonLeavesTheGarageAndANewD
     const auto dumps = ScreenDumps(r.out);
     ASSERT_EQ(dumps.size(), 1u) << r.out;
     EXPECT_FALSE(Contains(dumps[0], "menuPlayerDetailsInfo")) << dumps[0];
-    EXPECT_TRUE(Contains(dumps[0], R"({"name":"eq_0","text":"Lv 0 3/3","interactable":true,)"))
+    EXPECT_FALSE(Contains(dumps[0], R"("name":"menuHelp")")) << "its hints are not told again";
+    // The spring as its hints left it: unlocked with its pieces, upgraded once, in its slot.
+    EXPECT_TRUE(Contains(dumps[0], R"({"name":"eq_0","text":"Lv 1 0/21","interactable":true,)"))
         << dumps[0];
+    EXPECT_TRUE(Contains(dumps[0], R"({"name":"slot_0","text":"","interactable":true,)"))
+        << dumps[0];
+}
+
+// Guards against garage hints that let the player press past them, an upgrade screen a new
+// player (no gifts) cannot get out of, and hints that keep the garage after their end.
+TEST_F(TravelGarageFlow, ANewPlayersGadgetHintsLeaveOnlyTheirControlToPressAndLetGo) {
+    const auto r = Lobby(
+        "wait 2\ntap but_garage\nwait 1\ntap but_ok\nwait 0.5\ndump\n"
+        "tap eq_0\nwait 0.3\ntap eq_0\nwait 0.5\ntap but_improve\nwait 0.5\ndump\n"
+        "tap but_buy\nwait 0.5\nexpect but_okay_detailsEnd\ntap but_okay_detailsEnd\nwait 0.5\n"
+        "dump\ntap but_back\nwait 1\nexpect menuTravel_0\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto dumps = ScreenDumps(r.out);
+    ASSERT_EQ(dumps.size(), 3u) << r.out;
+    // What a button reads as in a dump: "interactable" and "pressable".
+    auto flags = [](const std::string& dump, const std::string& name) {
+        const size_t at = dump.find(R"({"name":")" + name + R"(",)");
+        if (at == std::string::npos) return std::string("absent");
+        const size_t from = dump.find(R"("interactable":)", at);
+        return dump.substr(from, dump.find(R"(,"rect")", from) - from);
+    };
+    const std::string open = R"("interactable":true,"pressable":true)";
+    const std::string covered = R"("interactable":true,"pressable":false)";
+    const struct {
+        int dump;
+        const char* button;
+        std::string reads;
+    } cases[] = {
+        {0, "eq_0", open},        {0, "eq_1", covered},
+        {0, "but_back", covered}, {0, "but_start", covered},
+        {1, "but_buy", open},     {1, "but_close", R"("interactable":false,"pressable":false)"},
+        {2, "but_back", open},    {2, "but_start", open},
+        {2, "but_sledge", open},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(flags(dumps[size_t(c.dump)], c.button), c.reads)
+            << c.button << " in dump " << c.dump << ": " << dumps[size_t(c.dump)];
+    EXPECT_TRUE(Contains(dumps[0], R"("name":"menuHelp")")) << dumps[0];
+    EXPECT_FALSE(Contains(dumps[2], R"("name":"menuHelp")")) << dumps[2];
 }
 
 // The arrows turn the fourteen pages and stop at both ends; a page above the player's stars
@@ -125,9 +172,9 @@ TEST_F(TravelGarageFlow, TheKeyboardAloneReachesTheGarage) {
 // A new player owns one colour of the first sledge: the other colours cannot be pressed, the next
 // sledge is not available (no start, no way further), and the way back finds the owned one.
 TEST_F(TravelGarageFlow, BrowsingToALockedSledgeStopsTheStartUntilTheOwnedOneIsBack) {
-    const auto r = Lobby(
-        "wait 2\ntap but_garage\nwait 1\ntap but_ok\nwait 0.5\ntap but_sledge\nwait 1\ndump\n"
-        "tap but_right\nwait 0.5\ndump\ntap but_left\nwait 0.5\ndump\n");
+    const auto r = Lobby("wait 2\ntap but_garage\nwait 1\n" + std::string(kFirstGarageVisit) +
+                         "tap but_sledge\nwait 1\ndump\n"
+                         "tap but_right\nwait 0.5\ndump\ntap but_left\nwait 0.5\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
     const auto dumps = ScreenDumps(r.out);
     ASSERT_EQ(dumps.size(), 3u) << r.out;

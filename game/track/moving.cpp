@@ -379,9 +379,10 @@ void People::OnEnable() {
     Watch(true);
 }
 
-// Disabled, it stops watching and leaves the animation as it is.
+// Disabled, it stops watching and leaves the animation running: nothing would wake it again.
 void People::OnDisable() {
     Watch(false);
+    if (anim) anim->SetEnabled(true);
 }
 
 void People::OnDestroy() {

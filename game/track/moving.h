@@ -155,7 +155,7 @@ class AnimalMoveVis : public engine::core::Behaviour {
 };
 
 // A spectator: it sways only while the main camera can see it, and waves (state "hand" on
-// layer 1) when something passes its trigger.
+// layer 1) when something passes its trigger. Switched off, it stops watching and sways on.
 class People : public engine::core::Behaviour {
   public:
     static constexpr float cullingRadius = 0.5f;

@@ -100,6 +100,8 @@ TEST_F(Moving, ASpectatorOutOfViewDoesNotAnimateAndWavesWhenPassed) {
     EXPECT_FALSE(fans[1]->anim->enabled()) << "out of view: still";
     RunUntil([&] { return fans[0]->anim->GetCurrentState(1).name == "hand"; }, 10);
     EXPECT_EQ(fans[0]->anim->GetCurrentState(1).name, "hand") << "its trigger made it wave";
+    fans[1]->SetEnabled(false);
+    EXPECT_TRUE(fans[1]->anim->enabled()) << "no longer watched, it is left animating";
 }
 
 }  // namespace

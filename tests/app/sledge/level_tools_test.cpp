@@ -109,6 +109,30 @@ TEST(LevelTools, BalanceRidesEveryDifficultyAndPrintsTheSameJsonEachTime) {
     EXPECT_EQ(RunProcess(args).out, first.out);
 }
 
+// Nothing drawn at run time changes a level: the bot rides an entry full of moving things (a
+// village street with its car, animal, snowmobile, rolling snowballs and ice traps) the same way
+// whatever the random source is seeded with. Only the chest the results hand out is a draw.
+TEST(LevelTools, AnEntryRidesTheSameWhateverTheSeed) {
+    const fs::path dir = FreshFolder("sledge-same-level");
+    auto ride = [&](const char* seed) {
+        const auto result =
+            RunProcess({SLEDGE_BIN, "--headless", "--autoplay", "bot", "--json", "--seed", seed,
+                        "--scene", "lvl_20", "--lvl", "20550", "--mode", "0", "--difficulty", "2",
+                        "--data-dir", (dir / seed).string()});
+        EXPECT_EQ(result.code, 0) << result.err;
+        auto outcome =
+            nlohmann::json::parse(result.out.substr(result.out.rfind("\n{") + 1), nullptr, false);
+        EXPECT_TRUE(outcome.is_object()) << result.out;
+        if (outcome.is_object() && outcome["reward"].is_object()) outcome["reward"].erase("chest");
+        return outcome;
+    };
+    const auto first = ride("1");
+    EXPECT_TRUE(first["success"].get<bool>()) << first.dump();
+    EXPECT_GT(first["breaks"].get<int>() + first["gifts"].get<int>(), 0) << first.dump();
+    for (const char* seed : {"2", "977"}) EXPECT_EQ(ride(seed), first) << "seed " << seed;
+    fs::remove_all(dir);
+}
+
 // The human-like bot rides each difficulty with every seed; the run fails only where no seed
 // finished, and the summary names where fewer than half did.
 TEST(LevelTools, BalanceWithTheHumanBotRidesEachSeedAndNamesWhatIsTooHard) {

@@ -1,7 +1,9 @@
-// The in-view help text sits on a dark backing sized to what it says, so it reads on snow.
+// The in-view help text sits on a dark backing sized to what it says, so it reads on snow; the
+// gift and crystal messages pop in turn from their own sets.
 #include "game/player/camera_messages.h"
 
 #include "content/ui/ui_content.h"
+#include "engine/anim/animator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/player/camera_manager.h"
@@ -12,6 +14,7 @@ namespace {
 using namespace engine::core;
 
 class HelpBacking : public testing_support::EngineTest {};
+class CameraMessages : public testing_support::EngineTest {};
 
 TEST_F(HelpBacking, FollowsTheTextAndSitsBehindIt) {
     content::ui::Setup();  // the fonts
@@ -46,6 +49,38 @@ TEST_F(HelpBacking, FollowsTheTextAndSitsBehindIt) {
         EXPECT_LE(size.x, c.maxWidth);
         EXPECT_GT(size.x, lastWidth);
         lastWidth = size.x;
+    }
+}
+
+// Gifts come in quick runs: each message of the set pops at its own spot (its state named by its
+// place in the set), the next one takes the next label and the set starts over at its end; the
+// crystals' set turns on its own.
+TEST_F(CameraMessages, GiftAndCrystalMessagesPopInTurnFromTheirOwnSets) {
+    content::ui::Setup();
+    GameObject* root = GameObject::Create("ui");
+    root->AddComponent<engine::ui::RectTransform>();
+    auto* camera = GameObject::Create("camera")->AddComponent<game::player::CameraManager>();
+    game::player::BuildCameraMessages(&root->transform(), *camera);
+    using Camera = game::player::CameraManager;
+    const struct {
+        const char* name;
+        void (Camera::*show)();
+        std::vector<engine::anim::Animator*> Camera::*set;
+    } cases[] = {
+        {"gifts", &Camera::ShowMessageGift, &Camera::animMessagesGift},
+        // After the gifts' turns: the crystals' set still starts at its first label.
+        {"crystals", &Camera::ShowMessageCrystal, &Camera::animMessagesCrystal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& set = camera->*c.set;
+        ASSERT_GT(set.size(), 1u);
+        for (size_t i = 0; i < 2 * set.size() + 1; ++i) {
+            (camera->*c.show)();
+            const size_t k = i % set.size();
+            EXPECT_TRUE(set[k]->enabled());
+            EXPECT_EQ(set[k]->GetCurrentState(0).name, std::to_string(k)) << "call " << i;
+        }
     }
 }
 

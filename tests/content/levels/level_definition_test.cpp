@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace content::levels {
 namespace {
@@ -120,6 +122,8 @@ TEST(LevelDefinition, BrokenFilesNameFileLineAndField) {
         {R"("row": 3)", R"("row": 3, "x": 9)", "17: parts[0].objects[0].x: must lie in"},
         {R"("width": 12)", R"("width": "wide")", "4: width: must be a number"},
         {R"("palette": "noon",)", "", "1: palette: is missing"},
+        {R"("palette": "noon",)", R"("palette": "noon", "trapGroups": [[], [], []],)",
+         "3: trapGroups: only endless levels (with sections) have groups"},
         {R"("row": 3}
       ])",
          R"("row": 3}
@@ -163,6 +167,30 @@ TEST(LevelDefinition, BrokenFilesNameFileLineAndField) {
         LoadResult r = ParseLevelDefinition(Replace(kGood, c.from, c.to), "bad.json");
         EXPECT_FALSE(r.level) << c.to;
         EXPECT_NE(r.error.find(std::string("bad.json:") + c.expected), std::string::npos)
+            << "got: " << r.error;
+    }
+}
+
+// The cup's file broken in its own fields: an obstacle group's entry names a section it has.
+TEST(LevelDefinition, BrokenEndlessFilesNameTheField) {
+    std::ifstream in(LevelPath("lvl_endless_01"));
+    const std::string endless((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(endless.empty());
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;  // in the message, after "cup.json:"
+    };
+    const Case cases[] = {
+        {R"(, "spread": 1, "section": 0},)", R"(, "spread": 1},)",
+         "257: extraGroups[0][0].section: is missing"},
+        {R"({"kind": "ice_trap", "section": 0,)", R"({"kind": "ice_trap", "section": 8,)",
+         "309: trapGroups[0][0].section: must lie in [0, 7]"},
+    };
+    for (const Case& c : cases) {
+        LoadResult r = ParseLevelDefinition(Replace(endless, c.from, c.to), "cup.json");
+        EXPECT_FALSE(r.level) << c.to;
+        EXPECT_NE(r.error.find(std::string("cup.json:") + c.expected), std::string::npos)
             << "got: " << r.error;
     }
 }

@@ -4,9 +4,12 @@
 
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/rewarded_video.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/rect_transform.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/lives_manager.h"
 #include "game/economy/lives_ui.h"
+#include "game/lobby/screen_bindings.h"
 #include "tests/game/lobby/lobby_fixture.h"
 #include "tests/support/scripted_video.h"
 
@@ -153,6 +156,39 @@ TEST_F(PreRunTest, StartingOnTheLastLifeLowersTheHintCounterOnce) {
         EXPECT_FALSE(Shown(UIManager::inGameLobby));
         EXPECT_EQ(store.GetInt("helpLife"), c.helpLife);
         EXPECT_EQ(store.GetInt("helpLifeCheck"), c.check);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Guards against life buttons laid over the heart row or the start button: with both buttons up
+// a player must still see every heart whole and reach the start.
+TEST_F(PreRunTest, TheLifeButtonsLeaveTheHeartsAndTheStartUncovered) {
+    Record(50, 1, 3);
+    screen->Show();
+    RunFrames(30);
+    ASSERT_TRUE(Active(screen->but_live));
+    ASSERT_TRUE(Active(screen->but_live_ad));
+    auto rectOf = [](const std::string& path) {
+        auto* rt =
+            game::lobby::ScreenElement<engine::ui::RectTransform>(UIManager::inGameLobby, path);
+        return rt ? rt->rect() : engine::platform::Rect{};
+    };
+    auto overlap = [](const engine::platform::Rect& a, const engine::platform::Rect& b) {
+        const engine::platform::Rect i = a.Intersect(b);
+        return i.width > 0 && i.height > 0;
+    };
+    for (const char* button : {"but_live", "but_live_ad"}) {
+        const engine::platform::Rect b = rectOf(button);
+        ASSERT_GT(b.width, 0) << button;
+        for (int h = 0; h < 6; ++h) {
+            const std::string heart = "lives/heart" + std::to_string(h);
+            ASSERT_GT(rectOf(heart).width, 0) << heart;
+            EXPECT_FALSE(overlap(b, rectOf(heart))) << button << " over " << heart;
+        }
+        EXPECT_FALSE(overlap(b, rectOf("but_begin"))) << button << " over the start";
     }
 }
 

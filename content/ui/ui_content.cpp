@@ -139,6 +139,8 @@ void Setup() {
     for (size_t i = 0; i < icons->size(); ++i) eu::Sprites::Register(names[i], (*icons)[i]);
     // Gem prices and amounts: their inline <sprite=0> is the gem.
     eu::Sprites::RegisterSet("gems", std::make_shared<eu::SpriteSet>(eu::SpriteSet{(*icons)[1]}));
+    // Star thresholds (a page's block): their <sprite=0> is the star.
+    eu::Sprites::RegisterSet("stars", std::make_shared<eu::SpriteSet>(eu::SpriteSet{(*icons)[2]}));
 }
 
 std::shared_ptr<const engine::anim::AnimController> PanelController() {

@@ -445,7 +445,7 @@ void MenuTravelLocked::ShowBlock() {
     isBlock = true;
     if (GameObject* panel = ScreenPanel(UIManager::menuTravelLocked)) {
         if (auto* t = flow::ChildComponent<ui::Text>(*panel, "text")) {
-            t->spriteSet = ui::Sprites::FindSet("icons");
+            t->spriteSet = ui::Sprites::FindSet("stars");
             t->SetText(TravelMap::LockedText(PageID, i18n::Localization::GetString("Locked")));
         }
         if (auto* lock = flow::ChildComponent<ui::Image>(*panel, "lock"))

@@ -3,6 +3,7 @@
 // screen's refusal when the gifts fall short.
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/economy/coins_manager.h"
 #include "game/flow/screen_child.h"
@@ -125,8 +126,8 @@ TEST_F(TravelScreensTest, EachLevelButtonShowsWhatItsDigitMeans) {
     EXPECT_EQ(Button(4).face, LevelFace::forSale);
 }
 
-// Guards against a page that opens a star early, a block that stays over an opened page, and a
-// first level opened in the record but still drawn locked.
+// Guards against a page that opens a star early, a block that stays over an opened page or
+// counts its stars in gifts, and a first level opened in the record but still drawn locked.
 TEST_F(TravelScreensTest, APageOpensOnScreenAtItsThresholdAndNotOneStarBelow) {
     Levels("4444444444");
     map->currentPage = 2;  // threshold 14, first level 10
@@ -136,6 +137,10 @@ TEST_F(TravelScreensTest, APageOpensOnScreenAtItsThresholdAndNotOneStarBelow) {
     EXPECT_TRUE(Shown(UIManager::menuTravelLocked));
     EXPECT_EQ(ScreenText(UIManager::menuTravelLocked, "text"),
               "Locked: <color=red>13<color=yellow>/14<sprite=0>");
+    // The threshold counts stars: its inline picture is the star, not a gift.
+    auto* block = game::lobby::ScreenElement<engine::ui::Text>(UIManager::menuTravelLocked, "text");
+    ASSERT_TRUE(block && block->spriteSet && !block->spriteSet->empty());
+    EXPECT_EQ(block->spriteSet->front(), engine::ui::Sprites::Find("icon_star"));
     EXPECT_EQ(TravelMap::Digit(10), 0);
     EXPECT_EQ(Button(10).face, LevelFace::locked);
 

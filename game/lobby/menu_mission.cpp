@@ -22,6 +22,7 @@
 #include "game/lobby/chest_opening.h"
 #include "game/lobby/menu_cups.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <optional>
@@ -133,6 +134,12 @@ void MenuMission::Awake() {
     syncHandler_ = TimeManager::timeDependentItems.Add([] {
         if (Instance) Instance->PrepareData();
     });
+    languageHandler_ = Localization::languageChanged.Add([] {
+        if (!Instance) return;
+        Instance->ShowTexts();
+        if (core::Timer* timer = Instance->taskTimer.get())
+            timer->IsTimerOffline() ? timer->OfflineTimer() : timer->UpdateText();
+    });
 }
 
 void MenuMission::ReadStored() {
@@ -193,6 +200,7 @@ void MenuMission::Start() {
 void MenuMission::OnDestroy() {
     bindings_.Clear();
     TimeManager::timeDependentItems.Remove(syncHandler_);
+    Localization::languageChanged.Remove(languageHandler_);
     if (Instance == this) Instance = nullptr;
     if (level::MenuMission::Instance == this) level::MenuMission::Instance = nullptr;
 }
@@ -215,12 +223,41 @@ void MenuMission::Update() {
     }
 }
 
+// The goal and its progress are the record's: they show without the clock, which only counts
+// down. (A line left as it was would keep the language it was written in.)
 void MenuMission::Offline() {
     if (auto* timer = taskTimer.get()) timer->OfflineTimer();
     Play(anim_buttons.get(), "off");
     PanelActive(anim_mission.get(), false);
-    text_left = Localization::GetString("MisOffline");
+    leftKey_ = "MisOffline";
+    ShowTexts();
+}
+
+// The progress since the mission's start, capped at its goal.
+int MenuMission::Status() const {
+    const int64_t baseline = KeyValueStore::Main().GetInt("dayTaskGoal");
+    return int(std::clamp<int64_t>(Progress(currentTaskID) - baseline, 0,
+                                   Goal(currentTaskID, currentTaskDiff)));
+}
+
+// The mission line: done, or the goal with its progress.
+std::string MenuMission::MissionText() const {
+    if (isTaskDone) return Localization::GetString("MisDone");
+    const int goal = Goal(currentTaskID, currentTaskDiff);
+    if (goal == 0) return "";
+    std::string text = Localization::GetString("Mis" + std::to_string(currentTaskID));
+    const std::string count = std::to_string(Status()) + "/" + std::to_string(goal);
+    if (const size_t at = text.find("{0}"); at != text.npos) text.replace(at, 3, count);
+    return text;
+}
+
+// Both copies of the mission (its screen and the pause screen's), in the current language.
+void MenuMission::ShowTexts() {
+    text_mission = MissionText();
+    text_left = Localization::GetString(leftKey_);
+    SetScreenText(UIManager::menuMission, "text_mission", text_mission);
     SetScreenText(UIManager::menuMission, "text_left", text_left);
+    SetScreenText(UIManager::inGamePause, "text_missionPause", text_mission);
     SetScreenText(UIManager::inGamePause, "text_leftPause", text_left);
 }
 
@@ -292,7 +329,6 @@ void MenuMission::RefreshTaskData() {
         SetNewTask();
         return;
     }
-    const auto screen = UIManager::menuMission;
     auto* icon = CupTasksIcon::Instance;
     if (isTaskDone) {
         const int seconds = taskTimer ? taskTimer->TotalSeconds() : 0;
@@ -300,33 +336,20 @@ void MenuMission::RefreshTaskData() {
         Play(anim_buttons.get(),
              CoinsManager::gems >= core::GemsTime::GetGemsPrice(seconds) ? "new_gems" : "new");
         PanelActive(anim_mission.get(), false);
-        text_mission = Localization::GetString("MisDone");
-        text_left = Localization::GetString("MisNext");
+        leftKey_ = "MisNext";
         if (icon) icon->Deactivate();
     } else {
         currentTaskGoal = Goal(currentTaskID, currentTaskDiff);
-        const int64_t baseline = KeyValueStore::Main().GetInt("dayTaskGoal");
-        currentStatus = int(std::max<int64_t>(0, Progress(currentTaskID) - baseline));
+        currentStatus = Status();
         const bool reached = currentTaskGoal > 0 && currentStatus >= currentTaskGoal;
-        if (reached) {
-            BuySound(audio::BuySound::kAttention);
-            currentStatus = currentTaskGoal;
-        }
+        if (reached) BuySound(audio::BuySound::kAttention);
         Play(anim_buttons.get(), reached ? "get" : "okay");
         PanelActive(anim_mission.get(), reached);
-        std::string text = Localization::GetString("Mis" + std::to_string(currentTaskID));
-        const std::string count =
-            std::to_string(currentStatus) + "/" + std::to_string(currentTaskGoal);
-        if (const size_t at = text.find("{0}"); at != text.npos) text.replace(at, 3, count);
-        text_mission = text;
-        text_left = Localization::GetString("MisExpires");
+        leftKey_ = "MisExpires";
         if (icon) reached ? icon->Activate() : icon->Deactivate();
         if (auto* task = TaskUI::Instance) reached ? task->Done() : task->Show();
     }
-    SetScreenText(screen, "text_mission", text_mission);
-    SetScreenText(screen, "text_left", text_left);
-    SetScreenText(UIManager::inGamePause, "text_missionPause", text_mission);
-    SetScreenText(UIManager::inGamePause, "text_leftPause", text_left);
+    ShowTexts();
 }
 
 void MenuMission::Show() {

@@ -7,7 +7,8 @@
 // `cupTskTime`; the kind, size, baseline and done flag in the stored settings ("dayTaskID",
 // "dayTaskDiff", "dayTaskGoal", "dayTaskDone"). A start more than a few seconds ahead of a
 // synced clock (a clock set back) starts a new mission; without a synced clock a running
-// mission shows offline and nothing can be taken.
+// mission shows its goal and progress, offline, and nothing can be taken. Both copies of the
+// mission follow a change of language at once.
 //
 // The pause screen of a run shows a copy of the mission and its countdown (`missionPause`).
 //
@@ -76,8 +77,12 @@ class MenuMission : public level::MenuMission {
     void Offline();
     bool TimeOrOffline(int64_t now, int64_t start);
     void ReadStored();
+    int Status() const;
+    std::string MissionText() const;
+    void ShowTexts();
     ScreenBindings bindings_;
-    int syncHandler_ = -1;
+    const char* leftKey_ = "MisExpires";  // the key of the line below the mission
+    int syncHandler_ = -1, languageHandler_ = -1;
 };
 
 class MenuMissionAds : public engine::core::Behaviour {

@@ -254,4 +254,42 @@ TEST_F(MissionTest, TheNextMissionCostsItsExactPriceOrAWholeVideo) {
     EXPECT_EQ(video.asked, (std::vector<int>{4, 4, 4}));
 }
 
+// Guards against a mission line left in the language it was written in: the pause screen's copy
+// and the mission screen follow a change of language, also when the pause opens while the
+// clock is between syncs (the goal and progress are the record's, the clock only counts down).
+TEST_F(MissionTest, TheMissionLineFollowsTheLanguageWithOrWithoutTheClock) {
+    using game::i18n::Language;
+    using game::i18n::Localization;
+    auto pauseText = [](const char* name) {
+        return game::lobby::ScreenElement<engine::ui::Text>(UIManager::inGamePause, name)->text();
+    };
+    const struct {
+        Language language;
+        int64_t clock;  // 0: the clock lost its sync (a focus change) and is asking again
+        const char* mission;
+        const char* left;
+    } cases[] = {
+        {Language::French, kStart + 60, "Casse des objets : 5/35", "Temps restant"},
+        {Language::Russian, 0, "Разбей предметы: 5/35", "Нет связи с часами"},
+        {Language::French, 0, "Casse des objets : 5/35", "Pas de connexion à l'horloge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mission);
+        Localization::ChangeLanguage(Language::English);
+        Saving::setData(P::playerStat, "breakObj", "45");
+        Stored(kStart, 3, 0, 40);
+        Clock(kStart + 30);
+        Open();
+        ASSERT_EQ(pauseText("text_missionPause"), "Break objects: 5/35");
+        Localization::ChangeLanguage(c.language);
+        EXPECT_EQ(ScreenText("text_mission"), c.mission) << "the open mission screen";
+        Clock(c.clock);
+        mission->PrepareData();  // as the pause screen opens
+        EXPECT_EQ(pauseText("text_missionPause"), c.mission);
+        EXPECT_EQ(pauseText("text_leftPause"), c.left);
+        GameObject::Destroy(&mission->gameObject());
+        RunFrames(1);
+    }
+}
+
 }  // namespace

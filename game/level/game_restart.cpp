@@ -53,15 +53,18 @@ void ShowGemCounter(UIManager::id screen) {
                      core::NumberFormat::UpdateNumber(CoinsManager::gems) + " <sprite=1>");
 }
 
-// "normal": the gem-paid option beside the video; "ad": the video alone, in the middle.
+// "normal": the video mirrors the gem-paid option across the middle; "ad": the video alone
+// spans the row both would take. The screen's data places the gem option; the video follows.
 void LayOutOptions(UIManager::id screen, const char* gemOption, bool withGems) {
     screens::SetActive(screen, gemOption, withGems);
     GameObject* ad = screens::Element(screen, "but_ad");
+    GameObject* gems = screens::Element(screen, gemOption);
     auto* rect = ad ? ad->GetComponent<engine::ui::RectTransform>() : nullptr;
-    if (!rect) return;
-    const glm::vec2 at = rect->anchoredPosition;
-    rect->anchoredPosition = {withGems ? std::abs(at.x) : 0.0f, at.y};
-    rect->sizeDelta.x = withGems ? 300.0f : 560.0f;
+    auto* gemRect = gems ? gems->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect || !gemRect) return;
+    const float gemX = gemRect->anchoredPosition.x, gemWidth = gemRect->sizeDelta.x;
+    rect->anchoredPosition.x = withGems ? -gemX : 0.0f;
+    rect->sizeDelta.x = withGems ? gemWidth : 2 * std::abs(gemX) + gemWidth;
 }
 
 bool EnterPressed() {
@@ -94,7 +97,7 @@ void GameRestart::Start() {
     screens::SetLabel(kScreen, "startLabel", "fromStart");
     screens::SetText(
         kScreen, "pointLabel",
-        fmt::format("{}  {} <sprite=1>", i18n::Localization::GetString("fromCheckpoint"),
+        fmt::format("{}\n{} <sprite=1>", i18n::Localization::GetString("fromCheckpoint"),
                     Price("restPnt")));
     screens::SetLabel(kScreen, "adLabel", "watch");
     screens::SetLabel(kScreen, "backLabel", "back");

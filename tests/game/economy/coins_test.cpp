@@ -9,6 +9,7 @@
 #include "tests/support/engine_test.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,9 +30,17 @@ class Coins : public testing_support::EngineTest {
 };
 
 TEST_F(Coins, DeductSpendsExactlyWhatIsHeldAndNoMore) {
+    // The not-enough screens hear of each shortfall with the amount missing.
+    std::vector<int> giftsMissing, gemsMissing;
+    CoinsManager::giftsShort.Add([&](int missing) { giftsMissing.push_back(missing); });
+    CoinsManager::gemsShort.Add([&](int missing) { gemsMissing.push_back(missing); });
+
     Hold("gifts", "10");
     EXPECT_FALSE(CoinsManager::DeductGifts(11));
     EXPECT_EQ(Held("gifts"), "10");
+    EXPECT_EQ(giftsMissing, std::vector<int>{1});
+    EXPECT_FALSE(CoinsManager::VerifyGifts(25));
+    EXPECT_EQ(giftsMissing, (std::vector<int>{1, 15}));
     EXPECT_TRUE(CoinsManager::DeductGifts(10));
     EXPECT_EQ(Held("gifts"), "0");
     EXPECT_EQ(CoinsManager::gifts, 0);
@@ -41,9 +50,12 @@ TEST_F(Coins, DeductSpendsExactlyWhatIsHeldAndNoMore) {
     EXPECT_EQ(Held("gems"), "4");
     EXPECT_FALSE(CoinsManager::DeductGems(-5)) << "a negative price would be a gift";
     EXPECT_EQ(Held("gems"), "4");
+    EXPECT_TRUE(gemsMissing.empty()) << "a refused negative price is no shortfall";
     EXPECT_FALSE(CoinsManager::VerifyGems(5));
+    EXPECT_EQ(gemsMissing, std::vector<int>{1});
     EXPECT_TRUE(CoinsManager::VerifyGems(4));
     EXPECT_EQ(Held("gems"), "4") << "verifying spends nothing";
+    EXPECT_EQ(giftsMissing.size(), 2u) << "a successful payment raises no shortfall";
 }
 
 TEST_F(Coins, TheRecordIsTheTruthNotTheCache) {

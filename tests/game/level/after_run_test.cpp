@@ -2,6 +2,7 @@
 // choice at a checkpoint and its price, the extra life once per run, and the pause's toggles.
 #include "engine/audio/audio_listener.h"
 #include "engine/platform/screen.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/music_manager.h"
@@ -44,6 +45,14 @@ class AfterRun : public RideTest {
         return t ? t->text() : "";
     }
     static int Held(const char* key) { return std::stoi(Saving::getData(P::player, key)); }
+    // An element's left and right edge in its parent, from its data and what the code moved.
+    static std::pair<float, float> Span(UIManager::id id, const char* name) {
+        auto* o = screens::Element(id, name);
+        auto* r = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (!r) return {0, 0};
+        const float x = r->anchoredPosition.x, half = r->sizeDelta.x / 2;
+        return {x - half, x + half};
+    }
     static void Hold(const char* key, int value) {
         Saving::setData(P::player, key, std::to_string(value));
     }
@@ -139,6 +148,14 @@ TEST_F(AfterRun, ARestartAtTheCheckpointCostsExactlyItsGemsAndIsRefusedBelow) {
         GameResults::Instance->Restart();
         ASSERT_TRUE(GameRestart::Instance->IsShown());
         EXPECT_EQ(screens::IsActive(UIManager::inGameRestart, "but_restart"), c.offered);
+        // Side by side the two options never overlap; alone the video sits in the middle.
+        const auto [adLeft, adRight] = Span(UIManager::inGameRestart, "but_ad");
+        const auto [gemLeft, gemRight] = Span(UIManager::inGameRestart, "but_restart");
+        if (c.offered) {
+            EXPECT_LT(gemRight, adLeft);
+        } else {
+            EXPECT_FLOAT_EQ(adLeft, -adRight);
+        }
         GameRestart::Instance->RestartPoint();
         EXPECT_EQ(Held("gems"), c.restarted ? c.gems - 5 : c.gems);
         EXPECT_EQ(GameRestart::Instance->IsShown(), !c.restarted);

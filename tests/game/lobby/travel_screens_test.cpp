@@ -1,6 +1,6 @@
 // The travel map as drawn: what each level button shows for its record digit, the block over a
-// page the stars have not opened and the page's first level once they have, and the ticket
-// screen's refusal when the gifts fall short.
+// page the stars have not opened and the page's first level once they have, the ticket screen's
+// refusal when the gifts fall short, and the level card on the way to the garage.
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
@@ -184,6 +184,40 @@ TEST_F(TravelScreensTest, ATicketShortOfGiftsChangesNothingAndSaysWhatIsMissing)
     EXPECT_FALSE(Shown(UIManager::menuTravelTicket));
     EXPECT_EQ(Button(1).face, LevelFace::open);
     EXPECT_FALSE(Button(1).price);
+}
+
+// Guards against a card that names the wrong level or mode, a difficulty that is not what the run
+// gets, and a choice that does not lead on to the garage in place of the lobby.
+TEST_F(TravelScreensTest, TheLevelCardNamesItsLevelAndADifficultyLeadsToTheGarage) {
+    Levels("41");
+    game::lobby::Menu::Instance->ShowMenu();
+    map->UpdateLvls();
+    map->SelectLevel(map->codes[1]);  // level 2: lvl_01's timed part
+    RunFrames(30);
+    ASSERT_TRUE(Shown(UIManager::menu));
+    ASSERT_TRUE(Shown(UIManager::menuTravelLevel));
+    EXPECT_EQ(ScreenText(UIManager::menuTravelLevel, "lvlName"), "Level 02");
+    EXPECT_EQ(ScreenText(UIManager::menuTravelLevel, "typeName"),
+              "Beat the clock: pass the gates to gain time!");
+    EXPECT_EQ(Saving::getData("gameData"), "10");
+
+    auto earned = [] {
+        int n = 0;
+        for (int i = 0; i < 3; ++i)
+            n += game::lobby::ScreenElement<engine::ui::Image>(UIManager::menuTravelLevel,
+                                                               "star_" + std::to_string(i))
+                     ->sprite == game::level::GameInfo::GetSprStar(0);
+        return n;
+    };
+    EXPECT_EQ(earned(), 0);
+    game::lobby::ScreenElement<engine::ui::Button>(UIManager::menuTravelLevel, "but_diff2")
+        ->onClick();
+    EXPECT_EQ(Saving::getData("gameData"), "12");
+    EXPECT_EQ(earned(), 2);
+    RunFrames(60);  // the card rests half a second on the choice
+    EXPECT_FALSE(Shown(UIManager::menuTravelLevel));
+    EXPECT_FALSE(Shown(UIManager::menu));
+    EXPECT_TRUE(Shown(UIManager::menuPlayer));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace content::levels {
 
 enum class MarkerLook { Start, Checkpoint, Finish, Gate };
 
+// How far a cliff's foot reaches from its centre, at scale 1.
+constexpr float kCliffReach = 4.4f;
+
 std::shared_ptr<engine::render::Mesh> ObjectLook(ObjectKind kind, const std::string& model);
 std::shared_ptr<engine::render::Mesh> MarkerMesh(MarkerLook look, float halfWidth);
 // Scenery is drawn in two batches: lit, and glowing (lanterns and windows, unlit so that they

@@ -1,5 +1,7 @@
 #include "content/levels/set_pieces.h"
 
+#include "content/levels/props.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -79,8 +81,9 @@ class PieceLayer {
         for (float s = p.at; s <= p.to; s += 4)
             for (float sign : Signs(p.side)) {
                 if (rng_.Unit() > 0.7f) continue;
-                Add(SceneryKind::Tree, s, sign * (Edge(s) + rng_.Range(0.8f, 5)),
-                    rng_.Range(0, 360), rng_.Range(0.9f, 1.5f));
+                // Drawn one by one: the order of a call's arguments is the compiler's to choose.
+                const float scale = rng_.Range(0.9f, 1.5f), yaw = rng_.Range(0, 360);
+                Add(SceneryKind::Tree, s, sign * (Edge(s) + rng_.Range(0.8f, 5)), yaw, scale);
             }
     }
 
@@ -113,8 +116,11 @@ class PieceLayer {
     void Pass(const SetPiece& p) {
         for (float s = p.at; s <= p.to; s += 5)
             for (float sign : Signs(p.side)) {
-                SceneryItem& c = Add(SceneryKind::Cliff, s, sign * (Edge(s) + rng_.Range(1.5f, 4)),
-                                     rng_.Range(0, 360), rng_.Range(0.8f, 1.3f));
+                // The cliff's foot stays off the bank, so a camera behind a sledge riding the
+                // bank does not end up inside the rock.
+                const float scale = rng_.Range(0.8f, 1.3f), yaw = rng_.Range(0, 360);
+                const float x = Edge(s) + kCliffReach * scale + rng_.Range(0.5f, 2.5f);
+                SceneryItem& c = Add(SceneryKind::Cliff, s, sign * x, yaw, scale);
                 c.size.y = rng_.Range(0.8f, 1.6f);
             }
     }

@@ -3,10 +3,14 @@
 #include "content/levels/set_pieces.h"
 #include "content/levels/level_definition.h"
 #include "content/levels/level_layout.h"
+#include "content/levels/props.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace content::levels {
 namespace {
@@ -141,6 +145,26 @@ TEST(SetPieces, WallsAreSolidOnTheEdgeTheyGuard) {
         }
     }
     EXPECT_GT(widest, 6 + kBankWidth - 0.5f);
+}
+
+// A pass's cliffs stand past the banks: a camera behind a sledge riding up on a bank must not
+// end up inside the rock. The reach the layout keeps clear is the cliff's own.
+TEST(SetPieces, APassLeavesTheBanksFree) {
+    engine::render::MeshBuilder lit, glow;
+    AddScenery({lit, glow}, {SceneryKind::Cliff, glm::vec3(0), 0, 1});
+    float reach = 0;
+    for (const glm::vec3& p : lit.Build()->positions) reach = std::max(reach, std::hypot(p.x, p.z));
+    EXPECT_LE(reach, kCliffReach + 0.01f);
+    EXPECT_GT(reach, kCliffReach - 0.5f) << "the reach kept clear is not much more than needed";
+
+    const LevelLayout layout = Laid(R"({"piece": "pass", "at": 20, "to": 100})");
+    size_t cliffs = 0;
+    for (const SceneryItem& c : layout.parts[0].scenery) {
+        if (c.kind != SceneryKind::Cliff) continue;
+        ++cliffs;
+        EXPECT_GE(std::abs(c.position.x) - kCliffReach * c.scale, 6 + kBankWidth) << c.position.z;
+    }
+    EXPECT_GT(cliffs, 20u);
 }
 
 TEST(SetPieces, TheSameFileLaysTheSameWorld) {

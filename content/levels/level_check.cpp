@@ -69,7 +69,7 @@ class Review {
         for (size_t p = 0; p < def.parts.size(); ++p) {
             const std::string at = fmt::format("{}[{}]", def.endless ? "sections" : "parts", p);
             Part(def, def.parts[p], TrackPath(def.parts[p].track, def.width, {}), at);
-            if (!def.endless) Dressing(lv, p, at);
+            Dressing(lv, p, at);
         }
     }
 
@@ -109,9 +109,10 @@ class Review {
         problems.push_back({file_, lines_->LineOf(object), object, kind, message});
     }
 
-    // Every part is a ride of its own: each carries the moving scenery that suits its time of
-    // day, in every mode (the training level keeps to its lesson), and a cut trigger past its
-    // finish so that the finish's view moves on.
+    // Every part is a ride of its own, and so is every section of a cup, which a run may reach
+    // or not: each carries the moving scenery that suits its time of day, in every mode (the
+    // training level keeps to its lesson), and a part a cut trigger past its finish so that the
+    // finish's view moves on.
     void Dressing(LoadedLevel& lv, size_t p, const std::string& at) {
         const struct Part& part = lv.def->parts[p];
         const std::string objects = at + ".objects";

@@ -3,9 +3,10 @@
 // the loader alone cannot see. A map entry must lead to a scene, a part and a variant of its mode
 // at every difficulty, with enough to do for the mode's targets; every checkpoint and the finish
 // must be reachable past the blockers; pickups and obstacles stand on the ridden track; whatever
-// crosses the track at speed is woken by a trigger the sledge passes first; every travel part
-// is dressed with the moving scenery of its time of day and a cut trigger past its finish. A
-// file the loader refuses is one problem, its message the loader's. Nothing here changes a file.
+// crosses the track at speed is woken by a trigger the sledge passes first; every part and cup
+// section is dressed with the moving scenery of its time of day, every finish has a cut trigger
+// past it. A file the loader refuses is one problem, its message the loader's. Nothing here
+// changes a file.
 #include "content/levels/level_definition.h"
 
 #include <array>

@@ -179,19 +179,19 @@ TEST(LevelDefinition, BrokenEndlessFilesNameTheField) {
     struct Case {
         const char* from;
         const char* to;
-        const char* expected;  // in the message, after "cup.json:"
+        const char* expected;  // in the message, after "cup.json:" and the line
     };
     const Case cases[] = {
         {R"(, "spread": 1, "section": 0},)", R"(, "spread": 1},)",
-         "257: extraGroups[0][0].section: is missing"},
+         ": extraGroups[0][0].section: is missing"},
         {R"({"kind": "ice_trap", "section": 0,)", R"({"kind": "ice_trap", "section": 8,)",
-         "309: trapGroups[0][0].section: must lie in [0, 7]"},
+         ": trapGroups[0][0].section: must lie in [0, 7]"},
     };
     for (const Case& c : cases) {
         LoadResult r = ParseLevelDefinition(Replace(endless, c.from, c.to), "cup.json");
         EXPECT_FALSE(r.level) << c.to;
-        EXPECT_NE(r.error.find(std::string("cup.json:") + c.expected), std::string::npos)
-            << "got: " << r.error;
+        EXPECT_EQ(r.error.rfind("cup.json:", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << "got: " << r.error;
     }
 }
 

@@ -103,11 +103,13 @@ void MenuShop::Start() {
     if (auto* icon = ScreenElement<ui::Image>(UIManager::menu, "shopIcon"))
         icon->sprite = ChestPicture(static_cast<int>(ChestsManager::chestType::rare));
     // On a phone held upright the counters fill the top: the shop button stands below them, at
-    // the right edge.
+    // the right edge, as tall as the mission's button across from it.
     using engine::platform::Screen;
     if (Screen::height > Screen::width)
-        if (auto* rt = ScreenElement<ui::RectTransform>(UIManager::menu, "but_shop"))
+        if (auto* rt = ScreenElement<ui::RectTransform>(UIManager::menu, "but_shop")) {
             rt->anchoredPosition = {-24, -104};
+            rt->sizeDelta.y = 64;
+        }
     if (GameObject* panel = ScreenPanel(UIManager::menuShop)) {
         ScreenCounter<GiftsUI>(panel, "giftsCounter");
         ScreenCounter<GemsUI>(panel, "gemsCounter");

@@ -343,11 +343,21 @@ void MenuTravel::ShowBubble(const std::string& element, const std::string& key) 
     });
 }
 
+// The frame's page arrows belong to the pages: they stand only while a page is up, so the cups
+// screen, shown in the same frame, has no dead arrows beside it.
+void MenuTravel::SetPageArrows(bool shown) {
+    GameObject* frame = ScreenPanel(UIManager::menuTravel);
+    if (!frame) return;
+    for (const char* name : {"but_next", "but_previous"})
+        if (auto* b = flow::ChildComponent<ui::Button>(*frame, name)) {
+            b->SetInteractable(false);
+            SetShown(&b->gameObject(), shown);
+        }
+}
+
 void MenuTravel::Show() {
     UIManager::ShowUI(UIManager::menuTravel);
-    for (const char* name : {"but_next", "but_previous"})
-        if (GameObject* frame = ScreenPanel(UIManager::menuTravel))
-            if (auto* b = flow::ChildComponent<ui::Button>(*frame, name)) b->SetInteractable(false);
+    SetPageArrows(false);
 }
 
 void MenuTravel::Hide() {
@@ -382,6 +392,7 @@ void MenuTravel::PageView(bool isShow, bool isGeneric) {
                                    : nullptr;
     if (isShow) {
         if (auto* locked = MenuTravelLocked::Instance) locked->VerifyAvailability(page);
+        if (isGeneric) SetPageArrows(true);
         SetPageButtons();
         if (isGeneric)
             UIManager::ShowUI(PageScreen(page));
@@ -392,10 +403,7 @@ void MenuTravel::PageView(bool isShow, bool isGeneric) {
     if (isGeneric) {
         UIManager::HideUI(PageScreen(page));
         if (auto* locked = MenuTravelLocked::Instance) locked->HideBlock();
-        if (GameObject* frame = ScreenPanel(UIManager::menuTravel))
-            for (const char* name : {"but_next", "but_previous"})
-                if (auto* b = flow::ChildComponent<ui::Button>(*frame, name))
-                    b->SetInteractable(false);
+        SetPageArrows(false);
     } else if (panel) {
         isLeft ? panel->HideUI_left() : panel->HideUI_right();
     }

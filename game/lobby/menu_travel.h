@@ -83,6 +83,7 @@ class MenuTravel : public MenuScreen {
     void PlaceButtons(int page);
     void FitToTallScreens();
     void SetPageButtons();
+    void SetPageArrows(bool shown);
     ScreenBindings bindings_;
 };
 

@@ -220,4 +220,22 @@ TEST_F(TravelScreensTest, TheLevelCardNamesItsLevelAndADifficultyLeadsToTheGarag
     EXPECT_TRUE(Shown(UIManager::menuPlayer));
 }
 
+// Guards against dead page arrows left beside the cups screen, and arrows that do not come back
+// with the map's pages.
+TEST_F(TravelScreensTest, ThePageArrowsStandOnlyWhileAPageIsUp) {
+    auto arrows = [] {
+        int up = 0;
+        for (const char* name : {"but_next", "but_previous"})
+            up += game::lobby::ScreenChild(UIManager::menuTravel, name)->activeSelf();
+        return up;
+    };
+    Saving::setData(P::info, "menu", "1");
+    game::lobby::Menu::Instance->ShowMenu();
+    EXPECT_EQ(arrows(), 0) << "the lobby opened on the cups";
+    game::lobby::Menu::Instance->ChangeMode();
+    EXPECT_EQ(arrows(), 2) << "the map's page is up";
+    game::lobby::Menu::Instance->ChangeMode();
+    EXPECT_EQ(arrows(), 0) << "back to the cups";
+}
+
 }  // namespace

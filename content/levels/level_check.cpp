@@ -131,8 +131,8 @@ class Review {
         for (ObjectKind kind : MovingDressing(lv.def->palette))
             if (!has.count(kind))
                 Add(objects, "dressing",
-                    fmt::format("no {} among the objects of every mode: each part shows each "
-                                "moving kind that suits its time of day",
+                    fmt::format("no {} among the objects of every mode: each part and cup "
+                                "section shows each moving kind that suits its time of day",
                                 ObjectKindName(kind)));
     }
 

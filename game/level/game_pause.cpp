@@ -47,6 +47,14 @@ void SetSprite(const char* name, std::shared_ptr<const engine::ui::Sprite> sprit
         if (auto* image = o->GetComponent<engine::ui::Image>()) image->sprite = std::move(sprite);
 }
 
+// The values the pause's toggles write, side by side.
+std::string ToggledSettings() {
+    std::string values;
+    for (const char* key : {"snd", "msc", "msaa", "qlty", "cntrl"})
+        values += core::Saving::getData(core::Saving::Player::settings, key) + ";";
+    return values;
+}
+
 std::string Metres(int value) {
     if (value == 0) return "-";
     return NumberFormat::UpdateNumber(value) + i18n::Localization::GetString("metres");
@@ -122,6 +130,7 @@ void GamePause::Show() {
         resumedFrame_ == Time::frameCount)
         return;
     paused_ = true;
+    settingsAtPause_ = ToggledSettings();
     screens::PlayUISound(audio::UISound::kSelect);
     Time::timeScale = 0;
     if (auto* cam = core::Need<player::CameraManager>()) cam->SetEnabled(false);
@@ -162,6 +171,7 @@ void GamePause::Unpause() {
 void GamePause::Resume() {
     if (!paused_) return;
     Unpause();
+    if (ToggledSettings() != settingsAtPause_) core::Saving::saveData(false);
     if (auto* flow = core::Need<IngameFlow>()) flow->ShowRunInterface();
     if (auto* control = core::Need<ControlManager>()) {
         control->TouchSystem(true);

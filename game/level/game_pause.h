@@ -8,8 +8,9 @@
 //
 // The toggles (sound, music, anti-aliasing, quality, steering scheme) are class-wide: each
 // writes the player's `settings` at once, applies it at once and redraws every bound set of
-// toggles (the pause screen's, and the lobby settings' once it binds its own); the record is
-// persisted with the next save.
+// toggles (the pause screen's, and the lobby settings' once it binds its own). A setting
+// changed during a pause is saved when the run resumes (the results save the other ways out),
+// so it is kept even if the game ends mid-run.
 #include "engine/core/component.h"
 #include "game/flow/ui_manager.h"
 
@@ -52,6 +53,7 @@ class GamePause : public engine::core::Behaviour {
     void End();
     bool paused_ = false;
     long long resumedFrame_ = -1;
+    std::string settingsAtPause_;  // the toggles' values when the pause began
 };
 
 }  // namespace game::level

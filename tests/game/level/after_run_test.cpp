@@ -1,6 +1,8 @@
 // What follows a run's end on a real hill: the results' count-up and doubling, the restart
 // choice at a checkpoint and its price, the extra life once per run, and the pause's toggles.
 #include "engine/audio/audio_listener.h"
+#include "engine/core/log.h"
+#include "engine/platform/key_value_store.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -17,6 +19,7 @@
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "tests/game/player/ride_fixture.h"
+#include "tests/support/process.h"
 #include "tests/support/scripted_video.h"
 
 namespace ride_test {
@@ -244,6 +247,40 @@ TEST_F(AfterRun, AVideoPaysForTheCheckpointOrTheLifeOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(Held("gems"), 2);
         engine::platform::RewardedVideo::Use(nullptr);
     }
+}
+
+// A setting changed in the pause is on disk once the run resumes, so a game ended mid-run
+// keeps it; a pause that changed nothing writes nothing.
+TEST_F(AfterRun, ASettingChangedInThePauseIsSavedWhenTheRunResumes) {
+    const auto dir = testing_support::FreshFolder("pause-settings");
+    const std::string path = (dir / "store.db").string();
+    auto& store = engine::platform::KeyValueStore::Main();
+    ASSERT_TRUE(store.Open(path));
+    Saving::PrepareData();
+    LoadHill(Hill{});
+    ASSERT_TRUE(Saving::saveData(false));
+    auto onDisk = [&path] {
+        engine::platform::KeyValueStore disk;
+        return disk.Open(path) ? disk.GetString(Saving::kStoreKey) : std::string();
+    };
+    const std::string before = onDisk();
+
+    engine::core::LogCapture log;
+    GamePause::Instance->Show();
+    ASSERT_TRUE(GamePause::Instance->paused());
+    GamePause::Instance->Resume();
+    EXPECT_EQ(log.Count("GAME HAS BEEN SAVED"), 0u) << "nothing changed";
+
+    RunFor(0.5);
+    GamePause::Instance->Show();
+    GamePause::ChangeSound();
+    EXPECT_EQ(onDisk(), before) << "saved when the pause ends, not at every tap";
+    GamePause::Instance->Resume();
+    EXPECT_NE(onDisk(), before);
+    EXPECT_EQ(onDisk(), store.GetString(Saving::kStoreKey));
+    store.Close();
+    store.DeleteAll();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AfterRun, TheToggleWritesTheSettingAndRedrawsAtOnce) {

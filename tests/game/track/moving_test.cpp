@@ -1,16 +1,21 @@
 // Moving scenery on the test hill: a rolling object started by its trigger rolls, hurts the
 // sledge it meets unless protected and shatters, or shatters by itself after 6 s; a restart
-// sets it back.
+// sets it back. Vehicles drive once per trigger, animals run only while seen, spectators sway
+// only while seen.
 #include "game/track/moving.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/path_follower.h"
+#include "engine/render/particle_system.h"
 #include "tests/game/track/track_fixture.h"
 
 namespace track_test {
 namespace {
 
+using game::track::AnimalMove;
+using game::track::AnimalMoveVis;
 using game::track::CarMove;
 using game::track::DynamicMove;
+using game::track::objectMove;
 using game::track::People;
 
 using Moving = TrackTest;
@@ -88,6 +93,72 @@ TEST_F(Moving, APathVehicleTriggeredTwiceDrivesOnceAndAgainAfterARestart) {
     EXPECT_LT(glm::distance(mover->transform().position(), hill.On(100, -30)), 1e-3f);
     car->Begin();
     EXPECT_TRUE(follower->isFollowing()) << "after a restart it drives again";
+}
+
+// A snowmobile crossing from the side: it drives straight along its own forward axis from its
+// trigger for stopTime seconds (a second trigger meanwhile changes nothing), stands, and
+// restartTime seconds later is back at its start with its trigger on again.
+TEST_F(Moving, APassingVehicleDrivesItsTimeOnceThenComesBackToItsStart) {
+    LoadTrack({});
+    GameObject* o = GameObject::Create("objectMove");
+    o->transform().SetPositionAndRotation(hill.On(100, -20),
+                                          glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    GameObject* trigger = GameObject::Create("objectMoveTrigger", &o->transform());
+    trigger->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    auto* v = o->AddComponent<objectMove>();
+    const glm::vec3 start = o->transform().position();
+    const float speed = v->moveSpeed;
+    v->Go();
+    RunFor(1);
+    EXPECT_NEAR(o->transform().position().x - start.x, speed, 1.5f) << "along its forward axis";
+    EXPECT_NEAR(o->transform().position().z, start.z, 1e-3f);
+    EXPECT_FALSE(v->col->enabled()) << "its trigger is off while it drives";
+    v->Go();  // passed again while it drives
+    RunFor(v->stopTime - 0.5);
+    EXPECT_FALSE(v->isMove) << "stopped after its time, counted from the first trigger";
+    const glm::vec3 stood = o->transform().position();
+    EXPECT_NEAR(stood.x - start.x, speed * v->stopTime, 2 * speed);
+    RunFor(v->restartTime - 1);
+    EXPECT_EQ(o->transform().position(), stood) << "it stands until it comes back";
+    RunFor(1.5);
+    EXPECT_EQ(o->transform().position(), start);
+    EXPECT_TRUE(v->col->enabled()) << "ready for the next rider";
+}
+
+// An animal on its round moves, animates and kicks up snow only while its look is seen.
+TEST_F(Moving, AnAnimalRunsItsRoundOnlyWhileItIsSeen) {
+    LoadTrack({});
+    GameObject* mover = GameObject::Create("PathFollower");
+    auto* follower = mover->AddComponent<engine::anim::PathFollower>();
+    follower->speed = 7;
+    follower->SetLoop(true);
+    // Its round behind the start, out of the camera's view until the test says otherwise.
+    follower->SetPoints({hill.On(-40, 20), hill.On(-25, 30), hill.On(-10, 20), hill.On(-25, 15)});
+    GameObject* o = GameObject::Create("AnimalMove", &mover->transform());
+    GameObject* look = GameObject::Create("mesh", &o->transform());
+    look->AddComponent<engine::render::MeshRenderer>(
+        content::levels::ObjectLook(ObjectKind::Coin, ""),
+        std::make_shared<engine::render::Material>(engine::render::ShaderKind::Lit, glm::vec4(1)));
+    auto* kick =
+        GameObject::Create("kick", &o->transform())->AddComponent<engine::render::ParticleSystem>();
+    kick->playOnAwake = false;
+    auto* animal = o->AddComponent<AnimalMove>();
+    auto* vis = look->GetComponent<AnimalMoveVis>();
+    ASSERT_NE(vis, nullptr) << "its look tells it when it is seen";
+    RunFor(1);
+    EXPECT_EQ(follower->distance(), 0) << "unseen, it waits";
+    EXPECT_FALSE(animal->enabled());
+    vis->OnBecameVisible();
+    RunFor(1);
+    EXPECT_NEAR(follower->distance(), 7, 0.5f);
+    EXPECT_TRUE(animal->enabled());
+    EXPECT_TRUE(kick->isEmitting());
+    vis->OnBecameInvisible();
+    const float at = follower->distance();
+    RunFor(1);
+    EXPECT_EQ(follower->distance(), at) << "out of sight it holds where it is";
+    EXPECT_FALSE(animal->enabled());
+    EXPECT_FALSE(kick->isEmitting());
 }
 
 TEST_F(Moving, ASpectatorOutOfViewDoesNotAnimateAndWavesWhenPassed) {

@@ -7,11 +7,14 @@
 #include "tests/game/lobby/lobby_fixture.h"
 
 #include <string>
+#include <type_traits>
 
 using namespace engine::core;
 using game::core::Saving;
 using game::economy::CoinsManager;
+using game::lobby::GemsUI;
 using game::lobby::GiftsUI;
+using game::lobby::StarsUI;
 
 namespace {
 
@@ -77,6 +80,27 @@ TEST_F(CountersTest, CoinsManagerRunsTheCountersOfItsCurrency) {
     GameObject::DestroyImmediate(&counter->gameObject());
     CoinsManager::AddGifts(5);  // would reach the destroyed counter
     EXPECT_TRUE(CoinsManager::giftsUIs.empty());
+}
+
+// Guards against a counter that shows another currency's amount, loses the thousands' spacing
+// of gifts and gems, or spaces the star total that is shown plain.
+TEST_F(CountersTest, EachCounterShowsItsOwnAmountInItsOwnWay) {
+    auto make = [](auto* tag) {
+        using Counter = std::remove_pointer_t<decltype(tag)>;
+        GameObject* o = GameObject::Create("counter");
+        auto* text = GameObject::Create("count", &o->transform())->AddComponent<engine::ui::Text>();
+        o->AddComponent<Counter>()->UpdateUI();
+        return text;
+    };
+    Saving::setData(Saving::Player::player, "gifts", "12345");
+    Saving::setData(Saving::Player::player, "gems", "2500");
+    Saving::setData(Saving::Player::player, "stars", "1234");
+    CoinsManager::updateGifts();
+    CoinsManager::updateGems();
+    CoinsManager::updateStars();
+    EXPECT_EQ(make(static_cast<GiftsUI*>(nullptr))->text(), "12 345");
+    EXPECT_EQ(make(static_cast<GemsUI*>(nullptr))->text(), "2 500");
+    EXPECT_EQ(make(static_cast<StarsUI*>(nullptr))->text(), "1234");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/level/ingame_type_crystal.h"
 #include "game/level/ingame_type_time.h"
 #include "game/level/level_ui.h"
+#include "game/level/parts.h"
 #include "game/level/player_progress.h"
 #include "tests/game/level/sim/modes_fixture.h"
 
@@ -258,6 +259,50 @@ TEST_F(CrystalMode, TheCounterShowsCountAndTargetThenTheMarkAtTheTarget) {
 }
 
 // The bot rides for what each mode asks: time pickups, every gate in order, the crystals.
+class LevelParts : public ModeRun {};
+
+// A travel scene holds every part and each part every mode's variants: the chosen part alone is
+// on, in it the chosen mode, and of that mode the chosen difficulty's variant.
+TEST_F(LevelParts, OnlyTheChosenPartModeAndDifficultyAreOn) {
+    const struct {
+        const char* lvl;
+        int part, mode, difficulty;
+    } cases[] = {{"01000", 0, 0, 1},
+                 {kTimedLevel, 1, 1, 2},
+                 {kGateLevel, 0, 2, 3},
+                 {kCrystalLevel, 0, 3, 1},
+                 {"01022", 2, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lvl) + " mode " + std::to_string(c.mode) + " difficulty " +
+                     std::to_string(c.difficulty));
+        Load(std::string("lvl_") + std::string(c.lvl).substr(0, 2), c.lvl, c.mode, c.difficulty);
+        std::vector<game::level::Parts*> parts;
+        for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+            for (auto* p : root->GetComponentsInChildren<game::level::Parts>(true))
+                parts.push_back(p);
+        ASSERT_GT(parts.size(), static_cast<size_t>(c.part));
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(parts[i]->gameObject().activeSelf(), static_cast<int>(i) == c.part)
+                << "part " << i;
+        GameObject* types = parts[c.part]->gameObject().FindChild("Types");
+        ASSERT_NE(types, nullptr);
+        ASSERT_EQ(types->transform().childCount(), 4);
+        for (int m = 0; m < 4; ++m) {
+            GameObject& type = types->transform().GetChild(m)->gameObject();
+            EXPECT_EQ(type.activeSelf(), m == c.mode) << "mode " << m;
+            if (m != c.mode) continue;
+            int d = 0;  // the variants, among the mode's own objects (a gate mode's arrow)
+            for (int i = 0; i < type.transform().childCount(); ++i) {
+                const GameObject& variant = type.transform().GetChild(i)->gameObject();
+                if (variant.name() != "Difficults") continue;
+                EXPECT_EQ(variant.activeSelf(), d == c.difficulty - 1) << "difficulty " << d + 1;
+                ++d;
+            }
+            EXPECT_EQ(d, 3);
+        }
+    }
+}
+
 class BotInModes : public ModeRun {};
 
 TEST_F(BotInModes, WinsATimedAGateAndACrystalRun) {

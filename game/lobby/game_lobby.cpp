@@ -171,10 +171,29 @@ void GameLobby::Update() {
 
 void GameLobby::SetLayout(const std::string& layout) {
     buttonsLayout = layout;
-    // "ad": the video offer alone, in the middle; "normal": the two side by side.
+    // "ad": the video offer alone, in the middle; "normal": the two side by side; "full": none.
     if (auto* ad = but_live_ad.get())
         if (auto* rt = ad->GetComponent<engine::ui::RectTransform>())
             rt->anchoredPosition.x = layout == "ad" ? 0.0f : 150.0f;
+    PlaceHearts(layout != "full");
+}
+
+// The heart row stands in the middle of the card's free band: between the title ribbon and the
+// life buttons, or the start button when no life is for sale, so a full row leaves no hole.
+// Worked out from the screen file each time, as the screen outlives the level that moved it.
+void GameLobby::PlaceHearts(bool withButtons) {
+    using engine::ui::RectTransform;
+    auto rect = [](const char* name) {
+        return ScreenElement<RectTransform>(UIManager::inGameLobby, name);
+    };
+    RectTransform *card = rect("card"), *ribbon = rect("ribbon"), *row = rect("lives");
+    RectTransform* below = rect(withButtons ? "but_live" : "but_begin");
+    if (!card || !ribbon || !row || !below) return;
+    // The ribbon is centred on the card's top edge; the buttons stand on its bottom edge.
+    const float top = ribbon->sizeDelta.y / 2 - ribbon->anchoredPosition.y;
+    const float bottom = below->anchoredPosition.y + below->sizeDelta.y;
+    const float band = card->sizeDelta.y - top - bottom;
+    row->anchoredPosition.y = -(top + (band - row->sizeDelta.y) / 2);
 }
 
 void GameLobby::UpdateLifeButtons() {
@@ -187,6 +206,7 @@ void GameLobby::UpdateLifeButtons() {
     if (LivesManager::lives >= LivesManager::livesBUY) {
         show(but_live, false);
         show(but_live_ad, false);
+        SetLayout("full");
         LivesManager::RestoreLives();
         RefreshHearts();
         return;

@@ -26,7 +26,8 @@ class GameLobby : public level::PreRunScreen {
 
     engine::core::Ref<engine::ui::Button> but_live, but_live_ad;
     engine::core::Ref<engine::anim::Animator> anim_lives;
-    // The buttons' layout: "normal" (both, side by side) or "ad" (only the video, centred).
+    // The buttons' layout: "normal" (both, side by side), "ad" (only the video, centred) or
+    // "full" (none: the lives are at the capacity).
     std::string buttonsLayout = "normal";
 
     void Show() override;
@@ -50,6 +51,7 @@ class GameLobby : public level::PreRunScreen {
     void Bind();
     void CloseLifeHint();
     void SetLayout(const std::string& layout);
+    void PlaceHearts(bool withButtons);
     ScreenBindings buttons_;
 };
 

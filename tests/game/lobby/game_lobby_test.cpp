@@ -63,8 +63,8 @@ TEST_F(PreRunTest, TheButtonsFollowTheLivesAndTheGiftsAtHand) {
     const Case cases[] = {
         {"no life left: the run gets one", 50, 0, 3, 1, true, true, "normal"},
         {"a negative count is no debt", 50, -2, 3, 1, true, true, "normal"},
-        {"full: nothing to buy", 50, 3, 3, 3, false, false, nullptr},
-        {"over the capacity: back to it", 50, 5, 3, 3, false, false, nullptr},
+        {"full: nothing to buy", 50, 3, 3, 3, false, false, "full"},
+        {"over the capacity: back to it", 50, 5, 3, 3, false, false, "full"},
         {"one gift short: only the video", 9, 1, 3, 1, false, true, "ad"},
         {"just enough gifts", 10, 2, 4, 2, true, true, "normal"},
     };
@@ -164,7 +164,8 @@ TEST_F(PreRunTest, StartingOnTheLastLifeLowersTheHintCounterOnce) {
 namespace {
 
 // Guards against life buttons laid over the heart row or the start button: with both buttons up
-// a player must still see every heart whole and reach the start.
+// a player must still see every heart whole and reach the start; with none, the row leaves no
+// hole where they were.
 TEST_F(PreRunTest, TheLifeButtonsLeaveTheHeartsAndTheStartUncovered) {
     Record(50, 1, 3);
     screen->Show();
@@ -190,6 +191,17 @@ TEST_F(PreRunTest, TheLifeButtonsLeaveTheHeartsAndTheStartUncovered) {
         }
         EXPECT_FALSE(overlap(b, rectOf("but_begin"))) << button << " over the start";
     }
+
+    // With the lives full the row comes down into the buttons' place: as much room above it,
+    // under the title, as below it, over the start.
+    Record(50, 3, 3);
+    screen->Show();
+    RunFrames(30);
+    const engine::platform::Rect hearts = rectOf("lives"), title = rectOf("ribbon"),
+                                 start = rectOf("but_begin");
+    const float above = title.y - hearts.yMax(), below = hearts.y - start.yMax();
+    EXPECT_GT(above, 0);
+    EXPECT_NEAR(above, below, 2.0f);
 }
 
 }  // namespace

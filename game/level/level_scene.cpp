@@ -161,7 +161,7 @@ std::shared_ptr<const engine::anim::AnimController> CutSceneController() {
         AnimState lobby;
         lobby.name = "Lobby";
         lobby.clip = MakeClip(
-            16, {MakeTrack("", "position", 3, {{0, {0, -1.8f, 0, 0}}}),
+            16, {MakeTrack("", "position", 3, {{0, {0, -1.95f, 0, 0}}}),
                  MakeTrack("", "rotation", 3,
                            {{0, {8, 150, 0, 0}}, {8, {8, 210, 0, 0}}, {16, {8, 150, 0, 0}}})});
         lobby.loop = true;

@@ -6,6 +6,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <unistd.h>
 #include <cstdlib>
@@ -55,7 +56,11 @@ bool AudioDevice::Open() {
     if (g_noDevice || g_silent) return false;
     g_triedOpen = true;
     g_device = alcOpenDevice(nullptr);
-    if (g_device) g_context = alcCreateContext(g_device, nullptr);
+    // The device mixes as many voices as the pool has, not the library's default of 256, each
+    // of which keeps its own mixing buffers (about 8 MiB for all); no effect sends are used.
+    const ALCint attributes[] = {
+        ALC_MONO_SOURCES, g_voiceLimit, ALC_STEREO_SOURCES, 0, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    if (g_device) g_context = alcCreateContext(g_device, attributes);
     if (!g_context || !alcMakeContextCurrent(g_context)) {
         if (g_context) alcDestroyContext(g_context);
         if (g_device) alcCloseDevice(g_device);

@@ -112,6 +112,16 @@ struct BodySlot {
 
 namespace {
 
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, written through
+// when made (about 4.4 MiB resident); a scene has a few sledges and rolling objects touching
+// at once. Past a pool's end Bullet takes from the heap, so a busier scene works the same.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 // Relative to the body's Transform, not its Bullet pose: a teleport may not have reached Bullet.
 btTransform LocalPose(const BodySlot& b, const Collider& c) {
     return ObjectPose(b.rb->transform()).inverse() * ShapePose(c);
@@ -195,7 +205,7 @@ struct PhysicsWorld::Impl {
     // Slots outlive the Bullet world, whose destructor still touches its objects.
     std::map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;  // by id: creation order
     std::vector<std::unique_ptr<BodySlot>> bodies;                // insertion order
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

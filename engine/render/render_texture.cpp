@@ -8,13 +8,16 @@
 
 namespace engine::render {
 
-RenderTexture::RenderTexture(int width, int height)
-    : width_(width), height_(height), color_(Texture::Target(width, height)) {}
+RenderTexture::RenderTexture(int width, int height, bool withDepth)
+    : width_(width),
+      height_(height),
+      withDepth_(withDepth),
+      color_(Texture::Target(width, height)) {}
 
 RenderTexture::~RenderTexture() {
     if (fbo_ && gpu::ContextCurrent()) {
         glDeleteFramebuffers(1, &fbo_);
-        glDeleteRenderbuffers(1, &depth_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
     }
 }
 
@@ -24,10 +27,12 @@ unsigned RenderTexture::framebuffer() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_->handle(),
                            0);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (withDepth_) {
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         core::log::Error("Render texture {}x{} is incomplete", width_, height_);
     return fbo_;

@@ -1,5 +1,6 @@
 #pragma once
-// An offscreen target for a camera: a colour texture of a given size with a depth buffer.
+// An offscreen target for a camera: a colour texture of a given size with a depth buffer. A
+// target that only receives copies of finished frames goes without the depth buffer.
 // The colour texture can be drawn elsewhere (UI pictures of snapshots); ReadPixels brings the
 // contents back to the CPU as an image, rows top to bottom (an empty image without a GL context).
 #include "engine/platform/image_file.h"
@@ -12,7 +13,7 @@ class Texture;
 
 class RenderTexture {
   public:
-    RenderTexture(int width, int height);
+    RenderTexture(int width, int height, bool withDepth = true);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
@@ -27,6 +28,7 @@ class RenderTexture {
 
   private:
     int width_, height_;
+    bool withDepth_;
     std::shared_ptr<Texture> color_;
     mutable unsigned fbo_ = 0, depth_ = 0;
 };

@@ -54,6 +54,24 @@ void Texture::Changed(int x, int y, int width, int height) {
     dirtyX1_ = std::max(dirtyX1_, x1), dirtyY1_ = std::max(dirtyY1_, y1);
 }
 
+void Texture::Enlarge(int width, int height) {
+    width = std::max(width, width_);
+    height = std::max(height, height_);
+    if (!rgba_.empty()) {  // a target's picture is only in the driver and starts over there
+        const size_t bpp = static_cast<size_t>(bytesPerPixel());
+        const size_t oldRow = width_ * bpp, newRow = width * bpp;
+        std::vector<uint8_t> bigger(newRow * height, 0);
+        for (int y = 0; y < height_; ++y)
+            std::copy_n(rgba_.data() + y * oldRow, oldRow, bigger.data() + y * newRow);
+        rgba_ = std::move(bigger);
+    }
+    width_ = width;
+    height_ = height;
+    allocated_ = false;
+    dirty_ = true;
+    dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+}
+
 unsigned Texture::handle() const {
     if (!id_) glGenTextures(1, &id_);
     const bool part = allocated_ && !dirty_ && dirtyX1_ > dirtyX0_;

@@ -47,6 +47,9 @@ class Texture {
     void Changed() { dirty_ = true; }
     // Only this rectangle (from the bottom left) changed since the last upload.
     void Changed(int x, int y, int width, int height);
+    // A larger picture with this one at its bottom left and zeros around it, sent whole at the
+    // next use; the texture stays the same object for whoever holds it.
+    void Enlarge(int width, int height);
 
     // Renderer side: the GL name, uploading first if needed.
     unsigned handle() const;

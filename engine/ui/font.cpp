@@ -14,7 +14,10 @@
 namespace engine::ui {
 namespace {
 
-constexpr int kAtlasSize = 1024;
+// An atlas starts small and doubles as letters fill it: a ride's few sizes of digits and
+// words need a fraction of the largest, which is kept twice (here and in the driver).
+constexpr int kAtlasStart = 256;
+constexpr int kAtlasMax = 1024;
 
 FT_Library Library() {
     static FT_Library lib = [] {
@@ -65,7 +68,7 @@ std::shared_ptr<Font> Font::Open(const std::string& path) {
     }
     std::shared_ptr<Font> font(new Font());
     font->face_ = std::move(face);
-    font->atlas_ = Texture::Alpha(kAtlasSize, kAtlasSize);
+    font->atlas_ = Texture::Alpha(kAtlasStart, kAtlasStart);
     font->ClearAtlas();
     return font;
 }
@@ -79,14 +82,32 @@ void Font::ClearAtlas() {
     ++generation_;
 }
 
+// The letters keep their places: the picture becomes the bottom left of one twice as wide or
+// twice as tall, in turn; a wider one lets the shelf being filled run on. The texts lay out
+// again for the new coordinates. The texture stays the same object, so what was queued to
+// draw still has it.
+bool Font::GrowAtlas() {
+    const int w = atlas_->width(), h = atlas_->height();
+    if (w >= kAtlasMax && h >= kAtlasMax) return false;
+    const glm::vec2 scale = w <= h ? glm::vec2(0.5f, 1.0f) : glm::vec2(1.0f, 0.5f);
+    atlas_->Enlarge(static_cast<int>(w / scale.x), static_cast<int>(h / scale.y));
+    for (auto& [key, info] : glyphs_) {
+        info.uvMin *= scale;
+        info.uvMax *= scale;
+    }
+    ++generation_;
+    return true;
+}
+
 bool Font::Place(int w, int h, int& x, int& y) {
     constexpr int kPad = 1;
-    if (shelfX_ + w + kPad > kAtlasSize) {
+    const int width = atlas_->width(), height = atlas_->height();
+    if (shelfX_ + w + kPad > width) {
         shelfY_ += shelfHeight_ + kPad;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h + kPad > kAtlasSize || w + kPad > kAtlasSize) return false;
+    if (shelfY_ + h + kPad > height || w + kPad > width) return false;
     x = shelfX_ + kPad;
     y = shelfY_ + kPad;
     shelfX_ += w + kPad;
@@ -106,8 +127,10 @@ const GlyphInfo& Font::Glyph(char32_t cp, int px) {
         info.bearing = {static_cast<float>(g->bitmap_left), static_cast<float>(g->bitmap_top)};
         info.size = {w, h};
         int x = 0, y = 0;
-        if (w > 0 && h > 0 && !Place(w, h, x, y)) {
-            // Full: start over. Texts see the new generation and ask again.
+        bool placed = w <= 0 || h <= 0 || Place(w, h, x, y);
+        while (!placed && GrowAtlas()) placed = Place(w, h, x, y);
+        if (!placed) {
+            // Full at the largest size: start over. Texts see the new generation and ask again.
             ClearAtlas();
             face_->SetSize(px);
             FT_Load_Char(face_->face, cp, FT_LOAD_RENDER);
@@ -117,8 +140,9 @@ const GlyphInfo& Font::Glyph(char32_t cp, int px) {
             for (int col = 0; col < w; ++col)
                 *atlas_->At(x + col, y + h - 1 - row) =
                     g->bitmap.buffer[row * g->bitmap.pitch + col];
-        info.uvMin = glm::vec2(x, y) / static_cast<float>(kAtlasSize);
-        info.uvMax = glm::vec2(x + w, y + h) / static_cast<float>(kAtlasSize);
+        const glm::vec2 size(atlas_->width(), atlas_->height());
+        info.uvMin = glm::vec2(x, y) / size;
+        info.uvMax = glm::vec2(x + w, y + h) / size;
         atlas_->Changed(x, y, w, h);  // a new glyph sends only its own rectangle
     }
     return glyphs_[key] = info;

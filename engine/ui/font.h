@@ -36,6 +36,7 @@ class Font {
   private:
     Font() = default;
     bool Place(int w, int h, int& x, int& y);
+    bool GrowAtlas();  // false at the largest size
     void ClearAtlas();
 
     struct Face;

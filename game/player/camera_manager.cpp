@@ -381,7 +381,8 @@ void Snapshot::Awake() {
     // Both pictures are made with the level, not in the middle of a ride.
     if (!engine::platform::Screen::hasDisplay) return;
     for (auto* picture : {&img_start, &img_lastpoint}) {
-        *picture = std::make_shared<render::RenderTexture>(kPictureSize, kPictureSize);
+        *picture = std::make_shared<render::RenderTexture>(kPictureSize, kPictureSize,
+                                                           /*withDepth=*/false);
         (*picture)->framebuffer();
         render::RenderSystem::Get().WarmUpCopy(*picture);
     }

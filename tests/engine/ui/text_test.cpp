@@ -1,10 +1,13 @@
 // Markup parsing and text layout: runs, colours, icons, wrapping and alignment.
 #include "engine/ui/text.h"
+#include "engine/render/texture.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_layout.h"
 #include "tests/engine/ui/ui_fixture.h"
+
+#include <algorithm>
 
 using namespace engine::ui;
 using Kind = TextRun::Kind;
@@ -174,6 +177,58 @@ TEST_F(TextTest, AFittedLabelShrinksToItsWidthOnly) {
         }
         EXPECT_EQ(laid.lineCount > 1, c.wrap);
     }
+}
+
+// The ink under a glyph's coordinates, row by row: what a text draws for that letter.
+std::vector<uint8_t> InkUnder(const Font& font, const GlyphInfo& g) {
+    const auto& atlas = *font.atlas();
+    const glm::vec2 size(atlas.width(), atlas.height());
+    const glm::ivec2 lo = glm::round(g.uvMin * size), hi = glm::round(g.uvMax * size);
+    std::vector<uint8_t> ink;
+    for (int y = lo.y; y < hi.y; ++y)
+        for (int x = lo.x; x < hi.x; ++x)
+            ink.push_back(atlas.pixels()[static_cast<size_t>(y) * atlas.width() + x]);
+    return ink;
+}
+
+// An atlas grows as letters fill it, and a letter placed before keeps its ink under its new
+// coordinates, in the same texture the draw lists hold; full at its largest it starts over,
+// and the letter that did not fit is drawn in the fresh one.
+TEST_F(TextTest, AFillingAtlasGrowsKeepingItsLettersThenStartsOver) {
+    Font& f = font();
+    const auto* texture = f.atlas().get();
+    const GlyphInfo first = f.Glyph(U'g', 40);
+    const std::vector<uint8_t> ink = InkUnder(f, first);
+    ASSERT_FALSE(ink.empty());
+
+    const auto area = [&] { return f.atlas()->width() * f.atlas()->height(); };
+    const int startArea = area();
+    uint32_t generation = f.generation();
+    bool grew = false, cleared = false;
+    for (int px = 60; px < 400 && !cleared; px += 2) {
+        for (char32_t cp = U'A'; cp <= U'Z' && !cleared; ++cp) {
+            const int before = area();
+            const GlyphInfo& g = f.Glyph(cp, px);
+            EXPECT_EQ(f.atlas().get(), texture) << "the draw lists' texture stays";
+            if (f.generation() == generation) continue;
+            generation = f.generation();
+            if (area() > before) {
+                grew = true;
+                SCOPED_TRACE("grown to " + std::to_string(f.atlas()->width()) + "x" +
+                             std::to_string(f.atlas()->height()));
+                EXPECT_EQ(InkUnder(f, f.Glyph(U'g', 40)), ink) << "the first letter kept";
+            } else {
+                cleared = true;
+                EXPECT_EQ(area(), before) << "full at its largest: the same size, emptied";
+                const std::vector<uint8_t> fresh = InkUnder(f, g);
+                EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [](uint8_t a) { return a; }))
+                    << "the letter that did not fit is in the fresh atlas";
+            }
+        }
+    }
+    EXPECT_TRUE(grew);
+    EXPECT_TRUE(cleared);
+    EXPECT_GT(area(), startArea);
 }
 
 }  // namespace

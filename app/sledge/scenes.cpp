@@ -7,6 +7,7 @@
 #include "content/levels/level_scenes.h"
 #include "content/models/model_sheet.h"
 #include "engine/core/scene.h"
+#include "game/core/record_values.h"
 #include "game/level/level_scene.h"
 #include "game/lobby/lobby_scene.h"
 #include "game/track/track_assembly.h"
@@ -22,7 +23,11 @@ void RegisterScenes() {
     content::demos::RegisterRenderDemo();
     content::demos::RegisterUiDemo();
     content::models::RegisterModelSheets();
-    content::levels::RegisterLevelScenes();
+    // The part the record's level code names is the one the level scene plays.
+    content::levels::RegisterLevelScenes([] {
+        const game::core::LevelCode code = game::core::IngameRecord::Level();
+        return code.isCup ? -1 : code.part;
+    });
     game::lobby::RegisterLobbyScene();
     game::level::InstallLevelAssembly();
     game::track::InstallTrackObjects();

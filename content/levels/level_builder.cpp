@@ -120,8 +120,8 @@ void NotSolid(GameObject* look) {
 
 class SceneWriter {
   public:
-    SceneWriter(const LevelLayout& layout, glm::vec3 sunDirection)
-        : layout_(layout), sunDirection_(sunDirection) {
+    SceneWriter(const LevelLayout& layout, glm::vec3 sunDirection, int playedPart)
+        : layout_(layout), sunDirection_(sunDirection), playedPart_(playedPart) {
         material_ = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1));
         glowMaterial_ = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
         glowMaterial_->glow = 1;
@@ -146,8 +146,14 @@ class SceneWriter {
         } else {
             GameObject* type = GameObject::Create("IngameType", &flow->transform());
             GameObject* parts = GameObject::Create("Parts", &type->transform());
-            for (size_t i = 0; i < layout_.parts.size(); ++i)
-                TravelPart(parts, layout_.parts[i])->SetActive(i == 0);
+            const bool one =
+                playedPart_ >= 0 && playedPart_ < static_cast<int>(layout_.parts.size());
+            for (size_t i = 0; i < layout_.parts.size(); ++i) {
+                GameObject* part = !one || static_cast<int>(i) == playedPart_
+                                       ? TravelPart(parts, layout_.parts[i])
+                                       : GameObject::Create("Part", &parts->transform());
+                part->SetActive(i == 0);
+            }
         }
         Camera(layout_.parts[0].markers[0]);
         Flare(root, layout_.parts[0].markers[0]);
@@ -458,6 +464,7 @@ class SceneWriter {
     static constexpr int kFlagsInRow = 4;
     const LevelLayout& layout_;
     glm::vec3 sunDirection_;
+    int playedPart_;
     std::shared_ptr<Material> material_;
     std::shared_ptr<Material> glowMaterial_;   // lanterns and windows: unlit, they read at night
     std::shared_ptr<Material> lightMaterial_;  // pools of lamplight, added to what lies below
@@ -531,9 +538,9 @@ void ApplyLook(engine::core::Scene& scene, Palette palette) {
 
 }  // namespace
 
-GameObject* BuildLevel(engine::core::Scene& scene, const LevelLayout& layout) {
+GameObject* BuildLevel(engine::core::Scene& scene, const LevelLayout& layout, int playedPart) {
     ApplyLook(scene, layout.level.palette);
-    return SceneWriter(layout, scene.Extension<RenderSettings>().sunDirection).Build();
+    return SceneWriter(layout, scene.Extension<RenderSettings>().sunDirection, playedPart).Build();
 }
 
 }  // namespace content::levels

@@ -6,7 +6,8 @@
 //     IngameFlow                          the level driver
 //       Checkpoint (endless only)         the cup's start marker
 //       IngameType/Parts                  travel: the part variants, in order
-//         Part (one per part; only part 0 active)
+//         Part (one per part; only part 0 active; when one part is to be played, the others
+//               stand empty so the parts keep their numbers)
 //           Ground/ground_snow|ground_ice|ground_plain|ground_warning   mesh colliders, tagged
 //                  wall_snow|wall_plain (edge walls, on their own layer)
 //           Checkpoint  x3                start (no collider), then two with trigger spheres
@@ -50,7 +51,10 @@ constexpr int kLayerMoving = 21;     // rolling and passing objects
 constexpr int kLayerTrap = 22;       // ice traps
 constexpr int kLayerWake = 24;       // the volumes ahead that wake objects up (triggers, horns)
 
-// Builds the scene's objects and sets its look (fog, sky, sun); returns the level's root.
-engine::core::GameObject* BuildLevel(engine::core::Scene& scene, const LevelLayout& layout);
+// Builds the scene's objects and sets its look (fog, sky, sun); returns the level's root. A
+// travel level fills only its part playedPart (the scene plays one; the others' meshes and
+// colliders would only take memory), or every part for -1 or a number it does not have.
+engine::core::GameObject* BuildLevel(engine::core::Scene& scene, const LevelLayout& layout,
+                                     int playedPart = -1);
 
 }  // namespace content::levels

@@ -30,10 +30,10 @@ Prepared Prepare(const std::string& name) {
     return {std::make_shared<const LevelLayout>(LayOut(*loaded.level)), ""};
 }
 
-void Build(engine::core::Scene& scene, std::any& prepared) {
+void Build(engine::core::Scene& scene, std::any& prepared, int playedPart) {
     const Prepared& p = std::any_cast<const Prepared&>(prepared);
     if (p.layout) {
-        BuildLevel(scene, *p.layout);
+        BuildLevel(scene, *p.layout, playedPart);
         return;
     }
     engine::core::log::Error("Level scene '{}' not built: {}", scene.name(), p.error);
@@ -68,10 +68,13 @@ const std::vector<std::string>& LevelSceneNames() {
     return kNames;
 }
 
-void RegisterLevelScenes() {
+void RegisterLevelScenes(std::function<int()> playedPart) {
     for (const std::string& name : LevelSceneNames())
-        SceneManager::Register(name,
-                               SceneBuilder{[name] { return std::any(Prepare(name)); }, Build});
+        SceneManager::Register(
+            name, SceneBuilder{[name] { return std::any(Prepare(name)); },
+                               [playedPart](engine::core::Scene& scene, std::any& prepared) {
+                                   Build(scene, prepared, playedPart ? playedPart() : -1);
+                               }});
 }
 
 }  // namespace content::levels

@@ -282,7 +282,11 @@ void AssembleLevel(Scene& scene) {
         auto* c = o->AddComponent<Checkpoint>();
         c->prt = Sparkle(&o->transform(), glm::vec4(0.55f, 1.0f, 0.6f, 1));
     }
-    PlaceAbilityHint(markers);
+    // The hint stands at the first checkpoint of the level's first part, whichever is built.
+    GameObject* parts = driverObj->FindChild("Parts");
+    PlaceAbilityHint(parts && parts->transform().childCount() > 0
+                         ? Named(&parts->transform().GetChild(0)->gameObject(), "Checkpoint", true)
+                         : markers);
     for (GameObject* o : Named(driverObj, "Finish", true)) {
         o->AddComponent<Finish>()->effect =
             Sparkle(&o->transform(), glm::vec4(1.0f, 0.85f, 0.35f, 1));

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace content::levels {
@@ -127,6 +128,44 @@ TEST_F(LevelScene, TravelScenesHoldOnePartPerVariantWithFourModesOfThreeDifficul
         EXPECT_FALSE(
             Named(&types->transform().GetChild(3)->gameObject(), "ItemCrystal", true).empty());
     }
+}
+
+// A scene that plays one part fills only that one, in its own place among the parts: the
+// others stand empty, so the parts keep their numbers, and a number the level does not have
+// fills them all.
+TEST_F(LevelScene, ASceneThatPlaysOnePartFillsOnlyThatOne) {
+    auto finishes = [&](int playedPart) {
+        RegisterLevelScenes([playedPart] { return playedPart; });
+        SceneManager::LoadScene("lvl_01");
+        GameObject* parts = nullptr;
+        for (GameObject* r : SceneManager::GetActiveScene().GetRootGameObjects())
+            if (r->name() == "lvl_01") parts = r->FindChild("Parts");
+        std::vector<std::optional<glm::vec3>> out;
+        if (!parts) return out;
+        for (int i = 0; i < parts->transform().childCount(); ++i) {
+            GameObject& part = parts->transform().GetChild(i)->gameObject();
+            EXPECT_EQ(part.activeSelf(), i == 0) << "part " << i;
+            GameObject* finish = part.FindChild("Finish");
+            out.push_back(finish ? std::optional(finish->transform().position()) : std::nullopt);
+        }
+        return out;
+    };
+    const auto all = finishes(-1);
+    ASSERT_GE(all.size(), 2u);
+    for (const auto& f : all) ASSERT_TRUE(f.has_value());
+    for (int played = 0; played < static_cast<int>(all.size()); ++played) {
+        SCOPED_TRACE("playing part " + std::to_string(played));
+        const auto one = finishes(played);
+        ASSERT_EQ(one.size(), all.size());
+        for (size_t i = 0; i < one.size(); ++i) {
+            EXPECT_EQ(one[i].has_value(), static_cast<int>(i) == played) << "part " << i;
+            if (one[i]) {
+                EXPECT_EQ(*one[i], *all[i]) << "the part's own layout";
+            }
+        }
+    }
+    const auto beyond = finishes(static_cast<int>(all.size()));
+    EXPECT_EQ(beyond, all) << "a part the level lacks: all are filled";
 }
 
 TEST_F(LevelScene, PlacedObjectsCarryTheirVolumesLayersAndData) {

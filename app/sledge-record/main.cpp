@@ -80,7 +80,7 @@ void LoadRecord(const Options& o) {
 
 // Writes the record back when working on a store; prints it either way.
 void Finish(const Options& o) {
-    if (!o.store.empty() && !Saving::saveData(false))
+    if (!o.store.empty() && (!Saving::saveData(false) || !Saving::Flush()))
         throw NotDone("the record was not saved in " + o.store);
     std::cout << Saving::PlayerRecordText() << '\n';
 }
@@ -174,7 +174,8 @@ void Encode(const Options& o) {
     }
     OpenStore(o);
     if (!o.key.empty()) engine::platform::Settings::Set(Saving::kSaveKeySetting, o.key);
-    if (!Saving::saveData(false)) throw NotDone("the record was not saved in " + o.store);
+    if (!Saving::saveData(false) || !Saving::Flush())
+        throw NotDone("the record was not saved in " + o.store);
 }
 
 void Get(const Options& o) {
@@ -240,7 +241,8 @@ void OpenChest(const Options& o) {
         !refused.empty())
         throw BadInput(refused);
     if (!o.store.empty()) {
-        if (!Saving::saveData(false)) throw NotDone("the record was not saved in " + o.store);
+        if (!Saving::saveData(false) || !Saving::Flush())
+            throw NotDone("the record was not saved in " + o.store);
         std::cout << paid << '\n';
         return;
     }

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -401,7 +402,15 @@ int main(int argc, char** argv) {
         std::printf("%s\n", engine::ui::ShownUI::Take().Json().c_str());
         std::fflush(stdout);
     };
+    // A fault that ends the process still leaves the saves handed over on the disk.
+    std::set_terminate([] {
+        engine::platform::KeyValueStore::Main().Flush();
+        std::abort();
+    });
     int code = App::Run(cl.app, [&] { return Startup(cl, run, script ? &*script : nullptr); });
+    // Saves are written behind the frames; every one of them is on the disk before the outcome
+    // is printed and the process ends.
+    engine::platform::KeyValueStore::Main().Close();
     if (script && !script->finished() && code == 0) {
         engine::core::log::Error("UI script {}: the run ended at line {}, before the script did",
                                  cl.uiScript, script->line());

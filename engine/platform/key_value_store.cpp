@@ -8,11 +8,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace engine::platform {
 
@@ -20,8 +23,51 @@ using engine::core::log::Error;
 using engine::core::log::Warn;
 namespace fs = std::filesystem;
 
+// What one commit writes: each changed key's new value (none: deleted), whether the table is
+// emptied first, the backup text to write after it, and whom to tell.
+struct KeyValueStore::Batch {
+    bool clearAll = false;
+    std::map<std::string, std::optional<Value>> changes;
+    std::optional<std::string> backup;
+    std::vector<SaveDone> done;
+    uint64_t seq = 0;
+
+    bool empty() const { return !clearAll && changes.empty() && !backup; }
+    // newer on top of this one: its values win, and emptying the table drops what came before.
+    void Absorb(Batch&& newer) {
+        if (newer.clearAll) {
+            clearAll = true;
+            changes.clear();
+        }
+        for (auto& [key, value] : newer.changes) changes[key] = std::move(value);
+        if (newer.backup) backup = std::move(newer.backup);
+        for (auto& d : newer.done) done.push_back(std::move(d));
+        seq = std::max(seq, newer.seq);
+    }
+};
+
+// The database handle and its writer thread. The main thread touches the handle only while
+// the writer is idle (Open, Close); everything between them goes through pending.
 struct KeyValueStore::Db {
     sqlite3* handle = nullptr;
+    std::string path;
+    std::mutex mutex;
+    std::condition_variable wake;  // the writer: work or stop
+    std::condition_variable idle;  // the waiters: a commit is over
+    Batch pending;                 // changes not yet taken by the writer, failed ones included
+    bool requested = false;        // a save asked for pending to be written
+    bool busy = false;             // the writer holds a batch
+    bool stop = false;
+    uint64_t queued = 0;  // sequence number of the last save queued
+    uint64_t done = 0;    // ... and of the last one over
+    bool lastOk = true;
+    std::thread writer;
+
+    void Run();
+    bool Commit(const Batch& b);
+    void WaitIdle(std::unique_lock<std::mutex>& lock) {
+        idle.wait(lock, [this] { return !requested && !busy; });
+    }
 };
 
 namespace {
@@ -175,6 +221,27 @@ int WriteFileDurably(const std::string& path, std::string_view bytes) {
     return error;
 }
 
+// Replaces the backup beside the database at path by text: true when it reached the disk.
+bool WriteBackup(const std::string& path, std::string_view text) {
+    const std::string file = path + ".backup";
+    const std::string temp = file + ".tmp";
+    int error = WriteFileDurably(temp, text);
+    if (!error && std::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+    if (!error) {
+        // The rename itself reaches the disk only with the folder.
+        const int dir = ::open(fs::path(file).parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    ::unlink(temp.c_str());
+    Error("Store: the backup {} was not written: {}; the previous one is kept", file,
+          ErrnoReason(error));
+    return false;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
@@ -219,12 +286,23 @@ bool KeyValueStore::Open(const std::string& path) {
         return false;
     }
     if (o.skipped > 0) Warn("Store: {} rows without a key in {} were skipped", o.skipped, path);
-    db_ = new Db{o.handle};
+    db_ = new Db;
+    db_->handle = o.handle;
+    db_->path = path;
+    if (!readOnly_) db_->writer = std::thread([db = db_] { db->Run(); });
     return true;
 }
 
 void KeyValueStore::Close() {
     if (!db_) return;
+    if (db_->writer.joinable()) {
+        {
+            std::lock_guard lock(db_->mutex);
+            db_->stop = true;  // the writer finishes what was queued, then ends
+        }
+        db_->wake.notify_one();
+        db_->writer.join();
+    }
     sqlite3_close(db_->handle);
     delete db_;
     db_ = nullptr;
@@ -269,15 +347,10 @@ void KeyValueStore::DeleteAll() {
     clearAll_ = true;
 }
 
-bool KeyValueStore::Save() {
-    if (dirty_.empty() && !clearAll_) return true;
-    if (!db_ || readOnly_) {
-        Error("Store: not saved: {}", db_ ? path_ + " is open read-only" : "no database is open");
-        return false;
-    }
-    sqlite3* h = db_->handle;
+bool KeyValueStore::Db::Commit(const Batch& b) {
+    sqlite3* h = handle;
     int rc = Exec(h, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK && clearAll_) rc = Exec(h, "DELETE FROM kv");
+    if (rc == SQLITE_OK && b.clearAll) rc = Exec(h, "DELETE FROM kv");
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     if (rc == SQLITE_OK)
@@ -285,19 +358,20 @@ bool KeyValueStore::Save() {
                                 -1, &put, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(h, "DELETE FROM kv WHERE key = ?", -1, &del, nullptr);
-    for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
-        auto v = values_.find(*it);
-        sqlite3_stmt* st = v == values_.end() ? del : put;
+    for (auto it = b.changes.begin(); rc == SQLITE_OK && it != b.changes.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite3_stmt* st = value ? put : del;
         sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, it->c_str(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
-        if (v != values_.end()) {
-            if (auto* i = std::get_if<int64_t>(&v->second)) {
+        sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) {
+            if (auto* i = std::get_if<int64_t>(&*value)) {
                 sqlite3_bind_int64(st, 2, *i);
                 sqlite3_bind_null(st, 3);
             } else {
-                const auto& s = std::get<std::string>(v->second);
+                const auto& text = std::get<std::string>(*value);
                 sqlite3_bind_null(st, 2);
-                sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT);
             }
         }
         rc = sqlite3_step(st);
@@ -306,15 +380,90 @@ bool KeyValueStore::Save() {
     sqlite3_finalize(put);
     sqlite3_finalize(del);
     if (rc == SQLITE_OK) rc = Exec(h, "COMMIT");
-    if (rc == SQLITE_OK) {
-        dirty_.clear();
-        clearAll_ = false;
-        return true;
-    }
+    if (rc == SQLITE_OK) return true;
     const std::string why = Reason(h, rc);
     if (!sqlite3_get_autocommit(h)) Exec(h, "ROLLBACK");  // a failed COMMIT may have ended it
-    Error("Store: saving to {} failed: {}; the previous state is kept", path_, why);
+    Error("Store: saving to {} failed: {}; the previous state is kept", path, why);
     return false;
+}
+
+void KeyValueStore::Db::Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return requested || stop; });
+        if (!requested) return;  // stopped with nothing left to write
+        Batch b = std::move(pending);
+        pending = Batch{};
+        requested = false;
+        busy = true;
+        lock.unlock();
+        const bool ok = Commit(b);
+        if (ok && b.backup) WriteBackup(path, *b.backup);
+        for (auto& d : b.done)
+            if (d) d(ok);
+        lock.lock();
+        done = std::max(done, b.seq);
+        if (!ok) {  // what failed waits under anything newer for the next save
+            b.done.clear();
+            b.Absorb(std::move(pending));
+            pending = std::move(b);
+        }
+        lastOk = ok;
+        busy = false;
+        idle.notify_all();
+    }
+}
+
+uint64_t KeyValueStore::Queue(Batch batch) {
+    if (!db_ || readOnly_) {
+        Error("Store: not saved: {}", db_ ? path_ + " is open read-only" : "no database is open");
+        for (auto& d : batch.done)
+            if (d) d(false);
+        return 0;
+    }
+    for (const std::string& key : dirty_) {
+        auto v = values_.find(key);
+        batch.changes[key] = v == values_.end() ? std::nullopt : std::optional<Value>(v->second);
+    }
+    batch.clearAll = clearAll_;
+    dirty_.clear();
+    clearAll_ = false;
+    std::unique_lock lock(db_->mutex);
+    if (batch.empty() && db_->pending.empty()) {  // nothing to write, nothing owed: over at once
+        lock.unlock();
+        for (auto& d : batch.done)
+            if (d) d(true);
+        return 0;
+    }
+    batch.seq = ++db_->queued;
+    db_->pending.Absorb(std::move(batch));
+    db_->requested = true;
+    db_->wake.notify_one();
+    return db_->queued;
+}
+
+bool KeyValueStore::Save() {
+    if (!db_ || readOnly_) return Queue(Batch{}), false;  // Queue says why
+    const uint64_t mine = Queue(Batch{});
+    if (mine == 0) return true;
+    std::unique_lock lock(db_->mutex);
+    db_->idle.wait(lock, [&] { return db_->done >= mine; });
+    return db_->lastOk;
+}
+
+void KeyValueStore::QueueSave(std::optional<std::string> backup, SaveDone done) {
+    Batch b;
+    b.backup = std::move(backup);
+    b.done.push_back(std::move(done));
+    Queue(std::move(b));
+}
+
+bool KeyValueStore::Flush() {
+    // The writer itself may end up here (a terminate handler): it has nothing to wait for.
+    if (!db_ || std::this_thread::get_id() == db_->writer.get_id()) return true;
+    std::unique_lock lock(db_->mutex);
+    db_->WaitIdle(lock);
+    return db_->lastOk;
 }
 
 bool KeyValueStore::SaveBackup(std::string_view text) {
@@ -322,26 +471,12 @@ bool KeyValueStore::SaveBackup(std::string_view text) {
         Error("Store: no backup written: no database is open");
         return false;
     }
-    const std::string file = path_ + ".backup";
-    const std::string temp = file + ".tmp";
-    int error = WriteFileDurably(temp, text);
-    if (!error && std::rename(temp.c_str(), file.c_str()) != 0) error = errno;
-    if (!error) {
-        // The rename itself reaches the disk only with the folder.
-        const int dir = ::open(fs::path(file).parent_path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return true;
-    }
-    ::unlink(temp.c_str());
-    Error("Store: the backup {} was not written: {}; the previous one is kept", file,
-          ErrnoReason(error));
-    return false;
+    Flush();
+    return WriteBackup(path_, text);
 }
 
-std::optional<std::string> KeyValueStore::LoadBackup() const {
+std::optional<std::string> KeyValueStore::LoadBackup() {
+    Flush();
     const std::string file = path_ + ".backup";
     std::error_code error;
     if (path_.empty() || !fs::exists(file, error)) return std::nullopt;

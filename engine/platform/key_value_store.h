@@ -1,11 +1,17 @@
 #pragma once
 // The persistent key-value store: integers and texts by key, held in memory and written to
-// one SQLite database only by Save, which commits every change since the last Save in one
+// one SQLite database only by a save, which commits every change since the last one in one
 // transaction (WAL, synchronous=FULL). A crash loses unsaved changes and never half a save.
 // Beside the database lies the second store, one text in a file of its own (the database's
 // path plus ".backup"), replaced whole by write-temp, fsync, rename: damage to the database
 // cannot take it too. Main() is the game's store, opened by the application in its data folder.
+//
+// Commits run on the store's own writer thread, so a frame never waits for the disk: QueueSave
+// hands over a copy of the changes and returns; saves queued while the writer is busy become one
+// commit. Save and Flush wait for the writer; Close, Open and the destructor flush first, so a
+// queued save is on the disk before the store goes. The in-memory view is the caller's alone.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,7 +33,7 @@ class KeyValueStore {
     // one that cannot be written (a full disk, a read-only file) is opened read-only. Returns
     // false and logs why when no database could be opened; the store then works in memory only.
     bool Open(const std::string& path);
-    void Close();  // without saving
+    void Close();  // the queued saves finish; changes not yet saved are dropped
     bool isOpen() const;
     bool readOnly() const { return readOnly_; }
     const std::string& path() const { return path_; }
@@ -42,20 +48,30 @@ class KeyValueStore {
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Commits every change since the last Save; true when it reached the disk (or there was
-    // nothing to write). On failure one line says why, the file keeps its previous state and
-    // the changes stay pending for the next Save.
+    // Commits every change since the last save and waits for it; true when it reached the disk
+    // (or there was nothing to write). On failure one line says why, the file keeps its previous
+    // state and the changes stay pending for the next save.
     bool Save();
+    // The same commit without waiting: done(reached the disk) is called on the writer thread
+    // once it is over. With a backup text, the second store is replaced by it after the commit
+    // succeeded. A failure is logged and leaves the changes pending, as Save's does.
+    using SaveDone = std::function<void(bool)>;
+    void QueueSave(std::optional<std::string> backup = std::nullopt, SaveDone done = nullptr);
+    // Waits until every queued save is over; false when the last of them failed.
+    bool Flush();
 
     // The second store: true when text reached the disk; the file keeps its previous text
-    // otherwise (logged). LoadBackup answers nothing when there is no such file.
+    // otherwise (logged). LoadBackup answers nothing when there is no such file. Both wait for
+    // the queued saves first, so they see the backup of the last one.
     bool SaveBackup(std::string_view text);
-    std::optional<std::string> LoadBackup() const;
+    std::optional<std::string> LoadBackup();
 
     static KeyValueStore& Main();
 
   private:
     using Value = std::variant<int64_t, std::string>;
+    struct Batch;
+    uint64_t Queue(Batch batch);  // the save's number to wait for; 0 when nothing was queued
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;  // keys set or deleted since the last Save
     bool clearAll_ = false;

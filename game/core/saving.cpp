@@ -401,12 +401,18 @@ bool Saving::saveData(bool cloudSave) {
     KeyValueStore& store = Store();
     store.SetString(kStoreKey, persisted);
     store.SetString(kChecksumKey, sum);
-    store.DeleteKey(kBackupKey);      // the backup lives in its own file now
-    if (!store.Save()) return false;  // the store said why; the previous record stays
-    store.SaveBackup(persisted + '\n' + sum + '\n');
-    engine::core::log::Info("GAME HAS BEEN SAVED");
+    store.DeleteKey(kBackupKey);  // the backup lives in its own file now
+    if (!store.isOpen() || store.readOnly()) return store.Save();  // says why it cannot
+    // A failed commit was logged by the store and keeps the previous record.
+    store.QueueSave(persisted + '\n' + sum + '\n', [](bool saved) {
+        if (saved) engine::core::log::Info("GAME HAS BEEN SAVED");
+    });
     if (cloudSave && S().cloud && S().cloud->IsSignedIn()) S().cloud->OpenForWrite();
     return true;
+}
+
+bool Saving::Flush() {
+    return Store().Flush();
 }
 
 int Saving::DetailLevel(int id) {

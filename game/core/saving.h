@@ -93,8 +93,13 @@ class Saving {
     static void addData(Player section, std::string_view pair);
     static bool hasData(Player section, std::string_view key);
 
-    // True when the record reached the disk; otherwise the previous one stays (logged).
+    // Hands the record to the store's writer and returns at once; "GAME HAS BEEN SAVED" is
+    // logged once it is on the disk, and a failed commit keeps the previous record (logged).
+    // False, with why, when nothing could be queued (no record loaded, no writable store).
     static bool saveData(bool cloudSave);
+    // Waits until the saves handed over are on the disk; false when the last one failed. The
+    // game flushes before a scene change and at exit; Flush is for whoever must know.
+    static bool Flush();
     // The upgrade level of detail id (0 to 9); a stored level outside 0 to kMaxDetailLevel is
     // brought into that range, logged and written back.
     static int DetailLevel(int id);

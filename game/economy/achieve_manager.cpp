@@ -155,7 +155,9 @@ void AchieveManager::SaveAchievementsStatus() {
     if (!Valid(achieveData)) return;
     KeyValueStore& store = KeyValueStore::Main();
     store.SetString(kStoreKey, achieveData);
-    if (!store.Save()) engine::core::log::Error("The achievements' status was not saved");
+    store.QueueSave(std::nullopt, [](bool saved) {
+        if (!saved) engine::core::log::Error("The achievements' status was not saved");
+    });
 }
 
 }  // namespace game::economy

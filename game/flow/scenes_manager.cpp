@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/saving.h"
 #include "game/flow/flow_hooks.h"
 
 namespace game::flow {
@@ -62,6 +63,8 @@ void ScenesManager::loadScene(const std::string& scene) {
 
 engine::core::Routine ScenesManager::Loading() {
     co_await engine::core::WaitRealtime(kLoadDelay);
+    // The scene that saved goes now: its saves reach the disk before anything of it is gone.
+    core::Saving::Flush();
     ao = SceneManager::LoadSceneAsync(scene_name);
     ao->allowSceneActivation = false;
     co_await engine::core::WaitRealtime(kActivationDelay);

@@ -81,7 +81,7 @@ DateTime NotifManager::FirstStart() {
     }
     const DateTime now = DeviceUtcNow();
     store.SetString(kStoredKey, Encode(now));
-    store.Save();
+    store.QueueSave();
     return now;
 }
 

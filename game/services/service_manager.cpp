@@ -211,7 +211,7 @@ void ServiceManager::LoadCloud() {
         const auto record = Saving::DecodeStored(game->record, why);
         if (CloudRule::BeforeLoad(LocalStars(), record, why) != CloudRule::Verdict::Replace)
             return KeepAside(game->record, why);
-        if (!Saving::LoadPlayerRecord(*record) || !Saving::saveData(false))
+        if (!Saving::LoadPlayerRecord(*record) || !Saving::saveData(false) || !Saving::Flush())
             return log::Error("Game services: the cloud copy could not be stored");
         log::Info("Game services: the cloud copy replaced this device's record");
         if (quitApplication) quitApplication();

@@ -1,22 +1,24 @@
 #include "engine/platform/key_value_store.h"
 
 #include "engine/core/log.h"
-#include "tests/engine/platform/full_disk.h"
+#include "tests/support/full_disk.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 
 using engine::core::LogCapture;
 using engine::platform::KeyValueStore;
-using engine_platform_test::FullDisk;
+using testing_support::FullDisk;
 namespace fs = std::filesystem;
 
 namespace {
@@ -277,6 +279,118 @@ TEST_F(StoreFile, SigkillDuringSaveLeavesExactlyTheOldOrTheNewState) {
         for (int k = 0; k < 200; ++k)
             ASSERT_EQ(s.GetString("k" + std::to_string(k)), expected) << "round " << round;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A save handed to the writer is on the disk once the store is closed, destroyed or flushed,
+// whichever way the game leaves; each waits for the writer rather than dropping what it holds.
+TEST_F(StoreFile, AQueuedSaveIsOnTheDiskWhenTheStoreGoes) {
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<KeyValueStore>&)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"destroyed", [](auto& s) { s.reset(); }},
+        {"closed", [](auto& s) { s->Close(); }},
+        {"flushed", [](auto& s) { ASSERT_TRUE(s->Flush()); }},
+        {"reopened", [](auto& s) { ASSERT_TRUE(s->Open(s->path())); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove(path);
+        std::atomic<int> told{0};
+        auto s = std::make_unique<KeyValueStore>();
+        ASSERT_TRUE(s->Open(path));
+        s->SetString("record", std::string(50000, 'r'));  // long enough to still be writing
+        s->SetInt("gen", 1);
+        s->QueueSave("backup text", [&](bool saved) { told += saved ? 1 : 100; });
+        c.leave(s);
+        EXPECT_EQ(told, 1) << c.name;  // told once, before the store went
+        KeyValueStore again;
+        ASSERT_TRUE(again.Open(path));
+        EXPECT_EQ(again.GetInt("gen"), 1) << c.name;
+        EXPECT_EQ(again.GetString("record").size(), 50000u) << c.name;
+        EXPECT_EQ(again.LoadBackup(), "backup text") << c.name;
+    }
+}
+
+// Saves queued faster than the disk takes them become fewer commits; the file ends with the
+// last values, a deletion or an emptied table among them included.
+TEST_F(StoreFile, SavesQueuedWhileTheWriterIsBusyEndWithTheLastValues) {
+    {
+        KeyValueStore s;
+        ASSERT_TRUE(s.Open(path));
+        s.SetString("gone", "x");
+        s.SetString("cleared", "y");
+        for (int gen = 1; gen <= 200; ++gen) {
+            s.SetInt("gen", gen);
+            s.SetString("text", "t" + std::to_string(gen));
+            if (gen == 100) s.DeleteKey("gone");
+            if (gen == 150) {
+                s.DeleteAll();
+                s.SetInt("gen", gen);
+            }
+            s.QueueSave("b" + std::to_string(gen));
+        }
+    }
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_EQ(s.GetInt("gen"), 200);
+    EXPECT_EQ(s.GetString("text"), "t200");
+    EXPECT_FALSE(s.HasKey("gone"));
+    EXPECT_FALSE(s.HasKey("cleared"));
+    EXPECT_EQ(s.LoadBackup(), "b200");
+}
+
+// A commit that fails behind the frames is logged, tells its caller, keeps the file and the
+// backup as they were, and its changes go with the next save once the disk has room.
+TEST_F(StoreFile, AQueuedSaveOnAFullDiskKeepsTheOldRecordAndIsWrittenNextTime) {
+    FullDisk disk;
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(path));
+    s.SetString("record", "old");
+    s.QueueSave("old backup");
+    ASSERT_TRUE(s.Flush());
+
+    FullDisk::SetFull(true);
+    s.SetString("record", std::string(20000, 'n'));
+    s.SetInt("lost", 1);
+    LogCapture log;
+    std::atomic<int> failed{0};
+    s.QueueSave("new backup", [&](bool saved) { failed += saved ? 0 : 1; });
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(log.Contains("the disk is full"));
+    EXPECT_EQ(s.GetString("record"), std::string(20000, 'n'));  // the game plays on
+    {
+        KeyValueStore other;
+        ASSERT_TRUE(other.Open(path));
+        EXPECT_EQ(other.GetString("record"), "old");
+        EXPECT_FALSE(other.HasKey("lost"));
+    }
+    EXPECT_EQ(s.LoadBackup(), "old backup");
+
+    FullDisk::SetFull(false);
+    s.SetInt("after", 2);
+    EXPECT_TRUE(s.Save());
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.GetString("record"), std::string(20000, 'n'));
+    EXPECT_EQ(again.GetInt("lost"), 1);
+    EXPECT_EQ(again.GetInt("after"), 2);
+    EXPECT_EQ(again.LoadBackup(), "new backup");
+}
+
+TEST_F(StoreFile, AQueuedSaveWithoutAWritableDatabaseIsRefusedAtOnce) {
+    KeyValueStore s;
+    s.SetInt("a", 1);
+    LogCapture log;
+    int told = 0;
+    s.QueueSave(std::nullopt, [&](bool saved) { told = saved ? 1 : -1; });
+    EXPECT_EQ(told, -1);
+    EXPECT_TRUE(log.Contains("no database is open"));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ class SavingTest : public testing_support::EngineTest {
     }
     // Like a new process on the same data folder: a fresh store object on the same file.
     void Reopen() {
+        store.reset();  // the old process ends first, its queued saves written
         store = std::make_unique<engine::platform::KeyValueStore>();
         ASSERT_TRUE(store->Open((dir / "store.db").string()));
         game::core::Saving::UseStore(store.get());

@@ -1,6 +1,7 @@
 #include "game/core/saving.h"
 #include "game/core/d64x.h"
 #include "tests/game/core/saving_fixture.h"
+#include "tests/support/full_disk.h"
 
 #include <gmock/gmock.h>
 
@@ -191,6 +192,46 @@ TEST_F(SavingTest, SaveDataPersistsTheEncryptedRecordAndABackup) {
 
     Restart();
     EXPECT_EQ(Saving::getData(P::player, "gems"), "31");
+}
+
+// The frame only hands the record over: "GAME HAS BEEN SAVED" comes once it is on the disk,
+// and a commit that fails there is logged and leaves the previous record and its backup.
+TEST_F(SavingTest, ASaveIsReportedOnlyOnceOnTheDiskAndAFailedOneKeepsTheOldRecord) {
+    testing_support::FullDisk disk;
+    Reopen();  // on the disk that can fill up
+    Saving::PrepareData();
+    Saving::setData(P::player, "gems", "31");
+    LogCapture log;
+    ASSERT_TRUE(Saving::saveData(false));
+    ASSERT_TRUE(Saving::Flush());
+    EXPECT_EQ(log.Count("GAME HAS BEEN SAVED"), 1u);
+    const auto backup = store->LoadBackup();
+
+    log.Clear();
+    testing_support::FullDisk::SetFull(true);
+    Saving::setData(P::player, "gems", "32");
+    EXPECT_TRUE(Saving::saveData(false));  // handed over: the frame goes on
+    EXPECT_FALSE(Saving::Flush());
+    EXPECT_FALSE(log.Contains("GAME HAS BEEN SAVED"));
+    EXPECT_TRUE(log.Contains("the disk is full"));
+    EXPECT_EQ(store->LoadBackup(), backup);
+    testing_support::FullDisk::SetFull(false);
+    Restart();  // quit before the disk had room again
+    EXPECT_EQ(Saving::getData(P::player, "gems"), "31");
+}
+
+// The next process finds every save handed over before the last one ended, however fast
+// they came.
+TEST_F(SavingTest, SavesHandedOverJustBeforeTheEndAreAllOnTheDisk) {
+    Saving::PrepareData();
+    for (int gems = 40; gems <= 60; ++gems) {
+        Saving::setData(P::player, "gems", std::to_string(gems));
+        Saving::saveData(gems % 2 == 0);
+    }
+    Restart();
+    EXPECT_EQ(Saving::getData(P::player, "gems"), "60");
+    EXPECT_EQ(store->LoadBackup(), store->GetString(Saving::kStoreKey) + "\n" +
+                                       store->GetString(Saving::kChecksumKey) + "\n");
 }
 
 TEST_F(SavingTest, TheSaveKeyIsASetting) {

@@ -1,10 +1,10 @@
-#include "tests/engine/platform/full_disk.h"
+#include "tests/support/full_disk.h"
 
 #include <sqlite3.h>
 
 #include <atomic>
 
-namespace engine_platform_test {
+namespace testing_support {
 namespace {
 
 std::atomic<bool> g_full{false};
@@ -147,4 +147,4 @@ void FullDisk::SetFull(bool full) {
     g_full = full;
 }
 
-}  // namespace engine_platform_test
+}  // namespace testing_support

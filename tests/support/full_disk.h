@@ -2,7 +2,7 @@
 // A full disk for the store's tests: while an instance lives, SQLite's default file system is
 // one over the real one whose writes fail as they do when no space is left, whenever full is
 // set. The files stay the real ones, so what a failed write left behind can be checked.
-namespace engine_platform_test {
+namespace testing_support {
 
 class FullDisk {
   public:
@@ -13,4 +13,4 @@ class FullDisk {
     static void SetFull(bool full);
 };
 
-}  // namespace engine_platform_test
+}  // namespace testing_support

@@ -44,13 +44,13 @@ bool Component::IsInvoking() const {
 }
 
 void Behaviour::FixedUpdate() {
-    hooks_ &= ~kFixedUpdate;
+    Engine::DropHook(this, kFixedUpdate);
 }
 void Behaviour::Update() {
-    hooks_ &= ~kUpdate;
+    Engine::DropHook(this, kUpdate);
 }
 void Behaviour::LateUpdate() {
-    hooks_ &= ~kLateUpdate;
+    Engine::DropHook(this, kLateUpdate);
 }
 
 Behaviour::~Behaviour() {

@@ -12,6 +12,29 @@ namespace engine::core {
 
 namespace {
 std::vector<Behaviour*> g_behaviours;  // creation order; null where one was removed
+// Each one's hooks, side by side, and per hook the places of those that have it, in creation
+// order: a pass walks only its own list, most of the scene's many behaviours being event-only.
+// A dropped hook only clears its byte; the list forgets it when it is next rebuilt.
+std::vector<uint8_t> g_hooks;
+struct HookList {
+    std::vector<uint32_t> at;
+    size_t stale = 0;
+};
+HookList g_lists[3];  // fixed update, update, late update
+constexpr uint8_t kHookBits[3] = {1, 2, 4};
+
+void RebuildHookList(int k) {
+    HookList& list = g_lists[k];
+    list.at.clear();
+    list.stale = 0;
+    for (size_t i = 0; i < g_hooks.size(); ++i)
+        if (g_hooks[i] & kHookBits[k]) list.at.push_back(static_cast<uint32_t>(i));
+}
+
+void ForgetHooks(uint8_t dropped) {
+    for (int k = 0; k < 3; ++k)
+        if (dropped & kHookBits[k]) ++g_lists[k].stale;
+}
 size_t g_holes = 0;
 int g_iterating = 0;
 std::vector<Ref<Behaviour>> g_starts;
@@ -29,9 +52,13 @@ double g_accumulator = 0;
 void CompactBehaviours() {
     if (g_iterating > 0 || g_holes == 0) return;
     size_t j = 0;
-    for (Behaviour* b : g_behaviours)
-        if (b) g_behaviours[j++] = b;
+    for (size_t i = 0; i < g_behaviours.size(); ++i) {
+        if (!g_behaviours[i]) continue;
+        g_behaviours[j] = g_behaviours[i];
+        g_hooks[j++] = g_hooks[i];
+    }
     g_behaviours.resize(j);
+    g_hooks.resize(j);
     g_holes = 0;
 }
 
@@ -39,28 +66,51 @@ void CompactBehaviours() {
 
 template <class F>
 void Engine::ForEachBehaviour(uint8_t hook, F&& f) {
+    const int k = hook == kHookBits[0] ? 0 : hook == kHookBits[1] ? 1 : 2;
+    HookList& list = g_lists[k];
     ++g_iterating;
-    const size_t n = g_behaviours.size();  // those added during the pass wait for the next
-    for (size_t i = 0; i < n; ++i) {
+    const size_t n = list.at.size();  // those added during the pass wait for the next
+    for (size_t j = 0; j < n; ++j) {
+        const uint32_t i = list.at[j];
+        if (!(g_hooks[i] & hook)) continue;
         Behaviour* b = g_behaviours[i];
-        if (b && (b->hooks_ & hook) && b->started_ && b->isActiveAndEnabled()) f(b);
+        if (b->started_ && b->isActiveAndEnabled()) f(b);
     }
     --g_iterating;
-    if (g_iterating == 0 && g_holes > 0) {
+    if (g_iterating > 0) return;
+    if (g_holes > 0) {
         CompactBehaviours();
         for (size_t i = 0; i < g_behaviours.size(); ++i) g_behaviours[i]->registryIndex_ = i;
+        for (int h = 0; h < 3; ++h) RebuildHookList(h);
+    } else if (list.stale > list.at.size() / 2) {
+        RebuildHookList(k);
     }
 }
 
 void Engine::Register(Behaviour* b) {
     b->registryIndex_ = g_behaviours.size();
     g_behaviours.push_back(b);
+    g_hooks.push_back(b->hooks_);
+    for (int k = 0; k < 3; ++k)
+        if (b->hooks_ & kHookBits[k])
+            g_lists[k].at.push_back(static_cast<uint32_t>(b->registryIndex_));
+}
+
+void Engine::DropHook(Behaviour* b, uint8_t hook) {
+    const size_t i = b->registryIndex_;
+    if (i < g_behaviours.size() && g_behaviours[i] == b) {
+        ForgetHooks(g_hooks[i] & hook);
+        g_hooks[i] &= ~hook;
+    }
+    b->hooks_ &= ~hook;
 }
 
 void Engine::Unregister(Behaviour* b) {
     const size_t i = b->registryIndex_;
     if (i < g_behaviours.size() && g_behaviours[i] == b) {
         g_behaviours[i] = nullptr;
+        ForgetHooks(g_hooks[i]);
+        g_hooks[i] = 0;
         ++g_holes;
     }
     b->registryIndex_ = static_cast<size_t>(-1);
@@ -209,6 +259,8 @@ void Engine::Reset() {
     g_starts.clear();
     scheduler::Reset();
     g_behaviours.clear();
+    g_hooks.clear();
+    for (HookList& list : g_lists) list = {};
     g_holes = 0;
     g_iterating = 0;
     g_accumulator = 0;

@@ -7,6 +7,7 @@
 // Destroyed objects are removed at the end of each pass. Engine modules (physics, rendering,
 // audio) plug in as Systems; they are installed once per process and survive Reset, which
 // returns every piece of state to that of a fresh process.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ class Engine {
     // Internal wiring for GameObject and Component.
     static void Register(Behaviour* b);
     static void Unregister(Behaviour* b);
+    static void DropHook(Behaviour* b, uint8_t hook);  // its base hook found nothing to do
     static void QueueStart(Behaviour* b);
     static void QueueDestroy(GameObject* o, double delay);
     static void QueueDestroy(Component* c);

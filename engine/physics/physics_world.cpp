@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <map>
 
 namespace engine::physics {
@@ -224,13 +225,19 @@ struct PhysicsWorld::Impl {
         bool operator==(const SyncStamp&) const = default;
     } synced;
     bool membershipChanged = true;
+    // Triangle meshes added get their tree and seam data built behind the scene's construction,
+    // one after the other on a helper thread. Whatever steps, casts or removes a mesh waits for
+    // them first (SettleMeshes), so nothing ever sees a half-built one; bodies never own meshes,
+    // so adding and removing them need not wait.
+    std::shared_future<void> meshBuilds;
 
     Impl();
     ~Impl();
+    void SettleMeshes();
 
     BodySlot* FindBody(const Collider& c) const;
     BodySlot* SlotOf(const Rigidbody& rb) const;
-    void BuildShape(ColliderSlot& s);
+    void BuildShape(ColliderSlot& s, bool meshLater = false);
     void Attach(ColliderSlot& s);
     void Detach(ColliderSlot& s);
     void AddOwnObject(ColliderSlot& s);
@@ -261,6 +268,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    SettleMeshes();
     for (auto& [id, s] : colliders) {
         s->collider->world_ = nullptr;
         s->collider->attachedRigidbody_ = nullptr;
@@ -286,7 +294,14 @@ BodySlot* PhysicsWorld::Impl::FindBody(const Collider& c) const {
     return nullptr;
 }
 
-void PhysicsWorld::Impl::BuildShape(ColliderSlot& s) {
+void PhysicsWorld::Impl::SettleMeshes() {
+    if (!meshBuilds.valid()) return;
+    auto builds = std::move(meshBuilds);
+    meshBuilds = {};
+    builds.get();
+}
+
+void PhysicsWorld::Impl::BuildShape(ColliderSlot& s, bool meshLater) {
     Collider& c = *s.collider;
     s.scale = glm::abs(c.transform().lossyScale());
     s.shapeVersion = c.shapeVersion();
@@ -326,10 +341,23 @@ void PhysicsWorld::Impl::BuildShape(ColliderSlot& s) {
         s.meshData = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(s.indices.size() / 3), s.indices.data(), 3 * sizeof(int),
             static_cast<int>(s.vertices.size() / 3), s.vertices.data(), 3 * sizeof(btScalar));
-        auto shape = std::make_unique<btBvhTriangleMeshShape>(s.meshData.get(), true);
+        // Its box is known at once (the broad phase needs no more); the tree and the seams come
+        // from the same calls Bullet makes when it builds them in the constructor.
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(s.meshData.get(), true, false);
         s.edgeInfo = std::make_unique<btTriangleInfoMap>();
-        btGenerateInternalEdgeInfo(shape.get(), s.edgeInfo.get());
+        auto build = [mesh = shape.get(), info = s.edgeInfo.get()] {
+            mesh->buildOptimizedBvh();
+            btGenerateInternalEdgeInfo(mesh, info);
+        };
         s.shape = std::move(shape);
+        if (!meshLater) {
+            build();
+            return;
+        }
+        meshBuilds = std::async(std::launch::async, [before = meshBuilds, build] {
+                         if (before.valid()) before.get();
+                         build();
+                     }).share();
     }
 }
 
@@ -369,7 +397,7 @@ void PhysicsWorld::Impl::Attach(ColliderSlot& s) {
                         c.gameObject().name());
     s.transformVersion = c.transform().version();
     c.attachedRigidbody_ = s.body ? s.body->rb : nullptr;
-    BuildShape(s);
+    BuildShape(s, true);
     if (!s.shape) return;  // an empty mesh
     if (s.body) s.local = LocalPose(*s.body, c);
     if (!s.body || s.trigger) {
@@ -602,6 +630,7 @@ void PhysicsWorld::Impl::SyncColliders() {
         s.object->setWorldTransform(ShapePose(c));
         world.updateSingleAabb(s.object.get());
     }
+    if (!rehome.empty()) SettleMeshes();  // the old meshes go: none may still be building
     for (ColliderSlot* s : rehome) {
         Detach(*s);
         Attach(*s);
@@ -817,6 +846,7 @@ void PhysicsWorld::Add(Collider& collider) {
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
+    if (dynamic_cast<MeshCollider*>(&collider)) impl_->SettleMeshes();  // its tree may be building
     auto it = impl_->colliders.find(collider.id());
     if (collider.world_ != this || it == impl_->colliders.end()) return;
     impl_->EndPairs(collider.id());
@@ -881,6 +911,7 @@ void PhysicsWorld::Step(core::Scene& scene, float dt) {
 
     impl_->ApplyLayerMatrix();
     impl_->SyncColliders();
+    impl_->SettleMeshes();
     impl_->PrepareBodies(dt);
     impl_->world.stepSimulation(dt, 0);
     impl_->WriteBack();
@@ -930,6 +961,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const float len = glm::length(direction);
     if (len < 1e-9f || maxDistance <= 0) return false;
     impl_->SyncColliders();  // colliders changed since the step count at once
+    impl_->SettleMeshes();
     const float reach = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = Bt(origin), to = Bt(origin + direction / len * reach);
     MaskedRay cb(from, to, layerMask, triggers);
@@ -958,6 +990,7 @@ void PhysicsWorld::Gather(const glm::vec3& min, const glm::vec3& max, int layerM
 bool PhysicsWorld::RaycastAmong(const std::vector<const void*>& gathered, const glm::vec3& origin,
                                 const glm::vec3& direction, float maxDistance, int layerMask,
                                 RaycastHit& hit, QueryTriggerInteraction triggers) {
+    impl_->SettleMeshes();
     const float len = glm::length(direction);
     if (len < 1e-9f || maxDistance <= 0) return false;
     const float reach = std::min(maxDistance, kMaxRayLength);
@@ -1003,6 +1036,7 @@ int PhysicsWorld::RebuildBroadphase(const glm::vec3& min, const glm::vec3& max, 
 void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                                  QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
     impl_->SyncColliders();
+    impl_->SettleMeshes();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -1,6 +1,7 @@
 #include "tests/engine/physics/physics_fixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace physics_test {
 namespace {
@@ -69,6 +70,42 @@ TEST_F(MeshSlope, SlidingOverManySeamsIsSmoothAndNeverFallsThrough) {
         // Every step gains about g sin a: a seam bump would show as a loss of speed.
         EXPECT_GT(worstGain, along * 0.9f) << c.startSpeed << " / " << c.step;
         EXPECT_LT(bestGain, along * 1.1f) << c.startSpeed << " / " << c.step;
+    }
+}
+
+// A large mesh's tree is built behind the scene's construction: whatever comes right after its
+// arrival (a ray, a step, its removal, a new shape, its destruction) must find it whole or gone,
+// never half built.
+TEST_F(MeshSlope, WhatComesRightAfterALargeMeshArrivesFindsItWholeOrGone) {
+    const glm::vec3 above{0, 5, 1500};  // over the far end of the slope
+    auto rayHits = [&] {
+        RaycastHit hit;
+        return Physics::Raycast(above, {0, -1, 0}, 1000, ~0, hit);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(MeshCollider&)> then;
+        bool hitAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a ray", [](MeshCollider&) {}, true},
+        {"a step", [](MeshCollider&) { Steps(1); }, true},
+        {"disabled", [](MeshCollider& m) { m.SetEnabled(false); }, false},
+        {"destroyed", [](MeshCollider& m) { GameObject::DestroyImmediate(&m.gameObject()); },
+         false},
+        {"a new shape",
+         [](MeshCollider& m) {
+             m.SetMesh({{-5, 0, 1490}, {-5, 0, 1510}, {5, 0, 1490}}, {0, 1, 2});
+             Steps(1);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        MeshCollider* mesh = Slope(40, 2000);
+        c.then(*mesh);
+        EXPECT_EQ(rayHits(), c.hitAfter) << c.name;
+        Steps(1);
     }
 }
 

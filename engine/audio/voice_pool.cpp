@@ -47,6 +47,7 @@ void VoicePool::Destroy() {
 }
 
 int VoicePool::Acquire(AudioSource* owner, std::shared_ptr<AudioClip> clip, bool oneShot) {
+    if (!AudioDevice::Open()) return -1;  // silent: not even the clip's header is read
     const bool streamed = clip->streamed();
     const unsigned buffer = streamed ? 0 : clip->Buffer();
     if (streamed ? !AudioDevice::Open() : !buffer) return -1;

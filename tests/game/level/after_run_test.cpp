@@ -260,6 +260,7 @@ TEST_F(AfterRun, ASettingChangedInThePauseIsSavedWhenTheRunResumes) {
     LoadHill(Hill{});
     ASSERT_TRUE(Saving::saveData(false));
     auto onDisk = [&path] {
+        Saving::Flush();  // what the game handed to the store's writer is on the disk first
         engine::platform::KeyValueStore disk;
         return disk.Open(path) ? disk.GetString(Saving::kStoreKey) : std::string();
     };
@@ -269,6 +270,7 @@ TEST_F(AfterRun, ASettingChangedInThePauseIsSavedWhenTheRunResumes) {
     GamePause::Instance->Show();
     ASSERT_TRUE(GamePause::Instance->paused());
     GamePause::Instance->Resume();
+    Saving::Flush();
     EXPECT_EQ(log.Count("GAME HAS BEEN SAVED"), 0u) << "nothing changed";
 
     RunFor(0.5);

@@ -183,6 +183,7 @@ class ServicesNet : public testing_support::EngineTest {
     }
     // The record a data folder holds, as the next start of the game would read it.
     std::string StoredValue(const std::string& machine, P section, const std::string& key) {
+        Saving::Flush();  // the saves handed to the store's writer are on the disk first
         KeyValueStore store;
         EXPECT_TRUE(store.Open((root_ / machine / "store.db").string()));
         std::string why;

@@ -36,7 +36,9 @@ void SetDataLongestSection(benchmark::State& state) {
 }
 BENCHMARK(SetDataLongestSection);
 
-void SaveDataEndToEnd(benchmark::State& state) {
+// A save as the frame pays for it (the record handed to the store's writer) and as the player
+// waits for it (until the commit and the backup are on the disk).
+void SaveData(benchmark::State& state, bool untilOnDisk) {
     Prepare();
     const auto dir = std::filesystem::temp_directory_path() / "sledge-bench-record";
     std::filesystem::create_directories(dir);
@@ -47,11 +49,21 @@ void SaveDataEndToEnd(benchmark::State& state) {
     for (auto _ : state) {
         Saving::setData(Saving::Player::player, "gifts", std::to_string(++gifts));
         Saving::saveData(false);
+        if (!untilOnDisk) state.PauseTiming();
+        Saving::Flush();  // each save its own commit
+        if (!untilOnDisk) state.ResumeTiming();
     }
     Saving::UseStore(nullptr);
     store.Close();
     std::filesystem::remove_all(dir);
 }
+void SaveDataOnTheFrame(benchmark::State& state) {
+    SaveData(state, false);
+}
+void SaveDataEndToEnd(benchmark::State& state) {
+    SaveData(state, true);
+}
+BENCHMARK(SaveDataOnTheFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveDataEndToEnd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

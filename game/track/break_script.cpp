@@ -51,7 +51,10 @@ AudioManager::breakID BreakSoundOf(const std::string& name) {
 void BreakScript::Awake() {
     mesh = gameObject().FindChild("mesh");
     if (mesh)
-        if (auto* r = mesh->GetComponent<engine::render::MeshRenderer>()) breakMesh = r->mesh;
+        if (auto* r = mesh->GetComponent<engine::render::MeshRenderer>()) {
+            breakMesh = r->mesh;
+            breakMaterial = r->material;
+        }
     colliders = gameObject().GetComponents<engine::physics::Collider>();
     particle = gameObject().GetComponentInChildren<engine::render::ParticleSystem>(true);
     if (auto* info = GetComponent<content::levels::LevelObject>())
@@ -73,7 +76,8 @@ void BreakScript::Break() {
     ++TrackStats::breaks;
     log::Info("Broken: {} ({}), frame {}", gameObject().name(), static_cast<int>(breakID),
               Time::frameCount);
-    if (ObjBreakManager::Instance) ObjBreakManager::Instance->BreakObject(breakMesh, transform());
+    if (ObjBreakManager::Instance)
+        ObjBreakManager::Instance->BreakObject(breakMesh, breakMaterial, transform());
     if (auto* sounds = core::Need<AudioManager>()) sounds->PlayBreakSound(breakID, transform());
     player::fx::StopEmitting(particle);
     level::RestoreManager::Add(level::RestoreManager::Kind::breakObjects, this);

@@ -13,6 +13,7 @@ namespace engine::physics {
 class Collider;
 }
 namespace engine::render {
+class Material;
 class Mesh;
 class ParticleSystem;
 }  // namespace engine::render
@@ -29,6 +30,7 @@ audio::AudioManager::breakID BreakSoundOf(const std::string& name);
 class BreakScript : public level::Restorable {
   public:
     std::shared_ptr<engine::render::Mesh> breakMesh;
+    std::shared_ptr<engine::render::Material> breakMaterial;  // its pieces are drawn with it
     audio::AudioManager::breakID breakID = audio::AudioManager::breakID::fence;
     engine::core::GameObject* mesh = nullptr;
     std::vector<engine::physics::Collider*> colliders;

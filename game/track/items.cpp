@@ -192,7 +192,10 @@ void ItemBoom::Restore() {
 void ItemCrystal::Awake() {
     Pickup::Awake();
     if (visual)
-        if (auto* r = visual->GetComponent<engine::render::MeshRenderer>()) breakMesh = r->mesh;
+        if (auto* r = visual->GetComponent<engine::render::MeshRenderer>()) {
+            breakMesh = r->mesh;
+            breakMaterial = r->material;
+        }
 }
 
 bool ItemCrystal::TakenBy(const engine::physics::Collider& other) const {
@@ -201,7 +204,8 @@ bool ItemCrystal::TakenBy(const engine::physics::Collider& other) const {
 
 void ItemCrystal::Take() {
     if (auto* mode = level::IngameTypeCrystal::Instance) mode->BreakCrystal();
-    if (ObjBreakManager::Instance) ObjBreakManager::Instance->BreakObject(breakMesh, transform());
+    if (ObjBreakManager::Instance)
+        ObjBreakManager::Instance->BreakObject(breakMesh, breakMaterial, transform());
     if (auto* a = core::Need<audio::AudioManager>())
         a->PlayBreakSound(audio::AudioManager::breakID::crystal, transform());
     if (auto* cam = core::Need<CameraManager>()) cam->ShowMessageCrystal();

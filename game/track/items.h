@@ -6,8 +6,9 @@
 #include "game/track/pickup.h"
 
 namespace engine::render {
+class Material;
 class Mesh;
-}
+}  // namespace engine::render
 
 namespace game::track {
 
@@ -97,6 +98,7 @@ class ItemCrystal : public Pickup {
   public:
     ItemCrystal() : Pickup(level::RestoreManager::Kind::itemCrystals) {}
     std::shared_ptr<engine::render::Mesh> breakMesh;
+    std::shared_ptr<engine::render::Material> breakMaterial;  // its pieces are drawn with it
 
     void Awake() override;
 

@@ -71,7 +71,10 @@ void DynamicMove::Awake() {
     auto effects = gameObject().GetComponentsInChildren<engine::render::ParticleSystem>(true);
     for (size_t i = 0; i < 2 && i < effects.size(); ++i) prts[i] = effects[i];
     if (GameObject* look = gameObject().FindChild("mesh"))
-        if (auto* r = look->GetComponent<engine::render::MeshRenderer>()) breakMesh = r->mesh;
+        if (auto* r = look->GetComponent<engine::render::MeshRenderer>()) {
+            breakMesh = r->mesh;
+            breakMaterial = r->material;
+        }
     if (auto* info = GetComponent<content::levels::LevelObject>())
         breakID = BreakSoundOf(info->breakID);
     // Its body's centre of mass is its object's origin, on the ground: a spinning body would rock
@@ -153,7 +156,8 @@ void DynamicMove::Break() {
     fx::StopAndClear(prts[0]);
     fx::StopEmitting(prts[1]);
     if (look_) look_->SetActive(false);
-    if (ObjBreakManager::Instance) ObjBreakManager::Instance->BreakObject(breakMesh, transform());
+    if (ObjBreakManager::Instance)
+        ObjBreakManager::Instance->BreakObject(breakMesh, breakMaterial, transform());
 }
 
 void DynamicMove::Restore() {

@@ -27,6 +27,7 @@ class SphereCollider;
 }  // namespace engine::physics
 namespace engine::render {
 class CullingGroup;
+class Material;
 class Mesh;
 class ParticleSystem;
 }  // namespace engine::render
@@ -48,6 +49,7 @@ class DynamicMove : public level::Restorable {
     engine::render::ParticleSystem* prts[2] = {nullptr, nullptr};
     engine::audio::AudioSource* snd = nullptr;
     std::shared_ptr<engine::render::Mesh> breakMesh;
+    std::shared_ptr<engine::render::Material> breakMaterial;  // its pieces are drawn with it
     audio::AudioManager::breakID breakID = audio::AudioManager::breakID::snow;
     float timer = 0;
     int colIndex = 0;

@@ -26,7 +26,10 @@ engine::core::OnReset g_reset([] { Traps::Instance = nullptr; });
 void TrapIce::Awake() {
     mesh = gameObject().FindChild("mesh");
     if (mesh)
-        if (auto* r = mesh->GetComponent<engine::render::MeshRenderer>()) breakMesh = r->mesh;
+        if (auto* r = mesh->GetComponent<engine::render::MeshRenderer>()) {
+            breakMesh = r->mesh;
+            breakMaterial = r->material;
+        }
     coll = GetComponent<engine::physics::SphereCollider>();
     prt = gameObject().GetComponentInChildren<engine::render::ParticleSystem>(true);
     if (auto* info = GetComponent<content::levels::LevelObject>())
@@ -82,7 +85,8 @@ void TrapIce::Break() {
     if (coll) coll->SetEnabled(false);
     player::fx::StopAndClear(prt);
     Grow(0);
-    if (ObjBreakManager::Instance) ObjBreakManager::Instance->BreakObject(breakMesh, transform());
+    if (ObjBreakManager::Instance)
+        ObjBreakManager::Instance->BreakObject(breakMesh, breakMaterial, transform());
     if (auto* sounds = core::Need<AudioManager>())
         sounds->PlayBreakSound(AudioManager::breakID::trap, transform());
     if (--restore_count > 0) Invoke("Restore", restore_time, [this] { Restore(); });

@@ -14,6 +14,7 @@ class Collider;
 class SphereCollider;
 }  // namespace engine::physics
 namespace engine::render {
+class Material;
 class Mesh;
 class ParticleSystem;
 }  // namespace engine::render
@@ -29,7 +30,8 @@ class TrapIce : public level::Restorable {
     static constexpr float time_break = 15;
     static constexpr float growTime = 1;  // the growth is frozen, fully grown, after this
     std::shared_ptr<engine::render::Mesh> breakMesh;
-    engine::core::GameObject* mesh = nullptr;  // its look, grown with the effect
+    std::shared_ptr<engine::render::Material> breakMaterial;  // its pieces are drawn with it
+    engine::core::GameObject* mesh = nullptr;                 // its look, grown with the effect
     engine::render::ParticleSystem* prt = nullptr;
     engine::physics::SphereCollider* coll = nullptr;
     bool isOpened = false;

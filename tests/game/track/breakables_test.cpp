@@ -2,6 +2,8 @@
 // blast shatters them and never hurts, the shatter pool runs out at nine, and blockers leave
 // every mode but the plain one.
 #include "engine/core/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/abilities/triggered_abilities.h"
 #include "game/track/break_script.h"
@@ -12,6 +14,8 @@
 namespace track_test {
 namespace {
 
+using engine::render::MeshRenderer;
+using game::track::BreakPieces;
 using game::track::BreakScript;
 using game::track::ItemBoom;
 using game::track::ObjBreakManager;
@@ -71,6 +75,52 @@ TEST_F(Breakables, ABombsBlastShattersBreakablesAndNeverHurtsThePlayer) {
     EXPECT_EQ(LivesManager::lives, lives);
     EXPECT_FALSE(bomb->isBoom) << "the blast has grown to its end";
     EXPECT_FALSE(bomb->col_boom->enabled());
+}
+
+// A broken object flies apart in its own pieces: its mesh cut into chunks that together hold all
+// of its triangles, each drawn flat-shaded with the object's material, tumbling down and gone
+// once the holder is free again; the puff with them is snow, not the object's colour.
+TEST_F(Breakables, AShatteredObjectThrowsItsOwnHardEdgedPiecesAndAPuffOfSnow) {
+    for (const char* model : {"fence", "barrel", "box"}) {
+        SCOPED_TRACE(model);
+        Restart();
+        LoadTrack({{ObjectKind::Breakable, 200, 0, model}});
+        BreakScript* object = First<BreakScript>();
+        auto* look = object->mesh->GetComponent<engine::render::MeshRenderer>();
+        ASSERT_NE(look, nullptr);
+        object->Break();
+        Transform* holder = ObjBreakManager::Instance->collectionTransform[0];
+        auto* pieces = holder->gameObject().GetComponent<BreakPieces>();
+        ASSERT_NE(pieces, nullptr);
+        EXPECT_GT(pieces->flying(), 1) << "it breaks into several pieces";
+        size_t triangles = 0;
+        std::vector<glm::vec3> startAt;
+        for (auto* piece : holder->gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+            if (!piece->gameObject().activeSelf()) continue;
+            EXPECT_EQ(piece->material, look->material);
+            const auto& m = *piece->mesh;
+            triangles += m.triangleCount();
+            for (size_t t = 0; t + 2 < m.normals.size(); t += 3) {
+                EXPECT_EQ(m.normals[t], m.normals[t + 1]);
+                EXPECT_EQ(m.normals[t], m.normals[t + 2]);
+            }
+            startAt.push_back(piece->transform().position());
+        }
+        EXPECT_EQ(triangles, look->mesh->triangleCount()) << "every triangle in one piece";
+        const engine::render::ParticleSystem* puff = ObjBreakManager::Instance->particles[0][0];
+        for (const glm::vec4& c : {puff->startColor.a, puff->startColor.b})
+            EXPECT_GT(std::min({c.r, c.g, c.b}), 0.85f);
+
+        RunFor(0.5);
+        size_t moved = 0, i = 0;
+        for (auto* piece : holder->gameObject().GetComponentsInChildren<MeshRenderer>(true))
+            if (piece->gameObject().activeSelf() && i < startAt.size())
+                moved += glm::distance(piece->transform().position(), startAt[i++]) > 0.3f;
+        EXPECT_EQ(moved, startAt.size()) << "every piece flies";
+        RunFor(BreakPieces::kLifetime);
+        EXPECT_EQ(pieces->flying(), 0);
+        EXPECT_FALSE(puff->isPlaying()) << "the holder is free for the next break";
+    }
 }
 
 TEST_F(Breakables, PastNineAtOnceThereAreNoPiecesButEachBreaksCountsAndTheLogSaysItOnce) {

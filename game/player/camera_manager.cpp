@@ -160,6 +160,7 @@ void CameraManager::AdaptAspect() {
 void CameraManager::ShowMessage(CameraMessage message) {
     const auto id = static_cast<size_t>(message);
     if (id >= animMessages.size()) return;
+    PlaceMessage(*this, animMessages[id]);
     fx::Enable(animMessages[id], true);
     fx::PlayState(animMessages[id], std::to_string(Random::Range(0, 5)).c_str());
 }

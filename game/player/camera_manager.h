@@ -78,8 +78,12 @@ class CameraManager : public engine::core::Behaviour {
     engine::core::Transform* cutSceneRoot = nullptr;  // placed at the sledge as a cut scene starts
     engine::anim::Animator* animCutScenes = nullptr;
     std::vector<engine::anim::Animator*> animMessages;  // by CameraMessage
-    // The rotating sets of the gift and crystal messages: each pops at its own spot.
+    // The rotating sets of the gift and crystal messages: each set has a row of its own, each of
+    // its messages its own place in it.
     std::vector<engine::anim::Animator*> animMessagesGift, animMessagesCrystal;
+    // The rows the other messages pop in (the countdown keeps its own place): each shown message
+    // takes a free row, so two at once never cover each other. By row: who holds it.
+    std::vector<engine::anim::Animator*> messageRows;
     int CurrentMessageGiftID = 0, CurrentMessageCrystalID = 0;
     engine::anim::Animator* animHelpInfo = nullptr;
     engine::ui::Text* messageTimerText = nullptr;  // the countdown's number

@@ -31,20 +31,28 @@ constexpr Message kMessages[static_cast<int>(CameraMessage::count)] = {
     {"msgCheck", {0.45f, 0.9f, 0.5f, 1}},      {"msgHeart", {1.0f, 0.45f, 0.55f, 1}},
 };
 
-// A pop at a spot of the view: fade in, hold, drift up and fade out.
+// Where the messages show, from the middle of the view up (the sledge rides below the middle,
+// the counters and the progress bar line the top): the crystals' row, the gifts' row, then the
+// rows the other messages take in turn. Rows lie a line's height apart, and labels drift only
+// sideways, so nothing in one row reaches the next.
+constexpr float kCrystalRow = 75, kGiftRow = 132;
+constexpr float kMessageRows[] = {194, 260};
+constexpr glm::vec2 kCountdownPlace{0, 150};
+constexpr glm::vec2 kHelpPlace{0, 150};  // the game stands slowed while it shows: alone
+constexpr float kSetColumn = 100;  // between two places of a set's row: a "+1" and both drifts
+
+// A pop at the label's place: fade in, hold, drift a little sideways and fade out.
 std::shared_ptr<AnimClip> Pop(int variant) {
-    const glm::vec2 spots[6] = {{0, 140}, {-170, 170}, {170, 170}, {0, 210}, {0, 90}, {0, 150}};
-    const glm::vec2 at = spots[variant];
-    return MakeClip(
-        1.3f,
-        {MakeTrack("", "active", 1, {{0, glm::vec4(1)}}),
-         MakeTrack("", "alpha", 1,
-                   {{0, glm::vec4(0)},
-                    {0.12f, glm::vec4(1)},
-                    {0.95f, glm::vec4(1)},
-                    {1.3f, glm::vec4(0)}}),
-         MakeTrack("", "rectPosition", 3,
-                   {{0, glm::vec4(at, 0, 0)}, {1.3f, glm::vec4(at + glm::vec2(0, 40), 0, 0)}})});
+    const glm::vec2 drifts[6] = {{0, 0}, {-12, 0}, {12, 0}, {-6, 0}, {6, 0}, {0, 0}};
+    return MakeClip(1.3f,
+                    {MakeTrack("", "active", 1, {{0, glm::vec4(1)}}),
+                     MakeTrack("", "alpha", 1,
+                               {{0, glm::vec4(0)},
+                                {0.12f, glm::vec4(1)},
+                                {0.95f, glm::vec4(1)},
+                                {1.3f, glm::vec4(0)}}),
+                     MakeTrack("", "rectPosition", 3,
+                               {{0, glm::vec4(0)}, {1.3f, glm::vec4(drifts[variant], 0, 0)}})});
 }
 
 std::shared_ptr<const AnimController> MessageController() {
@@ -70,12 +78,18 @@ std::shared_ptr<const AnimController> MessageController() {
     return controller;
 }
 
-constexpr int kSetSize = 6;  // one per spot of the pop animation
+constexpr int kSetSize = 6;  // one per state of the pop animation
 
-// One message label over the view, hidden until its animation pops it.
-engine::ui::Text* Label(Transform* uiRoot, const std::string& name, const glm::vec4& colour,
-                        int fontSize, std::vector<Animator*>& into) {
-    GameObject* label = GameObject::Create(name, uiRoot);
+// One message label over the view at its place, hidden until its animation pops it. The label
+// drifts about its place; the place is where it shows.
+engine::ui::Text* Label(Transform* uiRoot, const std::string& name, const glm::vec2& place,
+                        const glm::vec4& colour, int fontSize, std::vector<Animator*>& into) {
+    GameObject* at = GameObject::Create(name + "_place", uiRoot);
+    auto* atRect = at->AddComponent<engine::ui::RectTransform>();
+    atRect->anchorMin = atRect->anchorMax = {0.5f, 0.5f};
+    atRect->sizeDelta = {0, 0};
+    atRect->anchoredPosition = place;
+    GameObject* label = GameObject::Create(name, &at->transform());
     auto* rect = label->AddComponent<engine::ui::RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->sizeDelta = {640, 110};
@@ -113,26 +127,35 @@ void BuildCameraMessages(Transform* hudRoot, CameraManager& camera) {
     camera.animMessages.clear();
     for (int id = 0; id < static_cast<int>(CameraMessage::count); ++id) {
         engine::ui::Text* text =
-            Label(uiRoot, "message_" + std::to_string(id), kMessages[id].colour,
-                  id == kCountdown ? 110 : 64, camera.animMessages);
+            Label(uiRoot, "message_" + std::to_string(id),
+                  id == kCountdown ? kCountdownPlace : glm::vec2(0, kMessageRows[0]),
+                  kMessages[id].colour, id == kCountdown ? 110 : 56, camera.animMessages);
         text->SetText(*kMessages[id].key ? i18n::Localization::GetString(kMessages[id].key) : "");
         if (id == kCountdown) camera.messageTimerText = text;
     }
-    // Gifts and crystals come in quick runs: each of a set's labels pops at its own spot, so
-    // several taken in a row show side by side.
+    camera.messageRows.assign(std::size(kMessageRows), nullptr);
+    // Gifts and crystals come in quick runs: each of a set's labels pops at its own place in its
+    // set's row, so several taken in a row show side by side.
     camera.animMessagesGift.clear();
     camera.animMessagesCrystal.clear();
     for (int k = 0; k < kSetSize; ++k) {
-        Label(uiRoot, "message_gift_" + std::to_string(k), {1.0f, 0.85f, 0.3f, 1}, 56,
-              camera.animMessagesGift)
+        const float x = (k - (kSetSize - 1) / 2.0f) * kSetColumn;
+        Label(uiRoot, "message_gift_" + std::to_string(k), {x, kGiftRow}, {1.0f, 0.85f, 0.3f, 1},
+              48, camera.animMessagesGift)
             ->SetText("+1");
-        Label(uiRoot, "message_crystal_" + std::to_string(k), {0.55f, 0.85f, 1.0f, 1}, 56,
-              camera.animMessagesCrystal)
+        Label(uiRoot, "message_crystal_" + std::to_string(k), {x, kCrystalRow},
+              {0.55f, 0.85f, 1.0f, 1}, 48, camera.animMessagesCrystal)
             ->SetText("+1");
     }
     // The in-view help text: the same pop, held on screen at its own spot, over a dark rounded
     // backing so that white text reads on white snow.
-    GameObject* help = GameObject::Create("help_info", &camera.rectResolution2->transform());
+    GameObject* helpPlace =
+        GameObject::Create("help_info_place", &camera.rectResolution2->transform());
+    auto* helpPlaceRect = helpPlace->AddComponent<engine::ui::RectTransform>();
+    helpPlaceRect->anchorMin = helpPlaceRect->anchorMax = {0.5f, 0.5f};
+    helpPlaceRect->sizeDelta = {0, 0};
+    helpPlaceRect->anchoredPosition = kHelpPlace;
+    GameObject* help = GameObject::Create("help_info", &helpPlace->transform());
     auto* rect = help->AddComponent<engine::ui::RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->sizeDelta = {900, 120};
@@ -161,6 +184,39 @@ void BuildCameraMessages(Transform* hudRoot, CameraManager& camera) {
     camera.animHelpInfo = anim;
     camera.helpInfoText = text;
     camera.helpInfoBacking = backingRect;
+}
+
+void PlaceMessage(CameraManager& camera, Animator* message) {
+    auto& rows = camera.messageRows;
+    if (!message || rows.empty()) return;
+    auto showing = [](const Animator* a) {
+        if (!a || !a->gameObject().activeInHierarchy()) return false;
+        const std::string state = a->GetCurrentState().name;
+        return !state.empty() && state != "idle";
+    };
+    size_t row = rows.size();
+    for (size_t r = 0; r < rows.size() && row == rows.size(); ++r)
+        if (rows[r] == message && showing(message)) row = r;
+    for (size_t r = 0; r < rows.size() && row == rows.size(); ++r)
+        if (!showing(rows[r])) row = r;
+    if (row == rows.size()) {
+        row = 0;
+        for (size_t r = 1; r < rows.size(); ++r)
+            if (rows[r]->GetCurrentState().normalizedTime >
+                rows[row]->GetCurrentState().normalizedTime)
+                row = r;
+    }
+    // The one shown longest makes way: it goes out at once rather than under the new one.
+    if (rows[row] && rows[row] != message && showing(rows[row])) rows[row]->Play("idle");
+    for (auto*& holder : rows)
+        if (holder == message) holder = nullptr;
+    rows[row] = message;
+    if (auto* place = message->transform().parent() ? message->transform()
+                                                          .parent()
+                                                          ->gameObject()
+                                                          .GetComponent<engine::ui::RectTransform>()
+                                                    : nullptr)
+        place->anchoredPosition = {0, kMessageRows[row]};
 }
 
 void FitHelpBacking(CameraManager& camera) {

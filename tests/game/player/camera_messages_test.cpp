@@ -84,4 +84,77 @@ TEST_F(CameraMessages, GiftAndCrystalMessagesPopInTurnFromTheirOwnSets) {
     }
 }
 
+// Messages that show at the same time never cover each other: a checkpoint passed with a speed
+// pickup while gifts and a crystal are taken, a third message while two still show (it takes
+// the row of the one shown longest), and the same message shown again (it keeps its row).
+TEST_F(CameraMessages, MessagesShownTogetherNeverCoverEachOther) {
+    content::ui::Setup();
+    GameObject* root = GameObject::Create("ui");
+    root->AddComponent<engine::ui::RectTransform>();
+    auto* camera = GameObject::Create("camera")->AddComponent<game::player::CameraManager>();
+    game::player::BuildCameraMessages(&root->transform(), *camera);
+    using game::player::CameraMessage;
+    // Where a label's text shows: its place, the text's own size, and room for its drift.
+    struct Box {
+        glm::vec2 lo, hi;
+    };
+    auto boxOf = [](engine::anim::Animator* a) {
+        const glm::vec2 at = a->transform()
+                                 .parent()
+                                 ->gameObject()
+                                 .GetComponent<engine::ui::RectTransform>()
+                                 ->anchoredPosition;
+        auto* text = a->GetComponent<engine::ui::Text>();
+        const glm::vec2 half =
+            text->Layout(a->GetComponent<engine::ui::RectTransform>()->sizeDelta, 1).size * 0.5f;
+        constexpr glm::vec2 kDrift{12, 0};  // sideways only
+        return Box{at - half - kDrift, at + half + kDrift};
+    };
+    auto showing = [](engine::anim::Animator* a) {
+        const std::string s = a->GetCurrentState().name;
+        return !s.empty() && s != "idle";
+    };
+    auto expectApart = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<engine::anim::Animator*> shown;
+        for (auto* set :
+             {&camera->animMessages, &camera->animMessagesGift, &camera->animMessagesCrystal})
+            for (auto* a : *set)
+                if (showing(a)) shown.push_back(a);
+        EXPECT_GE(shown.size(), 2u);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Box a = boxOf(shown[i]), b = boxOf(shown[j]);
+                const bool overlap =
+                    a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+                EXPECT_FALSE(overlap)
+                    << shown[i]->gameObject().name() << " covers " << shown[j]->gameObject().name();
+            }
+    };
+
+    for (int k = 0; k < 6; ++k) camera->ShowMessageGift();
+    camera->ShowMessageCrystal();
+    camera->ShowMessage(CameraMessage::speed);
+    RunFrames(12);
+    camera->ShowMessage(CameraMessage::checkpoint);
+    RunFrames(6);
+    expectApart("a speed pickup, a checkpoint, gifts and a crystal");
+
+    auto rowOf = [&](CameraMessage m) {
+        return boxOf(camera->animMessages[static_cast<size_t>(m)]).lo.y;
+    };
+    const float checkpointRow = rowOf(CameraMessage::checkpoint);
+    camera->ShowMessage(CameraMessage::heart);
+    RunFrames(6);
+    EXPECT_FALSE(showing(camera->animMessages[static_cast<size_t>(CameraMessage::speed)]) &&
+                 rowOf(CameraMessage::speed) == rowOf(CameraMessage::heart));
+    EXPECT_EQ(rowOf(CameraMessage::checkpoint), checkpointRow) << "the fresher one stays";
+    expectApart("a heart while two messages show");
+
+    camera->ShowMessage(CameraMessage::checkpoint);
+    RunFrames(6);
+    EXPECT_EQ(rowOf(CameraMessage::checkpoint), checkpointRow) << "shown again where it shows";
+    expectApart("the checkpoint message again");
+}
+
 }  // namespace

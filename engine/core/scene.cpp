@@ -119,6 +119,9 @@ void SceneManager::Activate(const std::string& name, std::any prepared) {
         ConstructionScope scope;
         g_building = g_active.get();
         if (it->second.builder.build) it->second.builder.build(*g_active, prepared);
+        // What the builder was handed (a level's layout) goes before the scene wakes up, so
+        // what the scene makes next takes its memory instead of adding to it.
+        prepared.reset();
         sceneBuilt(*g_active);
         g_building = nullptr;
     }

@@ -140,6 +140,9 @@ void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views) {
 void RenderSystem::RenderCamera(Camera& camera) {
     if (!platform::Screen::hasDisplay) return;
     Pass().Draw(Cull(camera, renderers_), shadows_, particleSystems_, stats_);
+    // A camera drawn on demand (a picture) has its own size: the buffers made for it would be
+    // made again at the screen's anyway, so they are not kept for the next frame.
+    Pass().ReleasePost();
 }
 
 void RenderSystem::Reset() {

@@ -30,6 +30,8 @@ class ScenePass {
     ~ScenePass();
     void Draw(const CameraView& view, const std::vector<BlobShadow*>& shadows,
               const std::vector<ParticleSystem*>& particles, RenderStats& stats);
+    // Frees the post buffers until a camera needs them again.
+    void ReleasePost() { post_.Release(); }
     void DrawUi(const UiDrawList& list, int width, int height, RenderStats& stats);
     // Uploads the renderer's mesh and compiles its material's shader, ahead of its first draw.
     void Prepare(const MeshRenderer& renderer);

@@ -5,11 +5,13 @@
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace game::track {
@@ -42,72 +44,112 @@ void AddPuff(GameObject& holder) {
     puff->colorOverLifetime = {{0.0f, glm::vec4(1)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
 }
 
-// The mesh cut into chunks by a grid over its bounds, finer along its longer sides (a fence
-// breaks into lengths, a barrel into staves): each chunk's triangles, every one with its own
-// corners and face normal so that the pieces show hard edges.
+// The mesh broken into solid pieces along the parts it is built of (the triangles that share
+// corners): a block (a post, a rail, a barrel's body) is a piece that the largest pieces are
+// halved from along their longest side until there are enough, so a fence breaks into lengths of
+// plank and a box into blocks; any other part (a cone of a tree, a rock) flies off whole.
 struct Chunk {
-    glm::vec3 centre{0.0f};  // in the mesh's space
-    std::vector<uint32_t> triangles;
+    glm::vec3 lo{0.0f}, hi{0.0f};     // a block: its corners, in the mesh's space
+    glm::vec4 colour{1.0f};           // a block's colour
+    bool isBlock = false;             // drawn as its box; else as its triangles
+    std::vector<uint32_t> triangles;  // of the mesh
+    glm::vec3 centre() const { return (lo + hi) * 0.5f; }
 };
 
-std::vector<Chunk> CutIntoChunks(const Mesh& mesh, int maxChunks) {
-    const Bounds& b = mesh.bounds();
-    const glm::vec3 size = glm::max(b.size(), glm::vec3(1e-3f));
-    const float longest = std::max({size.x, size.y, size.z});
-    glm::ivec3 cells;
-    for (int a = 0; a < 3; ++a)
-        cells[a] = std::clamp(int(std::lround(3 * size[a] / longest)), 1, 3);
-    std::map<int, size_t> chunkOfCell;
-    std::vector<Chunk> chunks;
+std::vector<Chunk> BreakIntoChunks(const Mesh& mesh, int maxChunks) {
+    // The parts: triangles joined through corners at the same place.
     const size_t triangles = mesh.indices.size() / 3;
-    for (size_t t = 0; t < triangles; ++t) {
-        glm::vec3 c(0.0f);
-        for (int k = 0; k < 3; ++k) c += mesh.positions[mesh.indices[3 * t + k]];
-        c /= 3.0f;
-        const glm::vec3 f = (c - b.min) / size;
-        const glm::ivec3 cell =
-            glm::clamp(glm::ivec3(f * glm::vec3(cells)), glm::ivec3(0), cells - glm::ivec3(1));
-        const int key = (cell.x * 3 + cell.y) * 3 + cell.z;
-        auto [it, added] = chunkOfCell.try_emplace(key, chunkOfCell.size() % maxChunks);
-        if (added && chunks.size() < static_cast<size_t>(maxChunks)) chunks.emplace_back();
-        chunks[it->second].triangles.push_back(static_cast<uint32_t>(t));
+    std::vector<uint32_t> part(triangles);
+    for (size_t t = 0; t < triangles; ++t) part[t] = static_cast<uint32_t>(t);
+    auto root = [&](uint32_t t) {
+        while (part[t] != t) t = part[t] = part[part[t]];
+        return t;
+    };
+    std::map<std::array<int64_t, 3>, uint32_t> cornerAt;
+    for (size_t t = 0; t < triangles; ++t)
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3 p = mesh.positions[mesh.indices[3 * t + k]] * 1e4f;
+            const std::array<int64_t, 3> key = {std::llround(p.x), std::llround(p.y),
+                                                std::llround(p.z)};
+            auto [it, added] = cornerAt.try_emplace(key, static_cast<uint32_t>(t));
+            if (!added) part[root(static_cast<uint32_t>(t))] = root(it->second);
+        }
+    std::map<uint32_t, std::vector<uint32_t>> parts;
+    for (size_t t = 0; t < triangles; ++t)
+        parts[root(static_cast<uint32_t>(t))].push_back(static_cast<uint32_t>(t));
+
+    std::vector<Chunk> chunks;
+    for (auto& [first, tris] : parts) {
+        Chunk c;
+        c.lo = glm::vec3(std::numeric_limits<float>::max());
+        c.hi = glm::vec3(std::numeric_limits<float>::lowest());
+        std::map<std::array<int64_t, 3>, bool> corners;
+        bool onBox = true;
+        for (uint32_t t : tris)
+            for (int k = 0; k < 3; ++k) {
+                const glm::vec3 p = mesh.positions[mesh.indices[3 * t + k]];
+                c.lo = glm::min(c.lo, p);
+                c.hi = glm::max(c.hi, p);
+                corners[{std::llround(p.x * 1e4f), std::llround(p.y * 1e4f),
+                         std::llround(p.z * 1e4f)}] = true;
+            }
+        for (const auto& [q, _] : corners)
+            for (int a = 0; a < 3; ++a)
+                onBox = onBox && (q[a] == std::llround(c.lo[a] * 1e4f) ||
+                                  q[a] == std::llround(c.hi[a] * 1e4f));
+        c.isBlock = onBox && corners.size() == 8;
+        const uint32_t v = mesh.indices[3 * tris.front()];
+        if (mesh.colors.size() == mesh.positions.size()) c.colour = mesh.colors[v];
+        c.triangles = std::move(tris);
+        chunks.push_back(std::move(c));
     }
-    for (Chunk& chunk : chunks) {
-        for (uint32_t t : chunk.triangles)
-            for (int k = 0; k < 3; ++k) chunk.centre += mesh.positions[mesh.indices[3 * t + k]];
-        chunk.centre /= 3.0f * static_cast<float>(chunk.triangles.size());
+    // More parts than pieces: the last ones fly together, none is left out.
+    while (static_cast<int>(chunks.size()) > maxChunks) {
+        Chunk extra = std::move(chunks.back());
+        chunks.pop_back();
+        Chunk& into = chunks.back();
+        into.isBlock = false;
+        into.triangles.insert(into.triangles.end(), extra.triangles.begin(), extra.triangles.end());
+        into.lo = glm::min(into.lo, extra.lo);
+        into.hi = glm::max(into.hi, extra.hi);
+    }
+    // Halve the largest block along its longest side until there are enough pieces.
+    while (static_cast<int>(chunks.size()) < maxChunks) {
+        int largest = -1;
+        float longest = 0;
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            if (!chunks[i].isBlock) continue;
+            const glm::vec3 size = chunks[i].hi - chunks[i].lo;
+            const float side = std::max({size.x, size.y, size.z});
+            if (side > longest) longest = side, largest = static_cast<int>(i);
+        }
+        if (largest < 0 || longest < 0.2f) break;  // splinters would read as dust
+        Chunk& c = chunks[largest];
+        const glm::vec3 size = c.hi - c.lo;
+        const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+        Chunk other = c;
+        c.hi[axis] = other.lo[axis] = (c.lo[axis] + c.hi[axis]) * 0.5f;
+        chunks.push_back(other);
     }
     return chunks;
 }
 
-// A chunk as a mesh of its own, about its centre, flat-shaded, in the object's colours.
-void FillPiece(Mesh& piece, const Mesh& mesh, const Chunk& chunk) {
-    piece.positions.clear();
-    piece.normals.clear();
-    piece.colors.clear();
-    piece.uvs.clear();
-    piece.indices.clear();
-    const bool coloured = mesh.colors.size() == mesh.positions.size();
-    const bool mapped = mesh.uvs.size() == mesh.positions.size();
-    const bool shaded = mesh.normals.size() == mesh.positions.size();
-    for (uint32_t t : chunk.triangles) {
-        const uint32_t* v = &mesh.indices[3 * t];
-        const glm::vec3 a = mesh.positions[v[0]], b = mesh.positions[v[1]],
-                        c = mesh.positions[v[2]];
-        glm::vec3 n = glm::cross(b - a, c - a);
-        n = glm::length(n) > 1e-9f ? glm::normalize(n) : glm::vec3(0, 1, 0);
-        // Face the way the object's own normals say the face looks.
-        if (shaded && glm::dot(n, mesh.normals[v[0]] + mesh.normals[v[1]] + mesh.normals[v[2]]) < 0)
-            n = -n;
-        for (int k = 0; k < 3; ++k) {
-            piece.indices.push_back(static_cast<uint32_t>(piece.positions.size()));
-            piece.positions.push_back(mesh.positions[v[k]] - chunk.centre);
-            piece.normals.push_back(n);
-            piece.colors.push_back(coloured ? mesh.colors[v[k]] : glm::vec4(1));
-            if (mapped) piece.uvs.push_back(mesh.uvs[v[k]]);
+// A piece as a mesh of its own about its centre, flat-shaded, in the object's colours.
+std::shared_ptr<Mesh> PieceMesh(const Mesh& mesh, const Chunk& chunk) {
+    MeshBuilder b;
+    const glm::vec3 centre = chunk.centre();
+    if (chunk.isBlock) {
+        b.AddBox(glm::vec3(0), chunk.hi - chunk.lo, chunk.colour);
+    } else {
+        const bool coloured = mesh.colors.size() == mesh.positions.size();
+        for (uint32_t t : chunk.triangles) {
+            const uint32_t* v = &mesh.indices[3 * t];
+            b.AddTriangle(mesh.positions[v[0]] - centre, mesh.positions[v[1]] - centre,
+                          mesh.positions[v[2]] - centre,
+                          coloured ? mesh.colors[v[0]] : glm::vec4(1));
         }
     }
-    piece.Apply();
+    return b.Build();
 }
 
 // Where a piece comes down: the snow under it, or the height it broke at where none is found.
@@ -148,21 +190,21 @@ void BreakPieces::Throw(const Mesh& mesh, const std::shared_ptr<Material>& mater
                         const Transform& spawnTransform) {
     for (Piece& p : pieces_) p.renderer->gameObject().SetActive(false);
     if (!mesh.arraysKept() || mesh.indices.empty() || !material) return;
-    const std::vector<Chunk> chunks = CutIntoChunks(mesh, kPieces);
+    const std::vector<Chunk> chunks = BreakIntoChunks(mesh, kPieces);
     const glm::vec3 origin = spawnTransform.position();
     const glm::quat turn = spawnTransform.rotation();
     const glm::vec3 middle = mesh.bounds().center();
     for (size_t i = 0; i < chunks.size(); ++i) {
         Piece& p = pieces_[i];
         const Chunk& chunk = chunks[i];
-        FillPiece(*p.renderer->mesh, mesh, chunk);
+        p.renderer->mesh = PieceMesh(mesh, chunk);
         p.renderer->material = material;
         GameObject& o = p.renderer->gameObject();
-        const glm::vec3 at = origin + turn * chunk.centre;
+        const glm::vec3 at = origin + turn * chunk.centre();
         o.transform().SetPositionAndRotation(at, turn);
         o.transform().SetLocalScale(glm::vec3(1));
         // Out from the middle of the object and up, each at its own pace and spin.
-        glm::vec3 out = turn * (chunk.centre - middle);
+        glm::vec3 out = turn * (chunk.centre() - middle);
         out.y = 0;
         if (glm::length(out) < 1e-3f) {
             const float a = 6.2831853f * Random01();

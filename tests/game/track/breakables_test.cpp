@@ -77,46 +77,61 @@ TEST_F(Breakables, ABombsBlastShattersBreakablesAndNeverHurtsThePlayer) {
     EXPECT_FALSE(bomb->col_boom->enabled());
 }
 
-// A broken object flies apart in its own pieces: its mesh cut into chunks that together hold all
-// of its triangles, each drawn flat-shaded with the object's material, tumbling down and gone
-// once the holder is free again; the puff with them is snow, not the object's colour.
+// A broken object flies apart in its own pieces: solid chunks that together fill the space it
+// stood in, each drawn flat-shaded with the object's material and in the object's own colours,
+// tumbling down and gone once the holder is free again; the puff with them is snow, not the
+// object's colour.
 TEST_F(Breakables, AShatteredObjectThrowsItsOwnHardEdgedPiecesAndAPuffOfSnow) {
-    for (const char* model : {"fence", "barrel", "box"}) {
+    for (const char* model : {"fence", "barrel", "box", "rock", "tree"}) {
         SCOPED_TRACE(model);
         Restart();
         LoadTrack({{ObjectKind::Breakable, 200, 0, model}});
         BreakScript* object = First<BreakScript>();
         auto* look = object->mesh->GetComponent<engine::render::MeshRenderer>();
         ASSERT_NE(look, nullptr);
+        const engine::render::Mesh& whole = *look->mesh;
         object->Break();
         Transform* holder = ObjBreakManager::Instance->collectionTransform[0];
         auto* pieces = holder->gameObject().GetComponent<BreakPieces>();
         ASSERT_NE(pieces, nullptr);
         EXPECT_GT(pieces->flying(), 1) << "it breaks into several pieces";
-        size_t triangles = 0;
-        std::vector<glm::vec3> startAt;
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        std::vector<MeshRenderer*> flying;
         for (auto* piece : holder->gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
             if (!piece->gameObject().activeSelf()) continue;
+            flying.push_back(piece);
             EXPECT_EQ(piece->material, look->material);
             const auto& m = *piece->mesh;
-            triangles += m.triangleCount();
-            for (size_t t = 0; t + 2 < m.normals.size(); t += 3) {
-                EXPECT_EQ(m.normals[t], m.normals[t + 1]);
-                EXPECT_EQ(m.normals[t], m.normals[t + 2]);
+            for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                const auto& n = m.normals;
+                EXPECT_EQ(n[m.indices[t]], n[m.indices[t + 1]]) << "hard-edged";
+                EXPECT_EQ(n[m.indices[t]], n[m.indices[t + 2]]) << "hard-edged";
             }
-            startAt.push_back(piece->transform().position());
+            for (const glm::vec4& c : m.colors)
+                EXPECT_NE(std::find(whole.colors.begin(), whole.colors.end(), c),
+                          whole.colors.end())
+                    << "a colour the object does not have";
+            for (const glm::vec3& p : m.positions) {
+                const glm::vec3 local = object->mesh->transform().InverseTransformPoint(
+                    piece->transform().TransformPoint(p));
+                lo = glm::min(lo, local);
+                hi = glm::max(hi, local);
+            }
         }
-        EXPECT_EQ(triangles, look->mesh->triangleCount()) << "every triangle in one piece";
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(lo[a], whole.bounds().min[a], 1e-3f) << "axis " << a;
+            EXPECT_NEAR(hi[a], whole.bounds().max[a], 1e-3f) << "axis " << a;
+        }
         const engine::render::ParticleSystem* puff = ObjBreakManager::Instance->particles[0][0];
         for (const glm::vec4& c : {puff->startColor.a, puff->startColor.b})
             EXPECT_GT(std::min({c.r, c.g, c.b}), 0.85f);
 
+        std::vector<glm::vec3> startAt;
+        for (auto* piece : flying) startAt.push_back(piece->transform().position());
         RunFor(0.5);
-        size_t moved = 0, i = 0;
-        for (auto* piece : holder->gameObject().GetComponentsInChildren<MeshRenderer>(true))
-            if (piece->gameObject().activeSelf() && i < startAt.size())
-                moved += glm::distance(piece->transform().position(), startAt[i++]) > 0.3f;
-        EXPECT_EQ(moved, startAt.size()) << "every piece flies";
+        for (size_t i = 0; i < flying.size(); ++i)
+            EXPECT_GT(glm::distance(flying[i]->transform().position(), startAt[i]), 0.3f)
+                << "every piece flies";
         RunFor(BreakPieces::kLifetime);
         EXPECT_EQ(pieces->flying(), 0);
         EXPECT_FALSE(puff->isPlaying()) << "the holder is free for the next break";

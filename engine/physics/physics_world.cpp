@@ -114,7 +114,7 @@ struct BodySlot {
 namespace {
 
 // Bullet's default pools hold 4096 contact manifolds and pair algorithms, written through
-// when made (about 4.4 MiB resident); a scene has a few sledges and rolling objects touching
+// when made (about 4.4 MiB resident); a game scene has a few moving bodies touching
 // at once. Past a pool's end Bullet takes from the heap, so a busier scene works the same.
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;

@@ -17,9 +17,19 @@ void Image::Populate(render::UiDrawList& list, const Rect& r, float scale, const
     const Sprite& s = sprite ? *sprite : *Sprites::White();
     const glm::vec4 c = color * tint;
     switch (type) {
-        case Type::Simple:
-            list.AddQuad(s.texture.get(), {r.x, r.y}, {r.xMax(), r.yMax()}, s.uvMin, s.uvMax, c);
+        case Type::Simple: {
+            glm::vec2 uvMin = s.uvMin, uvMax = s.uvMax;
+            if (crop && r.width > 0 && r.height > 0 && s.size.x > 0 && s.size.y > 0) {
+                // The share of the picture's width (or height) the rectangle's shape leaves.
+                const float shape = (r.width / r.height) / (s.size.x / s.size.y);
+                const glm::vec2 keep = shape > 1 ? glm::vec2(1, 1 / shape) : glm::vec2(shape, 1);
+                const glm::vec2 centre = (uvMin + uvMax) * 0.5f, half = (uvMax - uvMin) * 0.5f;
+                uvMin = centre - half * keep;
+                uvMax = centre + half * keep;
+            }
+            list.AddQuad(s.texture.get(), {r.x, r.y}, {r.xMax(), r.yMax()}, uvMin, uvMax, c);
             break;
+        }
         case Type::Sliced:
             AddSliced(list, s, r, scale, c);
             break;

@@ -146,6 +146,7 @@ void ReadImage(Image& img, Fields f) {
     img.fillAmount = f.Number("amount", img.fillAmount);
     img.fillFromEnd = f.Bool("fromEnd", img.fillFromEnd);
     img.sliceScale = f.Number("sliceScale", img.sliceScale);
+    img.crop = f.Bool("crop", img.crop);
     img.raycastTarget = f.Bool("raycast", img.raycastTarget);
     f.RejectUnknown();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/platform/rewarded_video.h"
+#include "engine/render/render_texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/abilities/player_abil.h"
@@ -20,6 +21,7 @@
 #include "game/level/ingame_flow.h"
 #include "game/level/ingame_type.h"
 #include "game/level/level_screens.h"
+#include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 #include "game/player/player_flow.h"
 #include "game/player/player_skin.h"
@@ -78,6 +80,21 @@ void SetVideoMarks(UIManager::id screen) {
             image->sprite = screens::VideoMark();
 }
 
+// The run's picture in its frame; with none made (no display) the frame stays empty.
+void ShowPicture(UIManager::id screen, const char* name,
+                 const std::shared_ptr<engine::render::RenderTexture>& picture) {
+    GameObject* o = screens::Element(screen, name);
+    auto* image = o ? o->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image) return;
+    if (!picture) {
+        o->SetActive(false);
+        return;
+    }
+    if (!image->sprite || image->sprite->texture != picture->texture())
+        image->sprite = engine::ui::Sprite::Whole(picture->texture());
+    o->SetActive(true);
+}
+
 bool g_lastCheckAdsShown = false;
 }  // namespace
 
@@ -123,6 +140,11 @@ void GameRestart::Show() {
     if (auto* control = core::Need<player::ControlManager>()) control->EventSystem(true);
     UIManager::ShowUI(UIManager::inGameRestart);
     shown_ = true;
+    using player::Snapshot;
+    ShowPicture(UIManager::inGameRestart, "img_start",
+                Snapshot::Instance ? Snapshot::Instance->img_start : nullptr);
+    ShowPicture(UIManager::inGameRestart, "img_lastpoint",
+                Snapshot::Instance ? Snapshot::Instance->img_lastpoint : nullptr);
     ShowGemCounter(UIManager::inGameRestart);
     LayOutOptions(UIManager::inGameRestart, "but_restart", CoinsManager::gems >= Price("restPnt"));
     screens::SetActive(UIManager::inGameRestart, "but_ad",

@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/screen.h"
+#include "engine/render/render_texture.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
@@ -165,6 +167,44 @@ TEST_F(AfterRun, ARestartAtTheCheckpointCostsExactlyItsGemsAndIsRefusedBelow) {
         if (c.restarted) {
             EXPECT_FALSE(IngameFlow::isFinished);
             EXPECT_NEAR(Pos().z, 20, 1.5) << "at the checkpoint";
+        }
+    }
+}
+
+// Each choice shows the run's own picture: the level start beside the start, the stored
+// checkpoint beside the checkpoint; without pictures (no display) the frames stay empty.
+TEST_F(AfterRun, TheRestartChoicesShowTheRunsPictures) {
+    using engine::render::RenderTexture;
+    using game::player::Snapshot;
+    for (const bool pictures : {true, false}) {
+        SCOPED_TRACE(pictures ? "with pictures" : "without pictures");
+        Restart();
+        Hill h;
+        h.checkpointZ = {20};
+        LoadHill(h);
+        auto* snapshot = engine::core::GameObject::Create("shot")->AddComponent<Snapshot>();
+        if (pictures) {
+            snapshot->img_start = std::make_shared<RenderTexture>(512, 512, false);
+            snapshot->img_lastpoint = std::make_shared<RenderTexture>(512, 512, false);
+        }
+        RunUntil([] { return Pos().z > 30; }, 20);
+        End(false, Status::road_out);
+        GameResults::Instance->Restart();
+        ASSERT_TRUE(GameRestart::Instance->IsShown());
+        const struct {
+            const char* image;
+            std::shared_ptr<RenderTexture> picture;
+        } shown[] = {{"img_start", snapshot->img_start},
+                     {"img_lastpoint", snapshot->img_lastpoint}};
+        for (const auto& s : shown) {
+            SCOPED_TRACE(s.image);
+            EXPECT_EQ(screens::IsActive(UIManager::inGameRestart, s.image), pictures);
+            if (!pictures) continue;
+            auto* o = screens::Element(UIManager::inGameRestart, s.image);
+            auto* image = o ? o->GetComponent<engine::ui::Image>() : nullptr;
+            ASSERT_TRUE(image && image->sprite);
+            EXPECT_EQ(image->sprite->texture, s.picture->texture());
+            EXPECT_TRUE(image->crop) << "a square picture in a wide frame is cut, not stretched";
         }
     }
 }

@@ -1,7 +1,7 @@
 // A cropped picture keeps its proportions in any frame: the overflow is cut evenly off both
 // sides and nothing is stretched; an uncropped one fills the rectangle with the whole picture.
-#include "engine/render/ui_draw_list.h"
 #include "engine/ui/image.h"
+#include "engine/render/ui_draw_list.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 using namespace engine;
@@ -40,7 +40,9 @@ TEST_F(ImageTest, ACroppedPictureCoversItsFrameWithoutStretching) {
         EXPECT_EQ(q[3].uv, c.uvMin);
         EXPECT_EQ(q[1].uv, c.uvMax);
         const glm::vec2 shown = (q[1].uv - q[3].uv) * c.picture;
-        if (c.crop) EXPECT_FLOAT_EQ(shown.x / shown.y, c.frame.x / c.frame.y) << "not stretched";
+        if (c.crop) {
+            EXPECT_FLOAT_EQ(shown.x / shown.y, c.frame.x / c.frame.y) << "not stretched";
+        }
     }
 }
 

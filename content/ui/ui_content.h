@@ -30,6 +30,10 @@ std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(gl
                                                 int size = 64);
 bool InBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi);
 
+// A white tick (the short stroke down to the corner, the long one up to the right), painted once:
+// the switches' "on" and an earned achievement.
+std::shared_ptr<const engine::ui::Sprite> CheckMark();
+
 // States "show", "show_l", "show_r", "hide", "hide_l", "hide_r" (alpha, scale and sideways
 // slides of the panel itself) and "hidden", the default, which holds the panel invisible.
 std::shared_ptr<const engine::anim::AnimController> PanelController();

@@ -34,21 +34,6 @@ const glm::vec4 kEarned{0.95f, 0.62f, 0.2f, 1}, kWaiting{0.31f, 0.66f, 0.91f, 1}
 const glm::vec4 kTitle{0.09f, 0.19f, 0.35f, 1}, kDim{0.55f, 0.6f, 0.67f, 1};
 const glm::vec4 kMine{1, 0.886f, 0.776f, 1}, kStripe{0.863f, 0.914f, 0.969f, 1};
 
-// The tick on an earned achievement: the short stroke down to the corner, the long one up.
-std::shared_ptr<const engine::ui::Sprite> CheckMark() {
-    static const auto sprite = content::ui::Paint([](glm::vec2 p) {
-        auto stroke = [p](glm::vec2 a, glm::vec2 b) {
-            const glm::vec2 ab = b - a;
-            const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-            return glm::length(p - (a + t * ab)) < 0.16f;
-        };
-        const bool on =
-            stroke({-0.6f, 0.05f}, {-0.15f, -0.45f}) || stroke({-0.15f, -0.45f}, {0.65f, 0.55f});
-        return on ? glm::vec4(1) : glm::vec4(0);
-    });
-    return sprite;
-}
-
 void Open(UIManager::id screen) {
     screens::Bind(screen, "but_close", [screen] {
         screens::PlayUISound(audio::UISound::kBack);
@@ -123,7 +108,7 @@ void ShowAchievements() {
         if (auto* badge = flow::ChildComponent<engine::ui::Image>(*row, "badge"))
             badge->color = state == '2' ? kEarned : state == '1' ? kWaiting : kLocked;
         if (auto* mark = flow::ChildComponent<engine::ui::Image>(*row, "mark")) {
-            mark->sprite = CheckMark();
+            mark->sprite = content::ui::CheckMark();
             mark->gameObject().SetActive(state != '0');
         }
     }

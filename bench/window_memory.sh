@@ -5,15 +5,8 @@
 # holds the pages: Mesa's LLVM library, other mapped files, the heap and anonymous mappings.
 # Needs xvfb (apt).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-game="${GAME:-$root/build/app/sledge/sledge}"
-rounds="${ROUNDS:-3}"
-display="${DISPLAY_NUMBER:-:87}"
-work="$(mktemp -d)"
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 2
+display_default=:87
+source "$(dirname "$0")/window_setup.sh"
 export DISPLAY="$display" ALSOFT_DRIVERS=null
 split() {  # MiB resident by kind of mapping
   awk '/^[0-9a-f]+-[0-9a-f]+ / {n = NF >= 6 ? $6 : "[anon]"; next}

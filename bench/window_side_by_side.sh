@@ -6,15 +6,8 @@
 # xvfb, xdotool and extremetuxracer (apt); the Tux Racer options file gets [framerate] 0 and
 # full screen. Prints one line a round: medians, their ratio, peak memory and the load.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-game="${GAME:-$root/build/app/sledge/sledge}"
-rounds="${ROUNDS:-3}"
-display="${DISPLAY_NUMBER:-:86}"
-work="$(mktemp -d)"
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 2
+display_default=:86
+source "$(dirname "$0")/window_setup.sh"
 mkdir -p "$HOME/.etr"
 printf '[fullscreen] 1\n[res_type] 0\n[framerate] 0\n[music_volume] 0\n[sound_volume] 0\n' \
   >"$HOME/.etr/options.txt"

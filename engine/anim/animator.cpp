@@ -31,8 +31,8 @@ class AnimSystem : public core::System {
         for (size_t i = 0; i < n; ++i) {
             Animator* a = g_animators[i];
             if (!a) continue;
-            a->Update(a->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime
-                                                                        : Time::deltaTime);
+            a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime
+                                                                         : Time::deltaTime);
         }
         std::erase(g_animators, nullptr);
     }
@@ -233,7 +233,7 @@ void Animator::CollectEvents(int layer, float from, std::vector<std::string>& ou
         }
 }
 
-void Animator::Update(float dt) {
+void Animator::Advance(float dt) {
     if (!controller_ || !isActiveAndEnabled()) return;
     std::vector<std::string> events;
     for (int li = 0; li < layerCount(); ++li) {

@@ -62,7 +62,7 @@ class Animator : public core::Behaviour {
     // Re-resolves track paths and properties (after the hierarchy below changed).
     void Rebind();
     // Advances by dt seconds when enabled and active; the animation phase calls it, tests may.
-    void Update(float dt);
+    void Advance(float dt);
 
     void OnEnable() override;
     void OnDisable() override;

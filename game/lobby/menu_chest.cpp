@@ -183,7 +183,7 @@ void MenuChest::Buttons(const char* state) {
     auto* anim = ElementAnimator(*group, "chestButtons");
     anim->Play(state, -1, 0);
     // The state's pose at once: the screen is answered in this frame, not the next.
-    anim->Update(0);
+    anim->Advance(0);
 }
 
 void MenuChest::UpdateInfo() {

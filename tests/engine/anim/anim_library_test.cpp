@@ -101,7 +101,7 @@ TEST_F(AnimFiles, AStateWithAMissingClipLoadsAndPlaysNothing) {
     EXPECT_TRUE(log.Contains("k.json: layers[0].states[0].clip: clip 'no_such_clip'"));
     auto* a = GameObject::Create("o")->AddComponent<Animator>();
     a->SetController(c);
-    a->Update(0.1f);
+    a->Advance(0.1f);
     EXPECT_EQ(a->GetCurrentState().name, "a");
 }
 
@@ -163,13 +163,13 @@ TEST_F(ShippedControllers, AScreenShowsAndHidesWithAnEndEventEach) {
     ASSERT_NE(animator->controller(), nullptr);
     animator->Play("show", -1, 0);
     EXPECT_FLOAT_EQ(alpha, 0.0f);
-    for (int i = 0; i < 20; ++i) animator->Update(1.0f / 60);
+    for (int i = 0; i < 20; ++i) animator->Advance(1.0f / 60);
     EXPECT_FLOAT_EQ(alpha, 1.0f);
     EXPECT_EQ(object->transform().localScale(), glm::vec3(1));
     EXPECT_EQ(animator->GetCurrentState().name, "idle");
     EXPECT_THAT(events, testing::ElementsAre("end"));
     animator->Play("hide", -1, 0);
-    for (int i = 0; i < 60; ++i) animator->Update(1.0f / 60);
+    for (int i = 0; i < 60; ++i) animator->Advance(1.0f / 60);
     EXPECT_FLOAT_EQ(alpha, 0.0f);
     EXPECT_EQ(animator->GetCurrentState().name, "hide") << "a hidden screen stays hidden";
     EXPECT_THAT(events, testing::ElementsAre("end", "end"));
@@ -198,8 +198,8 @@ TEST_F(ShippedControllers, AButtonFollowsItsTriggersAndFlags) {
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         steps[i].act(*animator);
-        animator->Update(0.2f);
-        animator->Update(0.2f);
+        animator->Advance(0.2f);
+        animator->Advance(0.2f);
         EXPECT_EQ(animator->GetCurrentState().name, steps[i].state) << "step " << i;
     }
     EXPECT_FLOAT_EQ(color.a, 0.7f);

@@ -67,29 +67,29 @@ class AnimatorTest : public EngineTest {
 TEST_F(AnimatorTest, ATriggerTakesItsTransitionOnceAndIsConsumed) {
     EXPECT_EQ(State(), "idle");
     animator->SetTrigger("go");
-    animator->Update(0.1f);
+    animator->Advance(0.1f);
     EXPECT_EQ(State(), "run");
-    animator->Update(0.6f);  // run ends and returns to idle; the used trigger must not fire again
+    animator->Advance(0.6f);  // run ends and returns to idle; the used trigger must not fire again
     EXPECT_EQ(State(), "idle");
-    animator->Update(0.1f);
+    animator->Advance(0.1f);
     EXPECT_EQ(State(), "idle");
 }
 
 TEST_F(AnimatorTest, ResetTriggerCancelsAPendingTrigger) {
     animator->SetTrigger("go");
     animator->ResetTrigger("go");
-    animator->Update(0.1f);
+    animator->Advance(0.1f);
     EXPECT_EQ(State(), "idle");
 }
 
 TEST_F(AnimatorTest, ExitTimeWaitsForTheNormalizedTime) {
     animator->Play("run");
-    animator->Update(0.2f);
+    animator->Advance(0.2f);
     EXPECT_EQ(State(), "run");
     EXPECT_FLOAT_EQ(animator->GetCurrentState().normalizedTime, 0.4f);
-    animator->Update(0.29f);
+    animator->Advance(0.29f);
     EXPECT_EQ(State(), "run");
-    animator->Update(0.02f);
+    animator->Advance(0.02f);
     EXPECT_EQ(State(), "idle");
     EXPECT_FLOAT_EQ(animator->GetCurrentState().normalizedTime, 0.0f);
 }
@@ -111,7 +111,7 @@ TEST_F(AnimatorTest, ConditionsOnParameters) {
     for (const Case& c : cases) {
         animator->SetController(Machine());
         c.set(*animator);
-        animator->Update(0.1f);
+        animator->Advance(0.1f);
         EXPECT_EQ(State(), c.state) << c.name;
     }
     EXPECT_TRUE(animator->GetBool("fast") == false);
@@ -121,19 +121,19 @@ TEST_F(AnimatorTest, ConditionsOnParameters) {
 
 TEST_F(AnimatorTest, AnAnyStateTransitionDoesNotRestartTheCurrentState) {
     animator->SetInteger("mode", 2);
-    animator->Update(0.1f);
-    animator->Update(0.3f);
+    animator->Advance(0.1f);
+    animator->Advance(0.3f);
     EXPECT_EQ(State(), "rest");
     EXPECT_NEAR(animator->GetCurrentState().normalizedTime, 0.3f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, AnEndEventFiresOncePerPlay) {
     animator->Play("run");
-    for (int i = 0; i < 10; ++i) animator->Update(0.1f);
+    for (int i = 0; i < 10; ++i) animator->Advance(0.1f);
     EXPECT_THAT(events, testing::ElementsAre("end"));
     animator->Play("run", 0, 0.0f);
-    animator->Update(0.25f);
-    animator->Update(0.25f);  // lands exactly on the event
+    animator->Advance(0.25f);
+    animator->Advance(0.25f);  // lands exactly on the event
     EXPECT_THAT(events, testing::ElementsAre("end", "end"));
 }
 
@@ -144,18 +144,18 @@ TEST_F(AnimatorTest, ALoopingEventFiresOncePerCycle) {
     layer.states[0].loop = true;
     c->layers.push_back(layer);
     animator->SetController(c);
-    for (int i = 0; i < 16; ++i) animator->Update(0.125f);  // four whole cycles, to 2.0 s
+    for (int i = 0; i < 16; ++i) animator->Advance(0.125f);  // four whole cycles, to 2.0 s
     EXPECT_EQ(std::count(events.begin(), events.end(), "end"), 4);
     EXPECT_EQ(std::count(events.begin(), events.end(), "start"), 5)
         << "each cycle's start, the fifth beginning at 2.0 s";
     events.clear();
-    animator->Update(1.0f);  // a long frame crosses two cycle ends
+    animator->Advance(1.0f);  // a long frame crosses two cycle ends
     EXPECT_EQ(std::count(events.begin(), events.end(), "end"), 2);
 }
 
 TEST_F(AnimatorTest, PlayRestartsOnlyWithANormalizedTime) {
     animator->Play("sprint");
-    animator->Update(0.5f);
+    animator->Advance(0.5f);
     animator->Play("sprint");
     EXPECT_FLOAT_EQ(animator->GetCurrentState().normalizedTime, 0.5f);
     animator->Play("sprint", -1, 0.0f);
@@ -177,7 +177,7 @@ TEST_F(AnimatorTest, ADisabledAnimatorDoesNotAdvance) {
     animator->SetEnabled(false);
     animator->SetTrigger("go");
     RunFrames(5);
-    animator->Update(0.1f);
+    animator->Advance(0.1f);
     EXPECT_EQ(State(), "idle");
     animator->SetEnabled(true);
     RunFrames(1);
@@ -240,14 +240,14 @@ TEST_F(AnimatorTracks, TracksWriteTheirPropertiesOnTheObjectsTheyName) {
         Track("box", "test_alpha", 1, {{0, {0, 0, 0, 0}}, {1, {1, 0, 0, 0}}}),
     };
     Use(clip);
-    animator->Update(0.25f);
+    animator->Advance(0.25f);
     EXPECT_FLOAT_EQ(panel->transform().localPosition().x, 2.5f);
     EXPECT_EQ(title->transform().localScale(), glm::vec3(1));
     EXPECT_TRUE(title->activeSelf());
     EXPECT_THAT(alphas, testing::ElementsAre(std::pair<std::string, float>("box", 0.25f)));
-    animator->Update(0.5f);
+    animator->Advance(0.5f);
     EXPECT_FALSE(title->activeSelf());
-    animator->Update(1.0f);  // past the end a non-looping clip holds its last keys
+    animator->Advance(1.0f);  // past the end a non-looping clip holds its last keys
     EXPECT_FLOAT_EQ(panel->transform().localPosition().x, 10.0f);
     EXPECT_EQ(title->transform().localScale(), glm::vec3(3));
 }
@@ -260,8 +260,8 @@ TEST_F(AnimatorTracks, MissingTargetsAndPropertiesWarnOnceAndAreSkipped) {
                     Track("", "position", 1, {{0, {1, 0, 0, 0}}}),
                     Track("box", "test_alpha", 1, {{0, {0.5f, 0, 0, 0}}})};
     Use(clip);
-    animator->Update(0.1f);
-    animator->Update(0.1f);
+    animator->Advance(0.1f);
+    animator->Advance(0.1f);
     EXPECT_EQ(log.Count("'ghost', which is not there"), 1u);
     EXPECT_EQ(log.Count("unknown property 'glow'"), 1u);
     EXPECT_EQ(log.Count("gives 'position' 1 values, it takes 3"), 1u);
@@ -273,12 +273,12 @@ TEST_F(AnimatorTracks, RebindFindsObjectsAddedLater) {
     auto clip = Clip("c", 1);
     clip->tracks = {Track("late", "test_alpha", 1, {{0, {1, 0, 0, 0}}})};
     Use(clip);
-    animator->Update(0.1f);
+    animator->Advance(0.1f);
     GameObject::Create("late", &panel->transform());
-    animator->Update(0.1f);
+    animator->Advance(0.1f);
     EXPECT_TRUE(alphas.empty());
     animator->Rebind();
-    animator->Update(0.1f);
+    animator->Advance(0.1f);
     EXPECT_EQ(alphas.size(), 1u);
 }
 

@@ -43,6 +43,7 @@ void SetAnnouncement(const char* key) {
     const auto screen = static_cast<size_t>(UIManager::ADsShow);
     if (screen >= UIManager::uiAnim.size() || !UIManager::uiAnim[screen]) return;
     engine::core::GameObject& panel = UIManager::uiAnim[screen]->gameObject();
+    level::screens::FitDialog(UIManager::ADsShow);
     if (auto* card = panel.FindChild("card")) {
         if (auto* mark = card->FindChild("img_video"))
             if (auto* image = mark->GetComponent<engine::ui::Image>())

@@ -10,6 +10,7 @@
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/text.h"
 #include "game/flow/safe_area.h"
+#include "game/flow/tall_screen.h"
 #include "game/flow/ui_animation.h"
 #include "game/i18n/lang_text.h"
 
@@ -124,7 +125,8 @@ void UIManager::HideUI(id uiID) {
 
 void UIManager::SetScreen(bool isTab) {
     for (const auto& s : uiScale)
-        if (auto* scaler = s.get()) scaler->matchWidthOrHeight = isTab ? 0.0f : 1.0f;
+        if (auto* scaler = s.get(); scaler && !scaler->GetComponent<TallFit>())
+            scaler->matchWidthOrHeight = isTab ? 0.0f : 1.0f;
 }
 
 GameObject* UIManager::CreateRoot() {
@@ -133,6 +135,12 @@ GameObject* UIManager::CreateRoot() {
     ui::ScreenLayout::RegisterComponent("safeArea", [](GameObject& o, const nlohmann::json&) {
         if (!o.GetComponent<SafeArea>()) o.AddComponent<SafeArea>();
         return std::string();
+    });
+    // "tall": {...} is the element's place on a phone held upright (see tall_screen.h).
+    ui::ScreenLayout::RegisterComponent("tall", [](GameObject& o, const nlohmann::json& v) {
+        auto* tall =
+            o.GetComponent<TallRect>() ? o.GetComponent<TallRect>() : o.AddComponent<TallRect>();
+        return tall->Read(v);
     });
     // "lang": true makes the element's text a string-table key, shown in the player's language.
     ui::ScreenLayout::RegisterComponent("lang", [](GameObject& o, const nlohmann::json& v) {

@@ -3,7 +3,7 @@
 // objects and kept across scene loads, holds one panel per screen id, in the order of `id`;
 // a panel's place below the root is its id. ShowUI and HideUI play a panel's show or hide
 // animation; SetScreen switches every panel's canvas scaler between following the screen's
-// width (tablets) and its height.
+// width (tablets) and its height, except a panel fitted to a phone held upright (TallFit).
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"

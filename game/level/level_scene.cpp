@@ -28,6 +28,7 @@
 #include "game/level/ingame_type_crystal.h"
 #include "game/level/ingame_type_time.h"
 #include "game/level/level_ability_host.h"
+#include "game/level/level_screens.h"
 #include "game/level/level_ui.h"
 #include "game/level/parts.h"
 #include "game/level/player_progress.h"
@@ -305,6 +306,7 @@ void AssembleLevel(Scene& scene) {
     logic->AddComponent<GameRestart>();
     logic->AddComponent<GameLifeBonus>();
     logic->AddComponent<LevelAbilityHost>();
+    screens::FitDialogs();
     GameObject* controls = GameObject::Create("ControlManager");
     controls->AddComponent<player::ControlManager>();
     AddTouchZones(controls);

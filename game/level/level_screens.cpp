@@ -8,6 +8,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/core/need.h"
 #include "game/flow/screen_child.h"
+#include "game/flow/tall_screen.h"
 #include "game/flow/ui_animation.h"
 #include "game/i18n/localization.h"
 
@@ -63,6 +64,18 @@ void Bind(UIManager::id id, const std::string& button, std::function<void()> onC
 
 void PlayUISound(int sound) {
     if (auto* sounds = core::Need<audio::AudioManager>()) sounds->PlayUI(sound);
+}
+
+void FitDialog(UIManager::id id) {
+    if (GameObject* panel = Panel(id)) flow::FitDialogToTallScreen(*panel);
+}
+
+void FitDialogs() {
+    for (UIManager::id id :
+         {UIManager::inGamePause, UIManager::inGameRestart, UIManager::inGameRestartAds,
+          UIManager::inGameResults, UIManager::inGameResultsAds, UIManager::inGameAddLive,
+          UIManager::ADsShow})
+        FitDialog(id);
 }
 
 std::shared_ptr<const engine::ui::Sprite> VideoMark() {

@@ -30,6 +30,11 @@ void SetActive(flow::UIManager::id id, const std::string& name, bool on);
 bool IsActive(flow::UIManager::id id, const std::string& name);
 void Bind(flow::UIManager::id id, const std::string& button, std::function<void()> onClick);
 void PlayUISound(int sound);
+// On a phone held upright the dialog takes the screen's width (flow::FitDialogToTallScreen).
+void FitDialog(flow::UIManager::id id);
+// The same for every dialog a run shows (pause, restart choice, results, extra life, their video
+// offers and the video's announcement); a level fits them as it is assembled.
+void FitDialogs();
 // The play sign drawn on a button that asks for a video.
 std::shared_ptr<const engine::ui::Sprite> VideoMark();
 

@@ -3,11 +3,10 @@
 #include "engine/anim/anim_library.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
-#include "engine/platform/screen.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
 #include "game/flow/screen_child.h"
+#include "game/flow/tall_screen.h"
 
 #include <algorithm>
 #include "game/flow/ui_animation.h"
@@ -61,13 +60,7 @@ void Localize(UIManager::id screen, const std::string& element, const std::strin
 }
 
 void FitToTallScreen(UIManager::id screen, float width) {
-    using engine::platform::Screen;
-    engine::core::GameObject* panel = ScreenPanel(screen);
-    if (!panel || Screen::height <= Screen::width) return;
-    if (auto* scaler = panel->GetComponent<engine::ui::CanvasScaler>()) {
-        scaler->referenceResolution = {width, width * 16 / 9};
-        scaler->matchWidthOrHeight = 0;
-    }
+    if (engine::core::GameObject* panel = ScreenPanel(screen)) flow::FitToTallScreen(*panel, width);
 }
 
 engine::core::GameObject* ScreenChild(UIManager::id screen, const std::string& path) {

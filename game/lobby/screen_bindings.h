@@ -62,7 +62,7 @@ void Localize(flow::UIManager::id screen, const std::string& element, const std:
 
 // On a screen taller than wide the screen's canvas is laid out on a phone's 720 x 1280 by its
 // width, so its elements keep a finger's size; a wide screen keeps its own reference. A screen
-// wider than a phone asks for a wider canvas of the same shape.
+// wider than a phone asks for a wider canvas of the same shape (flow::FitToTallScreen).
 void FitToTallScreen(flow::UIManager::id screen, float width = 720);
 
 // Whether the screen was last shown (not hidden since).

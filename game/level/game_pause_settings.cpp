@@ -39,6 +39,11 @@ bool On(const char* key) {
     return Saving::getData(Saving::Player::settings, key) == "1";
 }
 
+// The ride steers by tilt only once the player chose it; until a choice, with the buttons.
+bool SteersByTilt() {
+    return player::ControlManager::ControlSystem == 2;
+}
+
 // Anti-aliasing and the quality steps need the game's higher shader level.
 bool HighShaders() {
     return engine::platform::Screen::shaderLevel3;
@@ -91,10 +96,8 @@ void Draw(const ToggleSet& set) {
     screens::SetActive(set.screen, "but_msaa" + set.suffix, HighShaders());
     if (auto* quality = Switch<flow::CheckboxQuality>(set, "checkboxQuality"))
         quality->changeQuality(HighShaders() ? flow::StoredQuality() : 0);
-    const int scheme = player::ControlManager::ControlSystem;
-    DrawChoice(
-        set, "img_control",
-        scheme == 0 ? "-" : i18n::Localization::GetString(scheme == 2 ? "control2" : "control1"));
+    DrawChoice(set, "img_control",
+               i18n::Localization::GetString(SteersByTilt() ? "control2" : "control1"));
 }
 }  // namespace
 
@@ -161,11 +164,12 @@ void GamePause::ChangeQuality() {
     UpdateToggles();
 }
 
+// Before the player chose, the switch shows the buttons the run steers with: a tap chooses the
+// other scheme, as it would once chosen (and the first run then asks no more).
 void GamePause::ChangeControl() {
-    const int scheme = player::ControlManager::ControlSystem;
-    if (scheme == 0) return;
     screens::PlayUISound(audio::UISound::kConfirm);
-    if (auto* control = player::ControlManager::Instance) control->SetControl(scheme == 2 ? 1 : 2);
+    if (auto* control = player::ControlManager::Instance)
+        control->SetControl(SteersByTilt() ? 1 : 2);
     UpdateToggles();
 }
 

@@ -358,11 +358,21 @@ TEST_F(AfterRun, TheToggleWritesTheSettingAndRedrawsAtOnce) {
         EXPECT_EQ(Saving::getData(P::settings, c.key), before) << c.key;
         EXPECT_EQ(c.applied(), before == "1") << c.key;
     }
-    // The steering scheme swaps between the two; before the player chose one, it stays unchosen.
+    // The steering scheme swaps between the two; before the player chose one the switch reads
+    // the buttons the run steers with, and a tap chooses the tilt.
     using game::player::ControlManager;
-    const struct { int scheme, next; } schemes[] = {{1, 2}, {2, 1}, {0, 0}};
+    const struct {
+        int scheme;
+        const char* reads;
+        int next;
+    } schemes[] = {{1, "Buttons", 2}, {2, "Tilt", 1}, {0, "Buttons", 2}};
+    auto* steering = screens::Element(UIManager::inGamePause, "img_controlIngame");
+    ASSERT_NE(steering, nullptr);
     for (const auto& s : schemes) {
         ControlManager::Instance->SetControl(s.scheme);
+        GamePause::UpdateToggles();
+        EXPECT_EQ(steering->FindChild("state")->GetComponent<engine::ui::Text>()->text(), s.reads)
+            << s.scheme;
         GamePause::ChangeControl();
         EXPECT_EQ(ControlManager::ControlSystem, s.next) << s.scheme;
         EXPECT_EQ(Saving::getData(P::settings, "cntrl"), std::to_string(s.next)) << s.scheme;

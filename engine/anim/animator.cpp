@@ -57,6 +57,7 @@ void Animator::Install() {
 
 void Animator::OnEnable() {
     g_animators.push_back(this);
+    for (LayerState& l : layers_) l.held = false;  // what it holds may have moved meanwhile
 }
 
 void Animator::OnDisable() {
@@ -78,6 +79,7 @@ void Animator::SetController(std::shared_ptr<const AnimController> controller) {
 
 void Animator::Rebind() {
     bindings_.clear();
+    for (LayerState& l : layers_) l.held = false;
 }
 
 void Animator::Enter(int layer, int state, float normalizedTime) {
@@ -85,6 +87,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     l.state = state;
     l.time = normalizedTime * controller_->layers[layer].states[state].clip->duration;
     l.fresh = true;
+    l.held = false;
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
@@ -236,6 +239,7 @@ void Animator::CollectEvents(int layer, float from, std::vector<std::string>& ou
 void Animator::Advance(float dt) {
     if (!controller_ || !isActiveAndEnabled()) return;
     std::vector<std::string> events;
+    bool written = false;  // a layer below wrote: those above must write too, to win
     for (int li = 0; li < layerCount(); ++li) {
         LayerState& l = layers_[li];
         if (l.state < 0) continue;
@@ -244,7 +248,12 @@ void Animator::Advance(float dt) {
         CollectEvents(li, from, events);
         l.fresh = false;
         if (const AnimTransition* t = FindTransition(li)) Take(li, *t);
-        Sample(li);
+        // A finished state that does not loop wrote its last keys already: a screen's "hidden"
+        // or a message that has faded sits like that most of the time.
+        if (written || !l.held || l.time < CurrentState(li).clip->duration) {
+            Sample(li);
+            written = true;
+        }
     }
     for (const std::string& e : events) onEvent(e);
 }
@@ -255,6 +264,7 @@ void Animator::Sample(int layer) {
     const AnimClip& clip = *s.clip;
     const float length = clip.duration;
     const float t = s.loop && length > 0 ? std::fmod(l.time, length) : std::min(l.time, length);
+    layers_[layer].held = !s.loop && l.time >= length;
     const std::vector<Binding>& bound = Bind(clip);
     for (size_t i = 0; i < clip.tracks.size(); ++i)
         if (GameObject* target = bound[i].target.get())

@@ -1,7 +1,9 @@
 #pragma once
 // Animator: plays an AnimController on its object. Each layer is in one state; each update
 // advances its time, raises the clip events the play head crossed, takes at most one transition
-// and writes the sampled tracks (later layers win). Events reach onEvent after all layers have
+// and writes the sampled tracks (later layers win); a state that does not loop writes its last
+// keys once when it ends and then leaves its objects alone until the state changes, a Play or
+// Rebind, or the animator is enabled again. Events reach onEvent after all layers have
 // updated, so a handler may Play or set parameters safely. Triggers stay set until a transition
 // uses them or ResetTrigger. A disabled animator, or one on an inactive object, does not advance.
 // Animators advance in the engine's animation phase (Animator::Install) in game time, or in
@@ -72,6 +74,7 @@ class Animator : public core::Behaviour {
         int state = -1;
         float time = 0;     // seconds into the state, times its speed
         bool fresh = true;  // just entered: events at its start time are still due
+        bool held = false;  // wrote the last keys of its state, which does not loop
     };
     struct Binding {
         core::Ref<core::GameObject> target;

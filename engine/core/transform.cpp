@@ -95,15 +95,21 @@ void Transform::Invalidate() {
     for (auto& c : owner_.children_) c->transform_.Invalidate();
 }
 
+// Setting the pose it already has changes nothing: animators hold their last key every frame,
+// and the subtree below need not be walked for it.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Invalidate();
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
-    localRotation_ = glm::normalize(r);
+    const glm::quat n = glm::normalize(r);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     Invalidate();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Invalidate();
 }

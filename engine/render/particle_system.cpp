@@ -109,8 +109,11 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Step(float dt) {
+    // A stopped system without particles has nothing to move, and Play starts its path afresh:
+    // most of a level's effects wait like this most of the time.
+    if (!playing_ && particles_.empty()) return;
     glm::vec3 gravity(0, -kGravity * gravityModifier, 0);
-    if (simulationSpace == SimulationSpace::Local)
+    if (simulationSpace == SimulationSpace::Local && !particles_.empty())
         gravity = transform().InverseTransformDirection(gravity);
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];

@@ -84,10 +84,11 @@ void UISystem::Visit(core::GameObject& o, Context ctx, bool isRoot) {
     if (ctx.alpha <= 0.0f) return;  // a faded-out subtree shows nothing and catches nothing
     draw_.SetClip(ctx.clip);
     // Most objects of a screen only place their children: the remembered lookup spares them the
-    // list of graphics.
+    // walk over the components, and the walk builds no list.
     if (o.GetComponent<Graphic>())
-        for (Graphic* g : o.GetComponents<Graphic>()) {
-            if (!g->enabled()) continue;
+        for (size_t i = 0; i < o.components().size(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(o.components()[i].get());
+            if (!g || !g->enabled()) continue;
             if (drawing_) g->Populate(draw_, ctx.rect, ctx.scale, glm::vec4(1, 1, 1, ctx.alpha));
             if (g->raycastTarget && ctx.blocks) hits_.push_back({g, ctx.rect, ctx.clip});
         }

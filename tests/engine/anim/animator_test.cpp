@@ -282,4 +282,41 @@ TEST_F(AnimatorTracks, RebindFindsObjectsAddedLater) {
     EXPECT_EQ(alphas.size(), 1u);
 }
 
+// A finished clip that does not loop is written once at its end; a layer above one that still
+// plays must go on writing, or the lower layer would take its property over.
+TEST_F(AnimatorTracks, AFinishedClipIsWrittenOnceYetALayerAboveAPlayingOneStillWins) {
+    auto fade = Clip("fade", 1);
+    fade->tracks = {Track("box", "test_alpha", 1, {{0, {0, 0, 0, 0}}, {1, {0.9f, 0, 0, 0}}})};
+    Use(fade);
+    animator->Advance(0.5f);
+    animator->Advance(1.0f);  // reaches the end: its last key
+    animator->Advance(0.1f);
+    animator->Advance(0.1f);
+    ASSERT_EQ(alphas.size(), 2u);
+    EXPECT_FLOAT_EQ(alphas.back().second, 0.9f);
+
+    animator->SetEnabled(false);
+    animator->SetEnabled(true);
+    animator->Advance(0.1f);
+    EXPECT_EQ(alphas.size(), 3u) << "enabled again, it writes what it holds once more";
+    animator->Play("a", 0, 0.5f);
+    EXPECT_FLOAT_EQ(alphas.back().second, 0.45f);
+
+    auto pulse = Clip("pulse", 1);
+    pulse->tracks = {Track("box", "test_alpha", 1, {{0, {0.2f, 0, 0, 0}}})};
+    auto c = std::make_shared<AnimController>();
+    AnimLayer below, above;
+    below.states = {{"pulse", pulse, 1, true}};
+    above.states = {{"fade", fade}};
+    c->layers = {below, above};
+    animator->SetController(c);
+    animator->Advance(2.0f);
+    for (int i = 0; i < 3; ++i) {
+        alphas.clear();
+        animator->Advance(0.1f);
+        ASSERT_FALSE(alphas.empty());
+        EXPECT_FLOAT_EQ(alphas.back().second, 0.9f) << "frame " << i;
+    }
+}
+
 }  // namespace

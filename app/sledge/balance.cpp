@@ -38,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using content::levels::MapEntry;
 
+constexpr int kCrystalMode = 3;           // its runs also tell the crystals broken and asked for
 constexpr double kRunTime[2] = {40, 90};  // seconds of game time a run of an entry should last
 
 struct Run {
@@ -51,6 +52,7 @@ struct Run {
     std::string status = "error";
     double time = 0;
     int gifts = 0, crashes = 0;
+    int crystals = 0, crystalsTarget = 0;  // crystal runs: broken and asked for
 };
 
 std::vector<std::string> ChildArgs(const fs::path& self, const Run& run) {
@@ -112,6 +114,8 @@ void ReadOutcome(Run& run, int waitStatus) {
     run.time = j.value("time", 0.0);
     run.gifts = j.value("gifts", 0);
     run.crashes = j.value("crashes", 0);
+    run.crystals = j.value("crystals", 0);
+    run.crystalsTarget = j.value("crystalsTarget", 0);
 }
 
 void RunAll(std::vector<Run>& runs, int jobs) {
@@ -152,7 +156,7 @@ void PrintTable(const std::vector<Run>& runs) {
 
 void PrintJson(const std::vector<Run>& runs) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const Run& r : runs)
+    for (const Run& r : runs) {
         out.push_back({{"entry", r.entry.index},
                        {"scene", r.entry.SceneName()},
                        {"part", r.entry.part},
@@ -165,6 +169,11 @@ void PrintJson(const std::vector<Run>& runs) {
                        {"time", std::round(r.time * 1000) / 1000},
                        {"gifts", r.gifts},
                        {"crashes", r.crashes}});
+        if (r.entry.type == kCrystalMode) {
+            out.back()["crystals"] = r.crystals;
+            out.back()["crystalsTarget"] = r.crystalsTarget;
+        }
+    }
     std::cout << nlohmann::ordered_json{{"runs", out}}.dump(1) << "\n";
 }
 

@@ -380,7 +380,8 @@ class SceneWriter {
                 break;
             default:  // pickups
                 obj->SetLayer(kLayerPickup);
-                Sphere(obj, 0.9f, {0, 0.7f, 0}, true);
+                Sphere(obj, o.kind == ObjectKind::Crystal ? kCrystalReach : kPickupReach,
+                       {0, 0.7f, 0}, true);
                 Visual(obj, ObjectLook(o.kind, o.model));
         }
         if (const char* trigger = TriggerName(o.kind)) {
@@ -461,6 +462,10 @@ class SceneWriter {
     }
 
     static constexpr float kHoverHeight = 6;
+    // A pickup is taken within a reach that grows with its look: a gift's box stands 0.35 m to
+    // each side and reaches 0.9 m; a crystal is a gem twice as tall and 0.5 m to each side, so
+    // it reaches as far for its size.
+    static constexpr float kPickupReach = 0.9f, kCrystalReach = 1.25f;
     static constexpr int kFlagsInRow = 4;
     const LevelLayout& layout_;
     glm::vec3 sunDirection_;

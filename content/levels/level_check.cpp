@@ -27,6 +27,11 @@ namespace fs = std::filesystem;
 
 constexpr float kSledgeWidth = 1.6f;  // the narrowest opening a sledge gets through
 constexpr float kWallDepth = 2;       // blockers this close along the track form one wall
+// A jump's flight: the fastest a sledge leaves a lip (as the rides show), and how high over the
+// snow it may pass and still touch a crystal there.
+constexpr float kJumpSpeed = 24;
+constexpr float kCrystalTouch = 1.5f;
+constexpr float kGravity = 9.81f;
 
 struct LoadedLevel {
     std::string file;
@@ -51,6 +56,39 @@ std::vector<float> Spots(const Placement& pl) {
     const float last = pl.every > 0 ? pl.to : pl.at;
     for (float s = pl.at; s <= last + 1e-3f; s += pl.every > 0 ? pl.every : 1e9f)
         for (int r = 0; r < pl.row; ++r) out.push_back(s + 2.5f * r);
+    return out;
+}
+
+// The stretches a sledge flies over, too high to touch what stands on the snow: from each jump's
+// lip to where a sledge leaving it at kJumpSpeed along the lip's rise comes down within
+// kCrystalTouch of the track. A slower sledge lands sooner, so this covers every rider's flight.
+struct Flight {
+    float lip, landing;
+};
+
+std::vector<Flight> Flights(const TrackPath& path) {
+    std::vector<Flight> out;
+    const auto& sm = path.samples();
+    for (size_t i = 1; i + 1 < sm.size(); ++i) {
+        if (!sm[i].gap || sm[i - 1].gap) continue;
+        const glm::vec3 rise = sm[i].centre - sm[i - 1].centre;
+        const float len = glm::length(rise);
+        if (len < 1e-4f) continue;
+        const float ahead = kJumpSpeed * glm::length(glm::vec2(rise.x, rise.z)) / len;
+        const float up = kJumpSpeed * rise.y / len;
+        bool high = false;
+        float s = sm[i].s;
+        for (float t = 0; s < path.length(); t += 0.02f) {
+            s = sm[i].s + ahead * t;
+            const float above =
+                sm[i].centre.y + up * t - 0.5f * kGravity * t * t - path.FrameAt(s).position.y;
+            if (above >= kCrystalTouch)
+                high = true;
+            else if (high)
+                break;
+        }
+        if (high) out.push_back({sm[i].s, s});
+    }
     return out;
 }
 
@@ -144,6 +182,11 @@ class Review {
             for (size_t d = 0; d < 3; ++d)
                 Placements(part, path, end, part.modes[m][d],
                            fmt::format("{}.modes[{}][{}]", at, m, d));
+        const std::vector<Flight> flights = Flights(path);
+        for (size_t d = 0; d < 3; ++d)
+            for (size_t i = 0; i < part.modes[3][d].size(); ++i)
+                UnderAFlight(part.modes[3][d][i], flights,
+                             fmt::format("{}.modes[3][{}][{}]", at, d, i));
         if (!def.endless) Reach(part, path, at);
     }
 
@@ -184,6 +227,22 @@ class Review {
                 return;
             }
         }
+    }
+
+    // A crystal counts towards the mode's target: one the sledge can only fly over makes the
+    // target a share of fewer crystals than the counter shows.
+    void UnderAFlight(const Placement& pl, const std::vector<Flight>& flights,
+                      const std::string& object) {
+        if (pl.kind != ObjectKind::Crystal) return;
+        for (float s : Spots(pl))
+            for (const Flight& f : flights)
+                if (s >= f.lip && s <= f.landing) {
+                    Add(object, "placement",
+                        fmt::format("crystal at {} lies under the flight off the jump at {}: a "
+                                    "sledge is in the air up to {}, too high to take it",
+                                    Metres(s), Metres(f.lip), Metres(f.landing)));
+                    return;
+                }
     }
 
     // A car drives across once its trigger is passed; an animal runs whenever it is seen, with

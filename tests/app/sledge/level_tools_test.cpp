@@ -109,6 +109,23 @@ TEST(LevelTools, BalanceRidesEveryDifficultyAndPrintsTheSameJsonEachTime) {
     EXPECT_EQ(RunProcess(args).out, first.out);
 }
 
+// A crystal run tells how many crystals it broke and how many the finish asked for.
+TEST(LevelTools, BalanceOfACrystalEntryTellsTheCrystalsBrokenAndAskedFor) {
+    const auto result =
+        RunProcess({SLEDGE_BIN, "--balance", "--entries", "4-4", "--jobs", "3", "--json"});
+    const auto table = nlohmann::json::parse(result.out, nullptr, false);
+    ASSERT_TRUE(table.is_object()) << result.out << result.err;
+    ASSERT_EQ(table["runs"].size(), 3u);
+    for (const auto& run : table["runs"]) {
+        EXPECT_EQ(run["mode"], 3) << run.dump();
+        ASSERT_TRUE(run.contains("crystals") && run.contains("crystalsTarget")) << run.dump();
+        EXPECT_GT(run["crystalsTarget"].get<int>(), 0) << run.dump();
+        EXPECT_EQ(run["success"].get<bool>(),
+                  run["crystals"].get<int>() >= run["crystalsTarget"].get<int>())
+            << run.dump();
+    }
+}
+
 // Nothing drawn at run time changes a level: the bot rides an entry full of moving things (a
 // village street with its car, animal, snowmobile, rolling snowballs and ice traps) the same way
 // whatever the random source is seeded with. Only the chest the results hand out is a draw.

@@ -172,6 +172,18 @@ const BrokenCase kBroken[] = {
          Part0(l)["modes"][0][0] = {{{"kind", "heart"}, {"at", 10}}};
      },
      "placement", "lvl_01.json", "parts[0].modes[0][0][0]", "behind the start"},
+    {"a crystal under a jump's flight",
+     [](json& l, json&) {
+         json& track = Part0(l)["track"];
+         track[0] = {{"type", "straight"}, {"length", 215}, {"slope", 10}};
+         track.insert(
+             track.begin() + 1,
+             json{{"type", "jump"}, {"ramp", 10}, {"height", 1.2}, {"gap", 6}, {"drop", 1}});
+         track.insert(track.begin() + 2, json{{"type", "straight"}, {"length", 279}});
+         Part0(l)["modes"][3][1].push_back({{"kind", "crystal"}, {"at", 236}});
+     },
+     "placement", "lvl_01.json", "parts[0].modes[3][1][1]",
+     "crystal at 236 m lies under the flight off the jump at 225 m"},
     {"a car crosses with its trigger behind the start",
      [](json& l, json&) { Part0(l)["objects"][1]["at"] = 50; }, "crossing", "lvl_01.json",
      "parts[0].objects[1]", "without a trigger"},

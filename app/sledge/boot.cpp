@@ -83,12 +83,13 @@ void WireSubsystems() {
         GameInfo::UpdateInfo();
     };
     FlowHooks::prepareLobby = [] {
+        // The chests' timers first: a chest that ran out is ready when the lobby offers its hint.
+        game::economy::ChestsManager::PrepareChestData();
+        game::economy::ChestsManager::FinishTimers(game::core::TimeManager::OfflineTime());
         game::lobby::PrepareLobby();
         // The statistics' leaderboards first, then the achievements; both wait for a sign-in.
         game::level::PlayerStat::ReportStatData();
         game::economy::AchieveManager::UpdateAchievements();
-        game::economy::ChestsManager::PrepareChestData();
-        game::economy::ChestsManager::FinishTimers(game::core::TimeManager::OfflineTime());
     };
     FlowHooks::applyQuality = [] {
         if (CameraManager::Instance) CameraManager::Instance->UpdateQuality();

@@ -9,6 +9,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_ids.h"
 #include "game/core/saving.h"
+#include "game/core/time_manager.h"
 #include "game/economy/chests_manager.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/equipment.h"
@@ -54,13 +55,6 @@ void BuySound() {
         sounds->PlayBuySound(audio::BuySound::kAttention);
 }
 
-bool IsShown(UIManager::id screen) {
-    GameObject* panel = ScreenPanel(screen);
-    auto* ui = panel ? panel->GetComponent<flow::UIAnimation>() : nullptr;
-    auto* anim = ui ? ui->anim.get() : nullptr;
-    return anim && anim->GetCurrentState(0).IsName("show");
-}
-
 engine::ui::RectTransform* ControlRect(UIManager::id screen, const std::string& name) {
     GameObject* panel = ScreenPanel(screen);
     GameObject* o = panel ? panel->FindChild(name) : nullptr;
@@ -73,25 +67,31 @@ void SetInteractable(engine::core::Ref<engine::ui::Button>& button, bool on) {
 
 }  // namespace
 
+// The overlay's windows are found at once: the lobby may offer a hint before this Start.
 void MenuHelp::Awake() {
     Instance = this;
     level::MenuHelp::Instance = this;
     UpdateHelp();
+    FindWindows();
 }
 
-// The garage's controls exist once the garage has built them, after every Awake.
+// The garage's controls exist once the garage has built them, after every Awake. The clock's
+// handler comes after the day reward's, which the lobby's components add as they wake.
 void MenuHelp::Start() {
     Bind();
+    syncHandler_ = core::TimeManager::timeDependentItems.Add([] {
+        if (Instance) Instance->OfferFirstChest();
+    });
 }
 
 void MenuHelp::OnDestroy() {
+    core::TimeManager::timeDependentItems.Remove(syncHandler_);
     buttons_.Clear();
     if (Instance == this) Instance = nullptr;
     if (level::MenuHelp::Instance == this) level::MenuHelp::Instance = nullptr;
 }
 
-void MenuHelp::Bind() {
-    buttons_.Clear();
+void MenuHelp::FindWindows() {
     GameObject* panel = ScreenPanel(UIManager::menuHelp);
     if (!panel) return;
     for (int k = 0; k < kHints; ++k) {
@@ -100,6 +100,12 @@ void MenuHelp::Bind() {
     }
     for (int b = 0; b < kBackgrounds; ++b)
         anims_background[b] = panel->FindChild("background" + std::to_string(b));
+}
+
+void MenuHelp::Bind() {
+    buttons_.Clear();
+    GameObject* panel = ScreenPanel(UIManager::menuHelp);
+    if (!panel) return;
     auto on = [](void (MenuHelp::*op)()) {
         return [op] {
             if (Instance) (Instance->*op)();
@@ -141,11 +147,13 @@ void MenuHelp::UpdateHelp() {
     if (tempString.size() < 2) tempString.resize(2, '0');
 }
 
+// Kept at once: a hint seen is not shown again even when the game is closed right after.
 void MenuHelp::MarkShown(size_t character) {
     UpdateHelp();
     if (tempString.size() <= character) tempString.resize(character + 1, '0');
     tempString[character] = '1';
     Saving::setData(Saving::Player::info, "helpInfo", tempString);
+    Saving::saveData(false);
 }
 
 bool MenuHelp::MarkedShown(size_t character) const {
@@ -232,9 +240,9 @@ void MenuHelp::LateUpdate() {
                                     (r.y + r.height - root->rect().y) / scale + 4};
         }
     }
-    if (HintShown(0) && !IsShown(UIManager::menuTravel)) HideFirstChest();
-    if (HintShown(2) && !IsShown(UIManager::menuTravelLevel)) HideDifficult();
-    if (GarageHintOpen() && !IsShown(UIManager::menuPlayerDetails)) EndGarageHints();
+    if (HintShown(0) && !ScreenShown(UIManager::menuTravel)) HideFirstChest();
+    if (HintShown(2) && !ScreenShown(UIManager::menuTravelLevel)) HideDifficult();
+    if (GarageHintOpen() && !ScreenShown(UIManager::menuPlayerDetails)) EndGarageHints();
     LayOutHole();
 }
 
@@ -290,6 +298,17 @@ bool MenuHelp::ShowFirstChest() {
     MarkShown(0);
     isFirstChest = true;
     return true;
+}
+
+// Only over the travel map, with no other prompt of the lobby up.
+void MenuHelp::OfferFirstChest() {
+    if (open() || !ScreenShown(UIManager::menuTravel)) return;
+    for (UIManager::id popUp :
+         {UIManager::menuDayReward, UIManager::menuRateApp, UIManager::menuBonusGemsAds,
+          UIManager::menuBonusDetailsAds, UIManager::menuChest, UIManager::menuChestOpen,
+          UIManager::menuAgreement})
+        if (ScreenShown(popUp)) return;
+    ShowFirstChest();
 }
 
 void MenuHelp::HideFirstChest() {

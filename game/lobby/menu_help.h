@@ -15,6 +15,10 @@
 // ends at "done"), the magnet's hint only with a free slot for it. Leaving the garage ends
 // the open sequence.
 //
+// A chest that ran out while the game was closed is finished once the trusted clock syncs, which
+// may be after the lobby opened: the first-chest hint then comes at that moment, unless another
+// of the lobby's prompts is up (the day's reward, when due, comes first and brings it after).
+//
 // Hints during a run (the speed protection, the first full power bar, the choice of steering)
 // slow the game to 0.05 of its speed and give the screens the input until the player answers;
 // the speed-protection hint is stored as seen ("helpSpeedProtect" = 1; the power bar's is
@@ -96,6 +100,7 @@ class MenuHelp : public level::MenuHelp {
     void LateUpdate() override;
 
   private:
+    void FindWindows();
     void Bind();
     void ShowHint(int hint, int background = -1);
     void HideHint(int hint, int background = -1);
@@ -115,7 +120,9 @@ class MenuHelp : public level::MenuHelp {
     void MarkShown(size_t character);
     bool MarkedShown(size_t character) const;
     void ShowDetailsSpringEnd();
+    void OfferFirstChest();
     ScreenBindings buttons_;
+    int syncHandler_ = -1;
     int open_ = 0;  // hints open on the overlay
     std::array<engine::core::Ref<engine::ui::RectTransform>, kHints> targets_;
     engine::core::Ref<engine::ui::RectTransform> lifted_;

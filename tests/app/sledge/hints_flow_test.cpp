@@ -1,9 +1,12 @@
-// The run's tutorial hints as a newcomer meets them, driven by screen scripts: the steering
-// question first, then the speed protection's hint, each answered once and never asked again.
+// The tutorial hints as a newcomer meets them, driven by screen scripts: in a run the steering
+// question first, then the speed protection's hint, each answered once and never asked again;
+// in the lobby the first ready chest's.
+#include "tests/engine/platform/net/local_http_server.h"
 #include "tests/support/process.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 using testing_support::Contains;
@@ -51,4 +54,83 @@ TEST_F(HintsFlow, EachRunHintIsAskedOnceInOrder) {
     ASSERT_EQ(again.code, 0) << again.err;
     for (const auto& dump : ScreenDumps(again.out))
         EXPECT_FALSE(Contains(dump, "menuHelp")) << dump;
+}
+
+namespace {
+
+constexpr std::time_t kServerNow = 1900000000;     // after any build of this code
+constexpr int64_t kEpochSeconds = 62'135'596'800;  // the trusted clock counts from year 1
+
+class LobbyHintsFlow : public ::testing::Test {
+  protected:
+    void SetUp() override { dir = FreshFolder("sledge-lobby-hints"); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    testing_support::ProcessResult Play(const std::string& script,
+                                        std::vector<std::string> extra = {}) {
+        std::ofstream(dir / "script.txt") << script;
+        std::vector<std::string> args = {
+            SLEDGE_BIN, "--headless", "--data-dir",  Data(),
+            "--scene",  "menu_scene", "--ui-script", (dir / "script.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunProcess(args);
+    }
+    std::string Data() const { return (dir / "data").string(); }
+    std::string Get(const std::string& section, const std::string& key) {
+        auto r = RunProcess({SLEDGE_RECORD_BIN, "--store", Data(), "get", section, key});
+        EXPECT_EQ(r.code, 0) << r.err;
+        while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
+        return r.out;
+    }
+    void Set(const std::string& section, const std::string& key, const std::string& value) {
+        auto r = RunProcess({SLEDGE_RECORD_BIN, "--store", Data(), "set", section, key, value});
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+// Guards against a chest that ran out while the game was closed getting its hint only at the
+// next lobby entry (the clock syncs after the lobby opened, or the lobby asked before its
+// hints were ready), a hint for a chest the unsynced clock cannot call ready, and a hint seen
+// that comes back.
+TEST_F(LobbyHintsFlow, AChestThatRanOutWhileClosedGetsItsHintAtTheFirstEntry) {
+    net_test::LocalHttpServer server([](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", net_test::HttpDate(kServerNow));
+        res.set_content("", "text/plain");
+    });
+    std::ofstream(dir / "config.json") << R"({"timeServer0": ")" << server.Url()
+                                       << R"(", "timeServer1": ")" << server.Url() << R"("})";
+    const std::vector<std::string> synced = {"--config", (dir / "config.json").string()};
+    fs::create_directories(Data());
+    Set("info", "intro", "2");
+    // The day's reward taken for long, so it does not come first.
+    const int64_t later = (kServerNow + kEpochSeconds + 400 * 86400) * 10'000'000;
+    Set("dayReward", "dayLast", std::to_string(later));
+    // A common chest started ten days before: finished in the record or still to be checked.
+    const std::string chest =
+        "0+" + std::to_string(kServerNow + kEpochSeconds - 10 * 86400) + "+0+1+";
+    const struct {
+        const char* name;
+        bool finished;
+        std::vector<std::string> clock;
+        const char* helpBefore;
+        bool hint;
+        const char* helpAfter;
+    } starts[] = {{"no clock to tell", false, {}, "00", false, "00"},
+                  {"the clock syncs", false, synced, "00", true, "10"},
+                  {"seen once", true, synced, "10", false, "10"},
+                  {"finished at an earlier start", true, {}, "00", true, "10"}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        Set("chests", "00", chest + (start.finished ? "1" : "0"));
+        Set("info", "helpInfo", start.helpBefore);
+        const auto r = Play("wait 4\ndump\n", start.clock);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto dumps = ScreenDumps(r.out);
+        ASSERT_EQ(dumps.size(), 1u) << r.out;
+        EXPECT_EQ(Contains(dumps[0], "A chest is waiting for you!"), start.hint) << dumps[0];
+        EXPECT_EQ(Get("info", "helpInfo"), start.helpAfter);
+    }
 }

@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 #include <utility>
 #include <vector>
@@ -262,6 +265,17 @@ void Capture(const std::string& path) {
     else
         g.exitCode = 1;
 }
+
+// glibc raises its threshold for mapping a large block on its own to the size of each mapped
+// block freed; the level's build frees many (meshes, pictures, decoded files), after which the
+// blocks of that size come from the heap and stay there, resident, once freed. A fixed threshold
+// gives them back to the system.
+void KeepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace
 
 bool App::headless() {
@@ -325,6 +339,7 @@ bool App::OpenHiddenContext(int width, int height) {
 }
 
 int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
+    KeepLargeBlocksMapped();
     g.headless = o.headless;
     g.virtualClock = o.headless || !o.screenshot.empty();
     g.exitCode = 0;

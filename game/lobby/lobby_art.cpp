@@ -2,6 +2,7 @@
 
 #include "content/models/pictures.h"
 #include "content/ui/ui_content.h"
+#include "engine/render/gpu.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/sprite.h"
 #include "game/core/int_parse.h"
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 namespace game::lobby {
 
@@ -124,17 +123,13 @@ SpritePtr CupPicture() {
     return picture;
 }
 
+// The picture is shown straight from the texture it was drawn into: it lives in the driver
+// once, with no copy on the CPU or second upload.
 SpritePtr ModelPicture(content::models::PictureKind kind, int id, int colour) {
-    static std::map<std::tuple<int, int, int>, SpritePtr> drawn;
-    const auto key = std::make_tuple(static_cast<int>(kind), id, colour);
-    if (auto it = drawn.find(key); it != drawn.end()) return it->second;
+    if (!engine::render::gpu::ContextCurrent()) return nullptr;  // nothing would be drawn
     auto target = content::models::Picture(kind, id, colour);
     if (!target) return nullptr;
-    const engine::platform::Image image = target->ReadPixels();
-    if (image.width <= 0 || image.height <= 0) return nullptr;
-    SpritePtr sprite = engine::ui::Sprite::Whole(engine::ui::Texture::FromImage(image));
-    drawn[key] = sprite;
-    return sprite;
+    return engine::ui::Sprite::Whole(target->texture());
 }
 
 SpritePtr PlayerSledgePicture() {

@@ -39,6 +39,10 @@ engine::core::OnReset g_reset([] { MenuHelp::Instance = nullptr; });
 // The characters of `helpInfo` past the lobby's two, one per gadget hint.
 constexpr size_t kSpringSeen = 2, kMagnetSeen = 3, kRocketSeen = 4;
 constexpr int kSpring = 0, kRocket = 2, kMagnet = 5;
+// The garage's hints that show a gadget's picture, and the gadget.
+constexpr std::pair<int, int> kPictures[] = {{3, kSpring}, {4, kSpring}, {5, kSpring},
+                                             {6, kSpring}, {7, kMagnet}, {8, kRocket},
+                                             {9, kRocket}, {10, kRocket}};
 constexpr int kLiftBackground = 3, kEndBackground = 4;
 // The hole over a lifted control leaves this much room around it, in canvas units.
 constexpr float kHoleMargin = 8;
@@ -125,18 +129,12 @@ void MenuHelp::Bind() {
     but_control_but = buttons_.Bind(id, "but_control_but", on(&MenuHelp::SelectControlButtons));
     but_control_tilt = buttons_.Bind(id, "but_control_tilt", on(&MenuHelp::SelectControlTilt));
     FitToTallScreen(id);
-    // Each gadget's hints show its picture; on a phone held upright the garage's windows stand
-    // below its tabs, over the sledge.
-    const std::pair<int, int> pictures[] = {{3, kSpring}, {4, kSpring}, {5, kSpring},
-                                            {6, kSpring}, {7, kMagnet}, {8, kRocket},
-                                            {9, kRocket}, {10, kRocket}};
+    // On a phone held upright the garage's windows stand below its tabs, over the sledge.
     const bool tall = engine::platform::Screen::height > engine::platform::Screen::width;
-    for (auto [hint, detail] : pictures) {
-        GameObject* window = anims_window[hint].get();
-        if (!window) continue;
-        if (auto* picture = flow::ChildComponent<engine::ui::Image>(*window, "picture"))
-            picture->sprite = ModelPicture(content::models::PictureKind::detail, detail, 0);
-        auto* rt = window->GetComponent<engine::ui::RectTransform>();
+    for (auto [hint, detail] : kPictures) {
+        auto* rt = anims_window[hint]
+                       ? anims_window[hint]->GetComponent<engine::ui::RectTransform>()
+                       : nullptr;
         if (tall && rt && rt->anchorMin == glm::vec2(0, 1)) rt->anchoredPosition.y = -190;
     }
 }
@@ -181,9 +179,22 @@ void MenuHelp::SetBackground(int background, bool on) {
 }
 
 void MenuHelp::ShowHint(int hint, int background) {
-    if (GameObject* w = anims_window[hint].get()) w->SetActive(true);
+    if (GameObject* w = anims_window[hint].get()) {
+        DrawPicture(hint, *w);
+        w->SetActive(true);
+    }
     if (GameObject* a = anims_arrow[hint].get()) a->SetActive(targets_[hint].get() != nullptr);
     SetBackground(background, true);
+}
+
+// A gadget's picture is drawn when one of its hints opens (once: the pictures are kept): most
+// sessions, and every run, whose overlay has the garage's windows too, never show them.
+void MenuHelp::DrawPicture(int hint, GameObject& window) {
+    for (auto [pictureHint, detail] : kPictures) {
+        if (pictureHint != hint) continue;
+        if (auto* picture = flow::ChildComponent<engine::ui::Image>(window, "picture"))
+            picture->sprite = ModelPicture(content::models::PictureKind::detail, detail, 0);
+    }
 }
 
 void MenuHelp::HideHint(int hint, int background) {

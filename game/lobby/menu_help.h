@@ -103,6 +103,7 @@ class MenuHelp : public level::MenuHelp {
     void FindWindows();
     void Bind();
     void ShowHint(int hint, int background = -1);
+    void DrawPicture(int hint, engine::core::GameObject& window);
     void HideHint(int hint, int background = -1);
     void SetBackground(int background, bool on);
     void OpenOverlay();

@@ -22,6 +22,7 @@
 #include "game/level/level_ui.h"
 #include "game/lobby/garage.h"
 #include "game/lobby/lobby_art.h"
+#include "game/lobby/settings_art.h"
 #include "game/player/camera_manager.h"
 #include "game/player/control_manager.h"
 
@@ -63,6 +64,13 @@ engine::ui::RectTransform* ControlRect(UIManager::id screen, const std::string& 
     GameObject* panel = ScreenPanel(screen);
     GameObject* o = panel ? panel->FindChild(name) : nullptr;
     return o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+}
+
+// The picture that rounds a lifted control's corners: the built-in rounded box, sliced (its
+// corners keep their size) or stretched with the control; null for a square control.
+const engine::ui::Image* RoundedPicture(const engine::ui::RectTransform& control) {
+    const auto* image = control.GetComponent<engine::ui::Image>();
+    return image && image->sprite == engine::ui::Sprites::Rounded() ? image : nullptr;
 }
 
 void SetInteractable(engine::core::Ref<engine::ui::Button>& button, bool on) {
@@ -257,8 +265,9 @@ void MenuHelp::LateUpdate() {
     LayOutHole();
 }
 
-// The lifting background is four dim bands around the lifted control; without one the top band
-// covers everything.
+// The lifting background is four dim bands around the lifted control and, over a rounded one,
+// the corners that round the hole like it; without a lifted control the top band covers
+// everything.
 void MenuHelp::LayOutHole() {
     GameObject* background = anims_background[kLiftBackground].get();
     if (!background || !background->activeSelf()) return;
@@ -267,6 +276,8 @@ void MenuHelp::LayOutHole() {
     const auto& area = root->rect();
     const float scale = root->scaleFactor() > 0 ? root->scaleFactor() : 1;
     float x0 = area.x, y0 = area.y, x1 = area.x, y1 = area.y;
+    const engine::ui::Image* rounded = nullptr;
+    float radius = 0;  // screen pixels of the hole's corners, when the control is sliced
     if (auto* target = lifted_.get()) {
         const auto& r = target->rect();
         const float m = kHoleMargin * scale;
@@ -274,6 +285,11 @@ void MenuHelp::LayOutHole() {
         y0 = r.y - m;
         x1 = r.x + r.width + m;
         y1 = r.y + r.height + m;
+        if ((rounded = RoundedPicture(*target))) {
+            const float border =
+                rounded->sprite->border.x * rounded->sliceScale * target->scaleFactor();
+            radius = std::min(border, std::min(r.width, r.height) / 2) + m;
+        }
     }
     auto band = [&](const char* name, float left, float bottom, float right, float top) {
         GameObject* o = background->FindChild(name);
@@ -290,6 +306,15 @@ void MenuHelp::LayOutHole() {
     band("dim_bottom", area.x, area.y, right, y0);
     band("dim_left", area.x, y0, x0, y1);
     band("dim_right", x1, y0, right, y1);
+    // The hole's corners follow a rounded control's, a margin further out.
+    GameObject* o = background->FindChild("dim_corners");
+    auto* corners = o ? o->GetComponent<engine::ui::Image>() : nullptr;
+    if (!corners) return;
+    corners->SetEnabled(rounded != nullptr);
+    if (!rounded) return;
+    band("dim_corners", x0, y0, x1, y1);
+    corners->type = rounded->type;
+    corners->sliceScale = radius / (kHoleCornerRadius * scale);
 }
 
 // ---- the lobby ----------------------------------------------------------------------------

@@ -185,6 +185,17 @@ glm::vec4 Arrow(glm::vec2 p) {
     return kClear;
 }
 
+// The corners a hint's dimming adds around the control it leaves uncovered: opaque outside a
+// rounded box of the "rounded" sprite's shape (radius 24 of 64), clear inside, so sliced over
+// the hole it rounds the hole like the control's card.
+glm::vec4 HoleCorners(glm::vec2 p) {
+    constexpr float kRadius = 0.75f;  // 24 of the 32 pixels from the middle to an edge
+    const glm::vec2 q = glm::abs(p) - glm::vec2(1 - kRadius);
+    const float d =
+        glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - kRadius;
+    return d > 0 ? glm::vec4(1) : kClear;
+}
+
 // Two round buttons with arrows: steering by touching the screen's halves.
 glm::vec4 SteerButtons(glm::vec2 p) {
     for (float side : {-1.0f, 1.0f}) {
@@ -243,6 +254,9 @@ void RegisterSettingsArt() {
         {"steer_buttons", SteerButtons}, {"steer_tilt", SteerTilt},
     };
     for (const auto& [name, shade] : icons) Sprites::Register(name, Paint(shade));
+    auto corners = std::make_shared<engine::ui::Sprite>(*Paint(HoleCorners));
+    corners->border = glm::vec4(kHoleCornerRadius);
+    Sprites::Register("hint_hole", corners);
 }
 
 std::shared_ptr<const engine::ui::Sprite> FlagPicture(int language) {

@@ -4,11 +4,13 @@
 #include "game/lobby/menu_help.h"
 #include "engine/core/core.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 #include "game/economy/chests_manager.h"
 #include "game/economy/equipment.h"
 #include "game/lobby/menu_player_equip.h"
 #include "game/lobby/menu_player_update.h"
+#include "game/lobby/settings_art.h"
 #include "game/player/control_manager.h"
 #include "lobby_fixture.h"
 
@@ -285,6 +287,52 @@ TEST_F(GarageHelpTest, TheSpringsHintsFollowThePlayerInOrderOnce) {
     Announce(0);  // the flag is set: never again
     EXPECT_EQ(GarageHint(), -1);
     EXPECT_EQ(HelpInfo(), "111");
+}
+
+// Guards against a hole in the dimming that is square behind a rounded control: its corners
+// follow the control's, a margin further out, whether the control's picture keeps its corners
+// (sliced) or stretches them with it; a square hole where nothing is lifted.
+TEST_F(GarageHelpTest, TheHoleIsRoundedLikeTheLiftedControl) {
+    const auto details = UIManager::menuPlayerDetails;
+    Saving::setData(P::info, "helpInfo", "11");
+    Open("nlll", 0, Equipment::PiecesNeeded(0));
+    Announce(0);
+    GameObject* dimming = ScreenPanel(UIManager::menuHelp)->FindChild("background3");
+    GameObject* rounding = dimming->FindChild("dim_corners");
+    ASSERT_NE(rounding, nullptr);
+    auto* corners = rounding->GetComponent<engine::ui::Image>();
+    for (const char* control : {"eq_0", "but_improve"}) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(Lifted(details, control));
+        RunFrames(60);  // the screens' show animations settle
+        const auto* lifted = Control(details, control);
+        const auto* picture = lifted->GetComponent<engine::ui::Image>();
+        const auto& r = lifted->rect();
+        const auto& hole = corners->GetComponent<engine::ui::RectTransform>()->rect();
+        const float scale = dimming->GetComponent<engine::ui::RectTransform>()->scaleFactor();
+        const float margin = 8 * scale;
+        EXPECT_TRUE(corners->enabled());
+        EXPECT_NEAR(hole.x, r.x - margin, 0.5f);
+        EXPECT_NEAR(hole.y, r.y - margin, 0.5f);
+        EXPECT_NEAR(hole.width, r.width + 2 * margin, 0.5f);
+        EXPECT_NEAR(hole.height, r.height + 2 * margin, 0.5f);
+        EXPECT_EQ(corners->type, picture->type);
+        if (picture->type == engine::ui::Image::Type::Sliced) {
+            const float radius =
+                picture->sprite->border.x * picture->sliceScale * lifted->scaleFactor();
+            EXPECT_NEAR(corners->sliceScale * kHoleCornerRadius * scale, radius + margin, 0.5f);
+        }
+        if (std::string(control) == "eq_0") {
+            equip->SelectEquipItem(0);
+            equip->SelectEquipItem(0);
+            RunFrames(2);
+        }
+    }
+    help->HideDetailsSpring();
+    equip->ImproveItem();
+    update->Buy();
+    RunFrames(2);
+    EXPECT_EQ(help->lifted(), nullptr);
 }
 
 // Guards against a hint that asks for a step the garage would refuse: the rockets' first slot

@@ -16,23 +16,26 @@ namespace content::ui {
 
 std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade,
                                                 int size) {
-    auto t = engine::ui::BlankTexture(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            glm::vec4 sum{0.0f};
-            for (int s = 0; s < 4; ++s) {
-                const glm::vec2 p{(x + 0.25f + 0.5f * (s % 2)) / size * 2 - 1,
-                                  (y + 0.25f + 0.5f * (s / 2)) / size * 2 - 1};
-                const glm::vec4 c = shade(p);
-                sum += glm::vec4(glm::vec3(c) * c.a, c.a);
+    auto paint = [shade, size] {
+        std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                glm::vec4 sum{0.0f};
+                for (int s = 0; s < 4; ++s) {
+                    const glm::vec2 p{(x + 0.25f + 0.5f * (s % 2)) / size * 2 - 1,
+                                      (y + 0.25f + 0.5f * (s / 2)) / size * 2 - 1};
+                    const glm::vec4 c = shade(p);
+                    sum += glm::vec4(glm::vec3(c) * c.a, c.a);
+                }
+                uint8_t* px = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+                const float a = sum.a / 4;
+                for (int k = 0; k < 3; ++k)
+                    px[k] = static_cast<uint8_t>(std::lround(a > 0 ? sum[k] / sum.a * 255 : 0));
+                px[3] = static_cast<uint8_t>(std::lround(a * 255));
             }
-            uint8_t* px = t->At(x, y);
-            const float a = sum.a / 4;
-            for (int k = 0; k < 3; ++k)
-                px[k] = static_cast<uint8_t>(std::lround(a > 0 ? sum[k] / sum.a * 255 : 0));
-            px[3] = static_cast<uint8_t>(std::lround(a * 255));
-        }
-    return engine::ui::Sprite::Whole(t);
+        return rgba;
+    };
+    return engine::ui::Sprite::Whole(engine::render::Texture::Painted(size, size, paint));
 }
 
 bool InBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {

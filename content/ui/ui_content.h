@@ -25,7 +25,8 @@ inline constexpr glm::vec2 kReferenceResolution{1280, 720};
 void Setup();
 
 // A square picture (64 x 64 unless told) painted by a colour function over [-1, 1]^2 (y up),
-// 4x supersampled: the icons and the interface's drawings; full-screen ones paint larger.
+// 4x supersampled: the icons and the interface's drawings; full-screen ones paint larger. The
+// picture is painted when first drawn (or its pixels read), never in a run that draws nothing.
 std::shared_ptr<const engine::ui::Sprite> Paint(const std::function<glm::vec4(glm::vec2)>& shade,
                                                 int size = 64);
 bool InBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi);

@@ -31,11 +31,25 @@ std::shared_ptr<Texture> Texture::Alpha(int width, int height, TextureFilter fil
     return t;
 }
 
+std::shared_ptr<Texture> Texture::Painted(int width, int height, Painter paint) {
+    auto t = std::make_shared<Texture>(width, height, std::vector<uint8_t>{});
+    t->paint_ = std::move(paint);
+    return t;
+}
+
+void Texture::PaintNow() const {
+    const Painter paint = std::move(paint_);
+    paint_ = nullptr;
+    rgba_ = paint();
+    rgba_.resize(static_cast<size_t>(width_) * height_ * 4);  // a short answer is padded clear
+}
+
 Texture::~Texture() {
     if (id_ && gpu::ContextCurrent()) glDeleteTextures(1, &id_);
 }
 
 void Texture::SetPixels(std::vector<uint8_t> rgba) {
+    paint_ = nullptr;
     rgba_ = std::move(rgba);
     dirty_ = true;
 }
@@ -57,6 +71,7 @@ void Texture::Changed(int x, int y, int width, int height) {
 void Texture::Enlarge(int width, int height) {
     width = std::max(width, width_);
     height = std::max(height, height_);
+    PaintIfDue();
     if (!rgba_.empty()) {  // a target's picture is only in the driver and starts over there
         const size_t bpp = static_cast<size_t>(bytesPerPixel());
         const size_t oldRow = width_ * bpp, newRow = width * bpp;
@@ -73,6 +88,7 @@ void Texture::Enlarge(int width, int height) {
 }
 
 unsigned Texture::handle() const {
+    PaintIfDue();
     if (!id_) glGenTextures(1, &id_);
     const bool part = allocated_ && !dirty_ && dirtyX1_ > dirtyX0_;
     if (!dirty_ && !part) return id_;

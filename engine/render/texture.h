@@ -6,9 +6,12 @@
 // GL reads them, so (0, 0) in UVs and in At is the bottom left of the picture; image files,
 // whose rows run top down, are turned over once as they are read. Pixels are uploaded on first
 // use and again after SetPixels or Changed; Changed with a rectangle sends only that part.
+// A painted texture makes its pixels when they are first needed (its first upload, or a read or
+// an edit of its pixels), so a picture nothing draws, as in a headless run, is never painted.
 #include "engine/platform/image_file.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +32,10 @@ class Texture {
     // An alpha-only texture of that size, all transparent.
     static std::shared_ptr<Texture> Alpha(int width, int height,
                                           TextureFilter filter = TextureFilter::Linear);
+    // RGBA pixels (rows bottom up, width * height * 4 bytes) that `paint` returns when first
+    // needed.
+    using Painter = std::function<std::vector<uint8_t>()>;
+    static std::shared_ptr<Texture> Painted(int width, int height, Painter paint);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -40,10 +47,17 @@ class Texture {
     void SetPixels(std::vector<uint8_t> rgba);
     // Edits in place: a pixel counted from the bottom left, or all of them; Changed after.
     uint8_t* At(int x, int y) {
-        return &rgba_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
+        return &pixels()[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
     }
-    std::vector<uint8_t>& pixels() { return rgba_; }
-    const std::vector<uint8_t>& pixels() const { return rgba_; }
+    std::vector<uint8_t>& pixels() {
+        PaintIfDue();
+        return rgba_;
+    }
+    const std::vector<uint8_t>& pixels() const {
+        PaintIfDue();
+        return rgba_;
+    }
+    bool painted() const { return !paint_; }
     void Changed() { dirty_ = true; }
     // Only this rectangle (from the bottom left) changed since the last upload.
     void Changed(int x, int y, int width, int height);
@@ -55,8 +69,14 @@ class Texture {
     unsigned handle() const;
 
   private:
+    void PaintIfDue() const {
+        if (paint_) PaintNow();
+    }
+    void PaintNow() const;
+
     int width_, height_;
-    std::vector<uint8_t> rgba_;
+    mutable std::vector<uint8_t> rgba_;  // empty until a painted texture is painted
+    mutable Painter paint_;
     TextureFilter filter_;
     TextureWrap wrap_;
     TextureFormat format_ = TextureFormat::Rgba;

@@ -32,6 +32,8 @@ constexpr float kWallDepth = 2;       // blockers this close along the track for
 constexpr float kJumpSpeed = 24;
 constexpr float kCrystalTouch = 1.5f;
 constexpr float kGravity = 9.81f;
+// On ice a press hardly turns the sledge: it keeps the line it came on, near the centre.
+constexpr float kIceLine = 1;
 
 struct LoadedLevel {
     std::string file;
@@ -90,6 +92,13 @@ std::vector<Flight> Flights(const TrackPath& path) {
         if (high) out.push_back({sm[i].s, s});
     }
     return out;
+}
+
+bool OnIce(const TrackPath& path, float s) {
+    const auto& sm = path.samples();
+    auto it = std::upper_bound(sm.begin(), sm.end(), s,
+                               [](float v, const TrackSample& t) { return v < t.s; });
+    return it != sm.begin() && std::prev(it)->surface == Surface::Ice;
 }
 
 std::string Metres(float v) {
@@ -185,8 +194,8 @@ class Review {
         const std::vector<Flight> flights = Flights(path);
         for (size_t d = 0; d < 3; ++d)
             for (size_t i = 0; i < part.modes[3][d].size(); ++i)
-                UnderAFlight(part.modes[3][d][i], flights,
-                             fmt::format("{}.modes[3][{}][{}]", at, d, i));
+                OutOfReach(path, part.modes[3][d][i], flights,
+                           fmt::format("{}.modes[3][{}][{}]", at, d, i));
         if (!def.endless) Reach(part, path, at);
     }
 
@@ -229,12 +238,13 @@ class Review {
         }
     }
 
-    // A crystal counts towards the mode's target: one the sledge can only fly over makes the
-    // target a share of fewer crystals than the counter shows.
-    void UnderAFlight(const Placement& pl, const std::vector<Flight>& flights,
-                      const std::string& object) {
+    // A crystal counts towards the mode's target: one the sledge can only fly over, or one off
+    // the line on ice, where steering hardly bites, makes the target a share of fewer crystals
+    // than the counter shows.
+    void OutOfReach(const TrackPath& path, const Placement& pl, const std::vector<Flight>& flights,
+                    const std::string& object) {
         if (pl.kind != ObjectKind::Crystal) return;
-        for (float s : Spots(pl))
+        for (float s : Spots(pl)) {
             for (const Flight& f : flights)
                 if (s >= f.lip && s <= f.landing) {
                     Add(object, "placement",
@@ -243,6 +253,16 @@ class Review {
                                     Metres(s), Metres(f.lip), Metres(f.landing)));
                     return;
                 }
+            const float off = std::abs(pl.x) + pl.spread;
+            if (off > kIceLine && OnIce(path, s)) {
+                Add(object, "placement",
+                    fmt::format("crystal at {} lies on ice up to {:.1f} m off the centre: a sledge "
+                                "on ice keeps its line, so a crystal there stands within {:.0f} m "
+                                "of the centre",
+                                Metres(s), off, kIceLine));
+                return;
+            }
+        }
     }
 
     // A car drives across once its trigger is passed; an animal runs whenever it is seen, with

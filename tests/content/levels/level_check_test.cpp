@@ -184,6 +184,13 @@ const BrokenCase kBroken[] = {
      },
      "placement", "lvl_01.json", "parts[0].modes[3][1][1]",
      "crystal at 236 m lies under the flight off the jump at 225 m"},
+    {"a crystal off the line on ice",
+     [](json& l, json&) {
+         Part0(l)["track"][4]["surface"] = "ice";
+         Part0(l)["modes"][3][0].push_back({{"kind", "crystal"}, {"at", 700}, {"x", 1.5}});
+     },
+     "placement", "lvl_01.json", "parts[0].modes[3][0][1]",
+     "crystal at 700 m lies on ice up to 1.5 m off the centre"},
     {"a car crosses with its trigger behind the start",
      [](json& l, json&) { Part0(l)["objects"][1]["at"] = 50; }, "crossing", "lvl_01.json",
      "parts[0].objects[1]", "without a trigger"},

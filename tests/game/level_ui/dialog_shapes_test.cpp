@@ -15,6 +15,7 @@
 #include "game/level/level_screens.h"
 #include "game/player/camera_manager.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/screen_shapes.h"
 
 #include <map>
 #include <string>
@@ -22,18 +23,12 @@
 
 using namespace engine;
 using game::flow::UIManager;
+using testing_support::Inside;
+using testing_support::kShapes;
+using testing_support::Overlap;
+using testing_support::Shape;
 
 namespace {
-
-struct Shape {
-    const char* name;
-    int width, height;
-};
-constexpr Shape kShapes[] = {{"16:9", 1280, 720},
-                             {"4:3", 1024, 768},
-                             {"19.5:9", 1560, 720},
-                             {"9:16", 720, 1280},
-                             {"9:16 large", 1080, 1920}};
 
 // What a dialog shows at once: the code shows the mission's row in a mission run, the cup's
 // records in a cup, and either the training's continue or the restart and the menu.
@@ -66,17 +61,6 @@ class DialogShapes : public testing_support::EngineTest {
         EngineTest::TearDown();
     }
 };
-
-bool Inside(const platform::Rect& r, const platform::Rect& screen) {
-    constexpr float kSlack = 0.5f;
-    return r.x >= screen.x - kSlack && r.y >= screen.y - kSlack &&
-           r.xMax() <= screen.xMax() + kSlack && r.yMax() <= screen.yMax() + kSlack;
-}
-
-bool Overlap(const platform::Rect& a, const platform::Rect& b) {
-    const platform::Rect i = a.Intersect(b);
-    return i.width > 0.5f && i.height > 0.5f;
-}
 
 void SetActive(core::GameObject& panel, const std::vector<const char*>& names, bool on) {
     for (const char* name : names)

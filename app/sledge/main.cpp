@@ -18,6 +18,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/url.h"
+#include "engine/render/gpu.h"
 #include "engine/ui/ui_script.h"
 #include "game/abilities/player_abil.h"
 #include "game/core/record_values.h"
@@ -369,6 +370,8 @@ int main(int argc, char** argv) {
     engine::platform::Paths::SetAppName("sledge");
     sledge_app::FindInstalledContent();
     if (!cl.dataDir.empty()) engine::platform::Paths::SetDataDir(cl.dataDir);
+    if (const auto cache = engine::platform::Paths::CacheDir(); !cache.empty())
+        engine::render::gpu::SetProgramCache(cache / "shaders");
     if (cl.checkLevels || cl.balance || !cl.mapPicture.empty()) return RunLevelTool(cl);
     if (listScenes) {
         sledge_app::RegisterScenes();

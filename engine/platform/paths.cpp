@@ -69,6 +69,13 @@ fs::path Paths::DataDir() {
     return g_dataDir;
 }
 
+fs::path Paths::CacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return fs::path(xdg) / AppName();
+    if (const fs::path home = HomeDir(); !home.empty()) return home / ".cache" / AppName();
+    return {};
+}
+
 void Paths::SetContentDir(const fs::path& dir) {
     g_contentDir = dir;
 }

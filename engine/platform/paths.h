@@ -21,6 +21,9 @@ struct Paths {
     static void SetGeneratedDir(const std::filesystem::path& dir);
     static std::filesystem::path GeneratedDir();
     static std::filesystem::path ExecutableDir();  // of the running program
+    // Files the app can make again (compiled shaders): $XDG_CACHE_HOME/<app name>, else
+    // ~/.cache/<app name>; empty without a home folder. Not created here.
+    static std::filesystem::path CacheDir();
 };
 
 }  // namespace engine::platform

@@ -5,8 +5,13 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <unistd.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -26,6 +31,8 @@ struct Cache {
     unsigned white = 0;
 } g;
 
+std::filesystem::path g_programFolder;
+
 unsigned Compile(GLenum type, const std::string& text, const std::string& name) {
     const GLuint s = glCreateShader(type);
     const char* src = text.c_str();
@@ -42,25 +49,28 @@ unsigned Compile(GLenum type, const std::string& text, const std::string& name) 
     return s;
 }
 
-unsigned Link(const std::string& name, const std::vector<std::string>& keywords) {
-    const shaders::Source* src = shaders::Find(name);
-    if (!src) {
-        core::log::Error("No shader named {}", name);
-        return 0;
-    }
+std::string Prelude(const std::vector<std::string>& keywords) {
     std::string prelude = kVersion;
     for (const auto& k : keywords) prelude += "#define " + k + " 1\n";
-    const GLuint vs = Compile(GL_VERTEX_SHADER, prelude + src->vertex, name);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude + src->fragment, name);
+    return prelude;
+}
+
+bool Linked(unsigned program) {
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok != 0;
+}
+
+unsigned Link(const std::string& name, const std::string& prelude, const shaders::Source& src) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, prelude + src.vertex, name);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude + src.fragment, name);
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    if (!Linked(p)) {
         char logText[2048];
         glGetProgramInfoLog(p, sizeof logText, nullptr, logText);
         core::log::Error("Shader {} does not link: {}", name, logText);
@@ -68,7 +78,140 @@ unsigned Link(const std::string& name, const std::vector<std::string>& keywords)
     return p;
 }
 
+// Linked programs are kept between runs as the driver's own binaries: a program loaded from one
+// needs no GLSL compiler, whose start-up work (every built-in function of the language, about
+// 6 MiB with Mesa) would stay in memory for the whole run. A file counts only for the same
+// shader text on the same driver; any other, and any the driver refuses, is compiled again and
+// written anew.
+struct BinaryHeader {
+    char magic[4];
+    uint32_t version;
+    uint64_t stamp;  // of the shader text and the driver
+    uint32_t format;
+    uint32_t length;
+};
+constexpr char kMagic[4] = {'S', 'L', 'P', 'B'};
+constexpr uint32_t kBinaryVersion = 1;
+constexpr uint32_t kMaxBinary = 16u << 20;
+
+uint64_t Stamp(const std::string& prelude, const shaders::Source& src) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    auto add = [&h](const char* text) {
+        for (const char* c = text ? text : ""; *c; ++c)
+            h = (h ^ static_cast<uint8_t>(*c)) * 1099511628211ull;
+        h = (h ^ 0xffu) * 1099511628211ull;
+    };
+    for (const GLenum e : {GL_VENDOR, GL_RENDERER, GL_VERSION})
+        add(reinterpret_cast<const char*>(glGetString(e)));
+    add(prelude.c_str());
+    add(src.vertex.c_str());
+    add(src.fragment.c_str());
+    return h;
+}
+
+std::filesystem::path BinaryFile(const std::string& key) {
+    if (g_programFolder.empty()) return {};
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) return {};
+    std::string name = key;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') c = '+';
+    return g_programFolder / (name + ".bin");
+}
+
+unsigned LoadBinary(const std::filesystem::path& file, uint64_t stamp, const std::string& key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0;  // not kept yet
+    BinaryHeader h{};
+    in.read(reinterpret_cast<char*>(&h), sizeof h);
+    const bool whole = in && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+                       h.version == kBinaryVersion && h.length > 0 && h.length <= kMaxBinary;
+    if (!whole) {
+        core::log::Warn("Shader cache file {} is damaged; compiling {} again", file.string(), key);
+        return 0;
+    }
+    if (h.stamp != stamp) {
+        core::log::Info("Shader {} or the graphics driver changed; compiling it again", key);
+        return 0;
+    }
+    std::vector<char> data(h.length);
+    in.read(data.data(), h.length);
+    if (in.gcount() != static_cast<std::streamsize>(h.length)) {
+        core::log::Warn("Shader cache file {} is cut short; compiling {} again", file.string(),
+                        key);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glProgramBinary(p, h.format, data.data(), static_cast<GLsizei>(h.length));
+    if (Linked(p)) return p;
+    glDeleteProgram(p);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    core::log::Warn("The graphics driver refused the kept shader {}; compiling it again", key);
+    return 0;
+}
+
+// Written beside (a name of this process's own: games started at once write the same programs)
+// and renamed over the old file, so a reader never meets half of one.
+void SaveBinary(const std::filesystem::path& file, uint64_t stamp, unsigned program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0 || static_cast<uint32_t>(length) > kMaxBinary) return;
+    std::vector<char> data(static_cast<size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(program, length, &written, &format, data.data());
+    if (written <= 0) return;
+    BinaryHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.version = kBinaryVersion;
+    h.stamp = stamp;
+    h.format = format;
+    h.length = static_cast<uint32_t>(written);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path temp = file.string() + "." + std::to_string(getpid()) + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(data.data(), written);
+        if (!out) {
+            core::log::Warn("Cannot keep the compiled shader in {}", temp.string());
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        core::log::Warn("Cannot keep the compiled shader in {}: {}", file.string(), ec.message());
+        std::filesystem::remove(temp, ec);
+    }
+}
+
+unsigned Build(const std::string& name, const std::vector<std::string>& keywords,
+               const std::string& key) {
+    const shaders::Source* src = shaders::Find(name);
+    if (!src) {
+        core::log::Error("No shader named {}", name);
+        return 0;
+    }
+    const std::string prelude = Prelude(keywords);
+    const std::filesystem::path file = BinaryFile(key);
+    if (file.empty()) return Link(name, prelude, *src);
+    const uint64_t stamp = Stamp(prelude, *src);
+    if (const unsigned kept = LoadBinary(file, stamp, key)) return kept;
+    const unsigned p = Link(name, prelude, *src);
+    if (Linked(p)) SaveBinary(file, stamp, p);
+    return p;
+}
+
 }  // namespace
+
+void SetProgramCache(const std::filesystem::path& folder) {
+    g_programFolder = folder;
+}
 
 bool ContextCurrent() {
     return SDL_GL_GetCurrentContext() != nullptr;
@@ -112,7 +255,7 @@ Program& GetProgram(const std::string& shader, const std::vector<std::string>& k
     std::string key = shader;
     for (const auto& k : keywords) key += "|" + k;
     auto& slot = g.programs[key];
-    if (!slot) slot = std::make_unique<Program>(Link(shader, keywords));
+    if (!slot) slot = std::make_unique<Program>(Build(shader, keywords, key));
     return *slot;
 }
 

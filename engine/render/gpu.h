@@ -1,15 +1,20 @@
 #pragma once
 // The renderer's thin layer over GL (internal to engine/render): shader programs compiled per
-// variant (shader name + keywords, each a #define) and cached until Reset, uniform setters by
-// name, the full-screen triangle and a white texture. GL names are plain unsigned here; the
-// GL headers stay in the .cpp files.
+// variant (shader name + keywords, each a #define) and cached until Reset (and on disk between
+// runs, given a folder), uniform setters by name, the full-screen triangle and a white texture.
+// GL names are plain unsigned here; the GL headers stay in the .cpp files.
 #include <glm/glm.hpp>
 
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace engine::render::gpu {
+
+// Where linked programs are kept between runs (the driver's binaries, one file a variant);
+// empty, the default, keeps none and compiles every program from its text.
+void SetProgramCache(const std::filesystem::path& folder);
 
 // Whether a GL context is current (GPU objects are freed only then).
 bool ContextCurrent();

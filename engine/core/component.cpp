@@ -66,6 +66,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Engine::NoteLive(this);
     const GameObject& o = gameObject();
     if (!o.activeInHierarchy() || o.pendingConstruction_ || !awakened_) return;
     if (enabled) {

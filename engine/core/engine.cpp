@@ -22,6 +22,9 @@ struct HookList {
 };
 HookList g_lists[3];  // fixed update, update, late update
 constexpr uint8_t kHookBits[3] = {1, 2, 4};
+// Beside the hooks: started, enabled and active (set whenever it may be). Most behaviours with a
+// hook sleep on hidden screens and unplayed parts, and a pass skips them on this byte alone.
+constexpr uint8_t kLive = 8;
 
 void RebuildHookList(int k) {
     HookList& list = g_lists[k];
@@ -72,7 +75,7 @@ void Engine::ForEachBehaviour(uint8_t hook, F&& f) {
     const size_t n = list.at.size();  // those added during the pass wait for the next
     for (size_t j = 0; j < n; ++j) {
         const uint32_t i = list.at[j];
-        if (!(g_hooks[i] & hook)) continue;
+        if ((g_hooks[i] & (hook | kLive)) != (hook | kLive)) continue;
         Behaviour* b = g_behaviours[i];
         if (b->started_ && b->isActiveAndEnabled()) f(b);
     }
@@ -94,6 +97,15 @@ void Engine::Register(Behaviour* b) {
     for (int k = 0; k < 3; ++k)
         if (b->hooks_ & kHookBits[k])
             g_lists[k].at.push_back(static_cast<uint32_t>(b->registryIndex_));
+}
+
+void Engine::NoteLive(Behaviour* b) {
+    const size_t i = b->registryIndex_;
+    if (i >= g_behaviours.size() || g_behaviours[i] != b) return;
+    if (b->started_ && b->isActiveAndEnabled())
+        g_hooks[i] |= kLive;
+    else
+        g_hooks[i] &= static_cast<uint8_t>(~kLive);
 }
 
 void Engine::DropHook(Behaviour* b, uint8_t hook) {
@@ -132,6 +144,7 @@ void Engine::RunStarts() {
             b->startQueued_ = false;
             if (b->started_ || !b->isActiveAndEnabled()) continue;  // OnEnable queues it again
             b->started_ = true;
+            NoteLive(b);
             b->Start();
         }
     }

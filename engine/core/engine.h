@@ -59,6 +59,8 @@ class Engine {
     static void Register(Behaviour* b);
     static void Unregister(Behaviour* b);
     static void DropHook(Behaviour* b, uint8_t hook);  // its base hook found nothing to do
+    // Its started, enabled or active state may have changed: the passes look at it again.
+    static void NoteLive(Behaviour* b);
     static void QueueStart(Behaviour* b);
     static void QueueDestroy(GameObject* o, double delay);
     static void QueueDestroy(Component* c);

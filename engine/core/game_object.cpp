@@ -23,7 +23,10 @@ ConstructionScope::~ConstructionScope() {
     auto pending = std::move(g_pending);
     g_pending.clear();
     for (auto& r : pending)
-        if (GameObject* o = r.get()) o->pendingConstruction_ = false;
+        if (GameObject* o = r.get()) {
+            o->pendingConstruction_ = false;
+            o->NoteLive();
+        }
     for (auto& r : pending) {
         GameObject* o = r.get();
         if (o && !o->destroyed() && o->activeInHierarchy()) o->AwakeAndEnable();
@@ -124,6 +127,7 @@ void GameObject::PropagateActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    NoteLive();
     if (!pendingConstruction_) {
         if (now)
             AwakeAndEnable();
@@ -131,6 +135,11 @@ void GameObject::PropagateActive(bool parentActive) {
             RunDisable();
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInHierarchy_);
+}
+
+void GameObject::NoteLive() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) Engine::NoteLive(b);
 }
 
 void GameObject::SetActive(bool active) {

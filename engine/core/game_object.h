@@ -127,6 +127,7 @@ class GameObject : public Object {
     void Attach(std::unique_ptr<Component> c);
     void AwakeAndEnable();  // for a newly active object: Awake pending components, OnEnable
     void PropagateActive(bool parentActive);
+    void NoteLive();  // its behaviours' active state changed
     void RunDisable();
     void RunDestroyHooks();
     void RemoveComponent(Component* c);

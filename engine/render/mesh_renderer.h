@@ -32,6 +32,7 @@ class MeshRenderer : public core::Behaviour {
   private:
     friend class RenderSystem;
     bool visible_ = false;
+    bool seen_ = false;  // by a camera in this frame's cull, until the visibility update
     struct BoundsCache {
         unsigned transformVersion = 0;
         Bounds local, world;

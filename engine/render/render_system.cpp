@@ -118,17 +118,20 @@ void RenderSystem::CopyFrames() {
 }
 
 void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views) {
-    std::vector<MeshRenderer*> seen;
+    int seen = 0;
     for (const CameraView& v : views)
-        seen.insert(seen.end(), v.renderers.begin(), v.renderers.end());
-    std::sort(seen.begin(), seen.end());
-    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-    stats_.visibleRenderers = static_cast<int>(seen.size());
+        for (MeshRenderer* r : v.renderers)
+            if (!r->seen_) {
+                r->seen_ = true;
+                ++seen;
+            }
+    stats_.visibleRenderers = seen;
 
     // Collect first, call afterwards: handlers may enable, disable or destroy renderers.
     std::vector<std::pair<core::Ref<MeshRenderer>, bool>> changes;
     for (MeshRenderer* r : renderers_) {
-        const bool visible = std::binary_search(seen.begin(), seen.end(), r);
+        const bool visible = r->seen_;
+        r->seen_ = false;
         if (visible == r->visible_) continue;
         r->visible_ = visible;
         changes.emplace_back(r, visible);

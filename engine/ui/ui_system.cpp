@@ -84,14 +84,19 @@ void UISystem::Visit(core::GameObject& o, Context ctx, bool isRoot) {
     if (ctx.alpha <= 0.0f) return;  // a faded-out subtree shows nothing and catches nothing
     draw_.SetClip(ctx.clip);
     // Most objects of a screen only place their children: the remembered lookup spares them the
-    // walk over the components, and the walk builds no list.
-    if (o.GetComponent<Graphic>())
-        for (size_t i = 0; i < o.components().size(); ++i) {
-            auto* g = dynamic_cast<Graphic*>(o.components()[i].get());
+    // walk over the components. The walk starts at the first graphic and builds no list.
+    if (Graphic* first = o.GetComponent<Graphic>()) {
+        const auto& components = o.components();
+        size_t i = 0;
+        while (i < components.size() && components[i].get() != first) ++i;
+        for (; i < components.size(); ++i) {
+            core::Component* c = components[i].get();
+            auto* g = c == first ? first : dynamic_cast<Graphic*>(c);
             if (!g || !g->enabled()) continue;
             if (drawing_) g->Populate(draw_, ctx.rect, ctx.scale, glm::vec4(1, 1, 1, ctx.alpha));
             if (g->raycastTarget && ctx.blocks) hits_.push_back({g, ctx.rect, ctx.clip});
         }
+    }
     if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled())
         ctx.clip = ctx.clip ? ctx.clip->Intersect(ctx.rect) : ctx.rect;
     const int n = o.transform().childCount();

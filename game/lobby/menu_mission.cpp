@@ -26,6 +26,7 @@
 #include <charconv>
 #include <ctime>
 #include <optional>
+#include <tuple>
 
 namespace game::lobby {
 
@@ -209,15 +210,21 @@ void MenuMission::OnDestroy() {
 void MenuMission::Update() {
     core::Timer* timer = taskTimer.get();
     if (!timer) return;
-    for (const auto& [screen, name] : {std::pair{UIManager::menuMission, "text_timer"},
-                                       std::pair{UIManager::inGamePause, "text_timerPause"}})
-        if (auto* t = ScreenElement<engine::ui::Text>(screen, name);
-            t && t->text() != timer->text_timer)
+    // Each frame of a ride too: the texts are looked up again only once they are gone.
+    auto text = [](engine::core::Ref<engine::ui::Text>& ref, UIManager::id screen,
+                   const char* name) {
+        if (!ref) ref = ScreenElement<engine::ui::Text>(screen, name);
+        return ref.get();
+    };
+    for (auto& [ref, screen, name] :
+         {std::tuple{&timerText_, UIManager::menuMission, "text_timer"},
+          std::tuple{&pauseTimerText_, UIManager::inGamePause, "text_timerPause"}})
+        if (auto* t = text(*ref, screen, name); t && t->text() != timer->text_timer)
             t->SetText(timer->text_timer);
     if (isTaskDone) {
         const std::string price =
             "<sprite=1> " + std::to_string(core::GemsTime::GetGemsPrice(timer->TotalSeconds()));
-        if (auto* t = ScreenElement<engine::ui::Text>(UIManager::menuMission, "gemsPrice");
+        if (auto* t = text(gemsPriceText_, UIManager::menuMission, "gemsPrice");
             t && t->text() != price)
             t->SetText(price);
     }

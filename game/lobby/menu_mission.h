@@ -30,6 +30,10 @@ namespace game::core {
 class Timer;
 }
 
+namespace engine::ui {
+class Text;
+}
+
 namespace game::lobby {
 
 class MenuMission : public level::MenuMission {
@@ -81,6 +85,7 @@ class MenuMission : public level::MenuMission {
     std::string MissionText() const;
     void ShowTexts();
     ScreenBindings bindings_;
+    engine::core::Ref<engine::ui::Text> timerText_, pauseTimerText_, gemsPriceText_;
     const char* leftKey_ = "MisExpires";  // the key of the line below the mission
     int syncHandler_ = -1, languageHandler_ = -1;
 };

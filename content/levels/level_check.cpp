@@ -34,6 +34,8 @@ constexpr float kCrystalTouch = 1.5f;
 constexpr float kGravity = 9.81f;
 // On ice a press hardly turns the sledge: it keeps the line it came on, near the centre.
 constexpr float kIceLine = 1;
+// A crystal this close to a breakable's or an ice trap's look is taken only by running into it.
+constexpr float kObstacleClear = 1;
 
 struct LoadedLevel {
     std::string file;
@@ -405,7 +407,52 @@ class Review {
                 Add(object, "targets",
                     fmt::format("{}: {} crystals give a target of {}, at least {} are needed",
                                 entry, count, target, kMinCrystalTarget));
+            ClearOfObstacles(part, laid, d, object);
         }
+    }
+
+    // A crystal at a breakable or an ice trap costs a life to take, so a rider leaves it: it
+    // stands at least kObstacleClear from their looks. The crystals are the variant's laid ones,
+    // in the order of their placements' spots (none lies over a gap).
+    void ClearOfObstacles(const struct Part& part, const LaidPart& laid, int d,
+                          const std::string& object) {
+        const Group& group = part.modes[3][size_t(d)];
+        const LaidGroup& crystals = laid.modes[3][size_t(d)];
+        size_t next = 0;
+        for (size_t i = 0; i < group.size(); ++i)
+            for (float s : Spots(group[i])) {
+                if (group[i].kind != ObjectKind::Crystal || next >= crystals.size()) return;
+                if (laid.path.FrameAt(s).gap) continue;
+                const LaidObject& crystal = crystals[next++];
+                for (const LaidObject& o : laid.objects) {
+                    if (o.kind != ObjectKind::Breakable && o.kind != ObjectKind::IceTrap) continue;
+                    const float gap = DistanceToLook(crystal.pose.position, o);
+                    if (gap >= kObstacleClear) continue;
+                    const TrackFrame f = laid.path.FrameAt(s);
+                    const float x = glm::dot(o.pose.position - f.position, f.right);
+                    const std::string what = std::string(ObjectKindName(o.kind)) +
+                                             (o.model.empty() ? "" : " (" + o.model + ")");
+                    Add(fmt::format("{}[{}]", object, i), "placement",
+                        fmt::format("crystal at {} stands {:.1f} m from the {} {:.1f} m off the "
+                                    "centre: taking it costs a life",
+                                    Metres(s), gap, what, x));
+                    return;
+                }
+            }
+    }
+
+    // How far a point lies from an object's look, across the ground.
+    static float DistanceToLook(const glm::vec3& p, const LaidObject& o) {
+        const engine::render::Bounds box = ObjectLook(o.kind, o.model)->bounds();
+        const float yaw = glm::radians(o.pose.yaw);
+        const glm::vec3 d = p - o.pose.position;
+        const glm::vec2 local(d.x * std::cos(yaw) - d.z * std::sin(yaw),
+                              d.x * std::sin(yaw) + d.z * std::cos(yaw));
+        const glm::vec2 outside =
+            glm::max(glm::abs(local - glm::vec2(box.center().x, box.center().z)) -
+                         glm::vec2(box.size().x, box.size().z) * 0.5f,
+                     glm::vec2(0));
+        return glm::length(outside);
     }
 
     const ModeTargets& targets_;

@@ -3,8 +3,8 @@
 // the loader alone cannot see. A map entry must lead to a scene, a part and a variant of its mode
 // at every difficulty, with enough to do for the mode's targets; every checkpoint and the finish
 // must be reachable past the blockers; pickups and obstacles stand on the ridden track, and no
-// crystal under a jump's flight, where the sledge passes too high to take it, or off the line
-// on ice, where it cannot be steered for; whatever
+// crystal under a jump's flight, where the sledge passes too high to take it, off the line on
+// ice, where it cannot be steered for, or at an obstacle that costs a life to meet; whatever
 // crosses the track at speed is woken by a trigger the sledge passes first; every part and cup
 // section is dressed with the moving scenery of its time of day, every finish has a cut trigger
 // past it. A file the loader refuses is one problem, its message the loader's. Nothing here

@@ -191,6 +191,14 @@ const BrokenCase kBroken[] = {
      },
      "placement", "lvl_01.json", "parts[0].modes[3][0][1]",
      "crystal at 700 m lies on ice up to 1.5 m off the centre"},
+    {"a crystal at a breakable",
+     [](json& l, json&) {
+         Part0(l)["objects"].push_back(
+             {{"kind", "breakable"}, {"model", "box"}, {"at", 310}, {"x", 1}});
+         Part0(l)["modes"][3][2].push_back({{"kind", "crystal"}, {"at", 310}, {"x", 1.5}});
+     },
+     "placement", "lvl_01.json", "parts[0].modes[3][2][1]",
+     "crystal at 310 m stands 0.0 m from the breakable (box) 1.0 m off the centre"},
     {"a car crosses with its trigger behind the start",
      [](json& l, json&) { Part0(l)["objects"][1]["at"] = 50; }, "crossing", "lvl_01.json",
      "parts[0].objects[1]", "without a trigger"},

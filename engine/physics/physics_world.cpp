@@ -226,10 +226,11 @@ struct PhysicsWorld::Impl {
     } synced;
     bool membershipChanged = true;
     // Triangle meshes added get their tree and seam data built behind the scene's construction,
-    // one after the other on a helper thread. Whatever steps, casts or removes a mesh waits for
-    // them first (SettleMeshes), so nothing ever sees a half-built one; bodies never own meshes,
-    // so adding and removing them need not wait.
-    std::shared_future<void> meshBuilds;
+    // each on a helper thread of its own (a mesh's build reads and writes only that mesh's data,
+    // so the ground's chunks build side by side). Whatever steps, casts or removes a mesh waits
+    // for them first (SettleMeshes), so nothing ever sees a half-built one; bodies never own
+    // meshes, so adding and removing them need not wait.
+    std::vector<std::future<void>> meshBuilds;
 
     Impl();
     ~Impl();
@@ -295,10 +296,9 @@ BodySlot* PhysicsWorld::Impl::FindBody(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::SettleMeshes() {
-    if (!meshBuilds.valid()) return;
     auto builds = std::move(meshBuilds);
-    meshBuilds = {};
-    builds.get();
+    meshBuilds.clear();
+    for (auto& b : builds) b.get();
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderSlot& s, bool meshLater) {
@@ -354,10 +354,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderSlot& s, bool meshLater) {
             build();
             return;
         }
-        meshBuilds = std::async(std::launch::async, [before = meshBuilds, build] {
-                         if (before.valid()) before.get();
-                         build();
-                     }).share();
+        meshBuilds.push_back(std::async(std::launch::async, build));
     }
 }
 

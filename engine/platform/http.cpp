@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace engine::platform {
 
@@ -53,10 +55,60 @@ struct Pool {
     }
 };
 
+// libcurl is loaded by the first request's worker, not with the program: the network stack
+// and the dozens of libraries under it (TLS, Kerberos, LDAP, SSH) cost a start-up that sends
+// nothing, or sends from a worker, about as much as all the rest of the loading.
+struct Curl {
+    std::string error;  // why libcurl is unusable; empty when it loaded
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+Curl LoadCurl() {
+    Curl c;
+    void* so = dlopen(kCurlLibrary, RTLD_LAZY | RTLD_LOCAL);
+    if (!so) {
+        const char* why = dlerror();
+        c.error = std::string(kCurlLibrary) + " cannot be loaded: " + (why ? why : "not found");
+        return c;
+    }
+    auto find = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(so, name));
+        if (!fn && c.error.empty()) c.error = std::string(kCurlLibrary) + " lacks " + name;
+    };
+    find(c.easy_init, "curl_easy_init");
+    find(c.easy_setopt, "curl_easy_setopt");
+    find(c.easy_perform, "curl_easy_perform");
+    find(c.easy_getinfo, "curl_easy_getinfo");
+    find(c.easy_strerror, "curl_easy_strerror");
+    find(c.easy_cleanup, "curl_easy_cleanup");
+    find(c.slist_append, "curl_slist_append");
+    find(c.slist_free_all, "curl_slist_free_all");
+    decltype(&curl_global_init) global_init = nullptr;
+    find(global_init, "curl_global_init");
+    if (c.error.empty() && global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        c.error = std::string(kCurlLibrary) + " did not start";
+    if (!c.error.empty()) engine::core::log::Error("HTTP: {}; no request can be sent", c.error);
+    return c;  // the library stays loaded for the rest of the process
+}
+
+// Loaded once, by whichever worker asks first; the others wait for it.
+const Curl& TheCurl() {
+    static const Curl curl = LoadCurl();
+    return curl;
+}
+
 Pool& ThePool() {
     static Pool pool;
     static const bool registered = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
         engine::core::Engine::OnReset([] {
             std::lock_guard lock(pool.mutex);
             pool.generation++;
@@ -108,43 +160,48 @@ int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 HttpResponse Perform(const HttpRequest& request) {
     HttpResponse response;
-    CURL* curl = curl_easy_init();
+    const Curl& lib = TheCurl();
+    if (!lib.error.empty()) {
+        response.error = lib.error;
+        return response;
+    }
+    CURL* curl = lib.easy_init();
     if (!curl) {
         response.error = "curl_easy_init failed";
         return response;
     }
     Transfer transfer{&response, request.maxBodyBytes};
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required on worker threads
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    lib.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required on worker threads
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    lib.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    lib.easy_setopt(curl, CURLOPT_HEADERDATA, &response);
+    lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_slist* headers = nullptr;
     for (const std::string& line : request.headers)
-        headers = curl_slist_append(headers, line.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        headers = lib.slist_append(headers, line.c_str());
+    lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (!request.body.empty()) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
     }
-    const CURLcode code = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
+    const CURLcode code = lib.easy_perform(curl);
+    lib.slist_free_all(headers);
     if (code == CURLE_OK) {
         response.ok = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     } else {
-        response.error = error[0] ? error : curl_easy_strerror(code);
+        response.error = error[0] ? error : lib.easy_strerror(code);
     }
-    curl_easy_cleanup(curl);
+    lib.easy_cleanup(curl);
     return response;
 }
 

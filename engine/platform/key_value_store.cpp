@@ -47,10 +47,14 @@ struct KeyValueStore::Batch {
 };
 
 // The database handle and its writer thread. The main thread touches the handle only while
-// the writer is idle (Open, Close); everything between them goes through pending.
+// the writer is idle (Open, Close); everything between them goes through pending. A store
+// opened where no database was yet is made by the writer (a new file costs several syncs, which
+// the start of the game need not wait for); until it exists, handle is null and a commit first
+// tries again to make it.
 struct KeyValueStore::Db {
     sqlite3* handle = nullptr;
     std::string path;
+    bool create = false;  // the file is still to be made, by the writer
     std::mutex mutex;
     std::condition_variable wake;  // the writer: work or stop
     std::condition_variable idle;  // the waiters: a commit is over
@@ -64,6 +68,7 @@ struct KeyValueStore::Db {
     std::thread writer;
 
     void Run();
+    std::string Create();  // why the new database cannot be made; empty once it is
     bool Commit(const Batch& b);
     void WaitIdle(std::unique_lock<std::mutex>& lock) {
         idle.wait(lock, [this] { return !requested && !busy; });
@@ -253,6 +258,26 @@ bool KeyValueStore::isOpen() const {
     return db_ != nullptr;
 }
 
+namespace {
+
+// No database nor its log at path yet: a new player's.
+bool IsNew(const std::string& path) {
+    std::error_code error;
+    return !fs::exists(path, error) && !error && !fs::exists(path + "-wal", error) && !error;
+}
+
+// Why a new database cannot be made at path, or empty when its folder takes one.
+std::string CannotCreate(const std::string& path) {
+    const fs::path folder = fs::absolute(fs::path(path)).parent_path();
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return "the folder " + folder.string() + " is missing";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+    return {};
+}
+
+}  // namespace
+
 bool KeyValueStore::Open(const std::string& path) {
     Close();
     dirty_.clear();
@@ -260,6 +285,18 @@ bool KeyValueStore::Open(const std::string& path) {
     readOnly_ = false;
     movedAside_.clear();
     path_ = path;
+    values_.clear();
+    if (IsNew(path)) {
+        if (const std::string why = CannotCreate(path); !why.empty()) {
+            Error("Store: cannot open {}: {}", path, why);
+            return false;
+        }
+        db_ = new Db;
+        db_->path = path;
+        db_->create = true;
+        db_->writer = std::thread([db = db_] { db->Run(); });
+        return true;
+    }
     Opened o = OpenDb(path, false, values_);
     if (IsDamage(o.rc)) {
         movedAside_ = MoveAside(path);
@@ -347,7 +384,25 @@ void KeyValueStore::DeleteAll() {
     clearAll_ = true;
 }
 
+std::string KeyValueStore::Db::Create() {
+    Values none;
+    Opened o = OpenDb(path, false, none);
+    if (o.rc != SQLITE_OK) return o.why;
+    handle = o.handle;
+    create = false;
+    return {};
+}
+
 bool KeyValueStore::Db::Commit(const Batch& b) {
+    if (create) {
+        if (const std::string why = Create(); !why.empty()) {
+            Error(
+                "Store: saving to {} failed: the database cannot be created ({}); the previous "
+                "state is kept",
+                path, why);
+            return false;
+        }
+    }
     sqlite3* h = handle;
     int rc = Exec(h, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK && b.clearAll) rc = Exec(h, "DELETE FROM kv");
@@ -388,6 +443,10 @@ bool KeyValueStore::Db::Commit(const Batch& b) {
 }
 
 void KeyValueStore::Db::Run() {
+    if (create) {
+        if (const std::string why = Create(); !why.empty())
+            Error("Store: cannot create {}: {}; the next save tries again", path, why);
+    }
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return requested || stop; });

@@ -32,6 +32,8 @@ class KeyValueStore {
     // database is moved aside (its name plus ".damaged-YYYYMMDD-HHMMSS") and a new one started;
     // one that cannot be written (a full disk, a read-only file) is opened read-only. Returns
     // false and logs why when no database could be opened; the store then works in memory only.
+    // Where there is none yet (a new player), the writer makes it behind Open, which then only
+    // checks that the folder takes one; a failure there is logged and the next save tries again.
     bool Open(const std::string& path);
     void Close();  // the queued saves finish; changes not yet saved are dropped
     bool isOpen() const;

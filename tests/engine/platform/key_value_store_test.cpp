@@ -393,4 +393,40 @@ TEST_F(StoreFile, AQueuedSaveWithoutAWritableDatabaseIsRefusedAtOnce) {
     EXPECT_TRUE(log.Contains("no database is open"));
 }
 
+// Fault: a new player's database, made behind Open, is lost when making it fails once (a full
+// disk at the first start): the saves after it fail for good, or one is reported saved while
+// nothing is on the disk.
+TEST_F(StoreFile, ANewDatabaseThatCannotBeMadeYetIsMadeByALaterSave) {
+    FullDisk disk;
+    FullDisk::SetFull(true);
+    LogCapture log;
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(path));
+    s.SetString("record", "first");
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(log.Contains("cannot create"));
+    EXPECT_TRUE(log.Contains("the previous state is kept"));
+
+    FullDisk::SetFull(false);
+    EXPECT_TRUE(s.Save()) << "the change stayed pending and the database is made now";
+    s.Close();
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.GetString("record"), "first");
+}
+
+// Fault: the database is made only when a save comes, so a store opened and closed without
+// one leaves no file, and the next start takes a new player for one whose folder is unusable.
+TEST_F(StoreFile, ANewDatabaseExistsOnceTheStoreIsClosedEvenWithoutASave) {
+    {
+        KeyValueStore s;
+        ASSERT_TRUE(s.Open(path));
+    }
+    EXPECT_TRUE(fs::exists(path));
+    Sql("INSERT INTO kv (key, ival) VALUES ('seen', 7)");  // a real database, with its table
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_EQ(s.GetInt("seen"), 7);
+}
+
 }  // namespace

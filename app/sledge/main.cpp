@@ -424,5 +424,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", App::frameStats().Summary().Json().c_str());
         std::fflush(stdout);
     }
-    return code;
+    // Every save is on the disk (the store is closed) and the outcome printed: the process ends
+    // here, without taking the statics apart one by one (nothing of them outlives it), and
+    // without waiting for a request still looking up its server, which can take seconds.
+    engine::audio::AudioDevice::Close();  // a recording of the sound is finished on the disk
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

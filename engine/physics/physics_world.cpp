@@ -94,6 +94,7 @@ struct ColliderSlot {
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
+    std::future<void> meshBuild;  // the mesh's tree and seams, while a helper builds them
 };
 
 struct BodySlot {
@@ -227,10 +228,13 @@ struct PhysicsWorld::Impl {
     bool membershipChanged = true;
     // Triangle meshes added get their tree and seam data built behind the scene's construction,
     // each on a helper thread of its own (a mesh's build reads and writes only that mesh's data,
-    // so the ground's chunks build side by side). Whatever steps, casts or removes a mesh waits
-    // for them first (SettleMeshes), so nothing ever sees a half-built one; bodies never own
-    // meshes, so adding and removing them need not wait.
-    std::vector<std::future<void>> meshBuilds;
+    // so the ground's chunks build side by side). Whatever steps or casts waits for them all
+    // first (SettleMeshes), so nothing ever sees a half-built one. A mesh removed while still
+    // building (a variant's, put away as the level starts) has never met anything: it leaves
+    // the world at once and its slot is kept until its build is over. Bodies never own meshes,
+    // so adding and removing them need not wait.
+    std::vector<ColliderSlot*> meshesBuilding;
+    std::vector<std::unique_ptr<ColliderSlot>> retiredMeshes;
 
     Impl();
     ~Impl();
@@ -296,9 +300,9 @@ BodySlot* PhysicsWorld::Impl::FindBody(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::SettleMeshes() {
-    auto builds = std::move(meshBuilds);
-    meshBuilds.clear();
-    for (auto& b : builds) b.get();
+    for (ColliderSlot* s : meshesBuilding) s->meshBuild.get();
+    meshesBuilding.clear();
+    retiredMeshes.clear();
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderSlot& s, bool meshLater) {
@@ -354,7 +358,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderSlot& s, bool meshLater) {
             build();
             return;
         }
-        meshBuilds.push_back(std::async(std::launch::async, build));
+        s.meshBuild = std::async(std::launch::async, build);
+        meshesBuilding.push_back(&s);
     }
 }
 
@@ -843,11 +848,11 @@ void PhysicsWorld::Add(Collider& collider) {
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    if (dynamic_cast<MeshCollider*>(&collider)) impl_->SettleMeshes();  // its tree may be building
     auto it = impl_->colliders.find(collider.id());
     if (collider.world_ != this || it == impl_->colliders.end()) return;
     impl_->EndPairs(collider.id());
     impl_->Detach(*it->second);
+    if (it->second->meshBuild.valid()) impl_->retiredMeshes.push_back(std::move(it->second));
     impl_->colliders.erase(it);
     collider.world_ = nullptr;
 }

@@ -3,16 +3,20 @@
 #include "engine/render/gpu.h"
 
 #include <epoxy/gl.h>
+#include <glm/gtc/packing.hpp>
 
 namespace engine::render {
 
 namespace {
+// 28 bytes a vertex in the driver, not 48: a normal needs no more than ten bits an axis for the
+// lighting of a flat-shaded face, nor a colour more than eight a channel for the screen's.
 struct Vertex {
     glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec4 color;
+    uint32_t normal;  // signed 10:10:10 (and 2 unused bits), x in the low bits
+    uint32_t color;   // RGBA, a byte each
     glm::vec2 uv;
 };
+static_assert(sizeof(Vertex) == 28);
 }  // namespace
 
 Mesh::~Mesh() {
@@ -55,9 +59,11 @@ void Mesh::Bind() const {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, position));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, normal));
+        glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                              (void*)offsetof(Vertex, normal));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, color));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              (void*)offsetof(Vertex, color));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, uv));
     }
@@ -66,8 +72,9 @@ void Mesh::Bind() const {
     std::vector<Vertex> v(positions.size());
     for (size_t i = 0; i < v.size(); ++i) {
         v[i].position = positions[i];
-        v[i].normal = i < normals.size() ? normals[i] : glm::vec3(0, 1, 0);
-        v[i].color = i < colors.size() ? colors[i] : glm::vec4(1);
+        const glm::vec3 n = i < normals.size() ? normals[i] : glm::vec3(0, 1, 0);
+        v[i].normal = glm::packSnorm3x10_1x2(glm::vec4(n, 0));
+        v[i].color = glm::packUnorm4x8(i < colors.size() ? colors[i] : glm::vec4(1));
         v[i].uv = i < uvs.size() ? uvs[i] : glm::vec2(0);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -251,6 +251,40 @@ TEST_F(DrawingTest, AMeshOnlyTheRendererReadsKeepsNoArraysAndStillDraws) {
     }
 }
 
+// Guards against the driver's compact vertex format losing a colour channel, swapping
+// channels or turning a normal: each colour comes back within a step of 1/255, and a face
+// takes the sun only on its own side.
+TEST_F(DrawingTest, VertexColoursAndNormalsSurviveTheDriversFormat) {
+    for (const glm::vec4 colour : {glm::vec4(1, 0, 0, 1), glm::vec4(0, 1, 0, 1),
+                                   glm::vec4(0, 0, 1, 1), glm::vec4(0.5f, 0.25f, 0.75f, 1)}) {
+        SCOPED_TRACE(testing::PrintToString(glm::vec3(colour)));
+        engine::core::Engine::Reset();
+        SetUp();
+        RenderSettings::Active().fog = false;
+        PlainCamera();
+        MeshBuilder b;
+        b.AddBox({0, 0, 0}, glm::vec3(1), colour);
+        GameObject* o = GameObject::Create("box");
+        o->transform().SetPosition({0, 0, 10});
+        o->AddComponent<MeshRenderer>(b.Build(), std::make_shared<Material>(ShaderKind::Unlit));
+        const glm::vec3 got = Pixel(DrawFrames(1), 640, 360);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], colour[k], 1.5f / 255) << k;
+    }
+    // The sun straight ahead of the camera's facing face, then behind it.
+    float lit[2];
+    for (int side = 0; side < 2; ++side) {
+        engine::core::Engine::Reset();
+        SetUp();
+        RenderSettings& s = RenderSettings::Active();
+        s.fog = false;
+        s.sunDirection = side == 0 ? glm::vec3(0, 0, 1) : glm::vec3(0, 0, -1);
+        PlainCamera();
+        Box({0, 0, 10}, glm::vec3(1), std::make_shared<Material>(ShaderKind::Lit));
+        lit[side] = Pixel(DrawFrames(1), 640, 360).r;
+    }
+    EXPECT_GT(lit[0], lit[1] + 0.2f) << "the face towards the camera meets the sun only from there";
+}
+
 TEST_F(DrawingTest, BlobShadowDarkensTheGroundBelowOnly) {
     auto* cam = PlainCamera();
     cam->transform().SetPosition({0, 6, -2});

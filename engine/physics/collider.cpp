@@ -68,6 +68,11 @@ void Collider::SetIsTrigger(bool trigger) {
     }
 }
 
+bool Collider::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                       RaycastHit& hit) const {
+    return world_ && world_->RaycastCollider(*this, origin, direction, maxDistance, hit);
+}
+
 void Collider::SetFriction(float friction) {
     friction_ = friction;
     ShapeChanged();

@@ -15,6 +15,7 @@ namespace engine::physics {
 
 class PhysicsWorld;
 class Rigidbody;
+struct RaycastHit;
 
 class Collider : public core::Behaviour {
   public:
@@ -31,6 +32,11 @@ class Collider : public core::Behaviour {
     Rigidbody* attachedRigidbody() const { return attachedRigidbody_; }
     // The point of this shape nearest to a world point (the point itself when inside).
     virtual glm::vec3 ClosestPoint(const glm::vec3& world) const = 0;
+    // The nearest front-facing hit of the ray on this shape alone, whatever its layer; false
+    // while the collider is out of the world. Where Physics::Raycast hits this collider, so
+    // does this ray: a miss here rules the collider out of the world's answer.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 RaycastHit& hit) const;
 
     uint64_t id() const { return id_; }  // creation order, orders every report
     unsigned shapeVersion() const { return shapeVersion_; }

@@ -989,6 +989,42 @@ void PhysicsWorld::Gather(const glm::vec3& min, const glm::vec3& max, int layerM
     impl_->broadphase.aabbTest(Bt(min), Bt(max), cb);
 }
 
+bool PhysicsWorld::RaycastCollider(const Collider& collider, const glm::vec3& origin,
+                                   const glm::vec3& direction, float maxDistance, RaycastHit& hit) {
+    const float len = glm::length(direction);
+    if (len < 1e-9f || maxDistance <= 0) return false;
+    impl_->SyncColliders();
+    impl_->SettleMeshes();
+    auto it = impl_->colliders.find(collider.id());
+    if (it == impl_->colliders.end()) return false;
+    const ColliderSlot& s = *it->second;
+    const btCollisionObject* object = s.object ? s.object.get()
+                                      : s.body ? s.body->body.get()
+                                               : nullptr;
+    if (!object) return false;
+    // Any layer and triggers too: the shape is asked for, and of a body only this child.
+    struct Alone : MaskedRay {
+        using MaskedRay::MaskedRay;
+        const ColliderSlot* only = nullptr;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            if (engine::physics::SlotOf(r.m_collisionObject, child) != only)
+                return m_closestHitFraction;
+            return MaskedRay::addSingleResult(r, normalInWorld);
+        }
+    };
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = Bt(origin), to = Bt(origin + direction / len * reach);
+    Alone cb(from, to, Physics::kAllLayers, QueryTriggerInteraction::Collide);
+    cb.only = &s;
+    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+    fromPose.setOrigin(from);
+    toPose.setOrigin(to);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(object),
+                                    object->getCollisionShape(), object->getWorldTransform(), cb);
+    return cb.Take(hit, reach);
+}
+
 bool PhysicsWorld::RaycastAmong(const std::vector<const void*>& gathered, const glm::vec3& origin,
                                 const glm::vec3& direction, float maxDistance, int layerMask,
                                 RaycastHit& hit, QueryTriggerInteraction triggers) {

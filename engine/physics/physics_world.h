@@ -46,6 +46,9 @@ class PhysicsWorld {
     bool RaycastAmong(const std::vector<const void*>& gathered, const glm::vec3& origin,
                       const glm::vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
                       QueryTriggerInteraction triggers);
+    // The ray against that collider of this world alone (see Collider::Raycast).
+    bool RaycastCollider(const Collider& collider, const glm::vec3& origin,
+                         const glm::vec3& direction, float maxDistance, RaycastHit& hit);
     // See Physics::RebuildBroadphase.
     int RebuildBroadphase(const glm::vec3& min, const glm::vec3& max, int subdivisions);
 

@@ -14,6 +14,7 @@
 #include "game/player/control_manager.h"
 #include "game/player/player_flow.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace game::level {
@@ -34,19 +35,6 @@ constexpr float kFireClear = 100;  // metres of straight track wanted before fir
 constexpr float kIceSpin = 0.4f;   // rad/s of yaw the bot stops before and on ice
 // Solid things worth dodging: obstacles and scenery, not the ground.
 constexpr int kObstacleMask = (1 << 11) | (1 << 21) | (1 << 22) | (1 << 20);
-
-// Ice under the sledge or a few metres ahead of it. On ice the sledge keeps whatever spin it
-// brings and steering hardly bites, so it must arrive straight.
-bool IceNear(const Transform& t) {
-    engine::physics::RaycastHit hit;
-    for (float ahead : {0.0f, 4.0f, 8.0f})
-        if (engine::physics::Physics::Raycast(
-                t.position() + t.forward() * ahead + glm::vec3(0, 2, 0), {0, -1, 0}, 6, 1 << 0,
-                hit) &&
-            hit.collider && hit.collider->CompareTag("ground_ice"))
-            return true;
-    return false;
-}
 
 float HeadingTo(const Transform& t, const glm::vec3& target) {
     const glm::vec3 local = glm::inverse(t.rotation()) * (target - t.position());
@@ -172,6 +160,35 @@ AutoPilot::Press AutoPilot::Decide() {
         }
     }
     return Steer(*t, heading);
+}
+
+// Ice under the sledge or a few metres ahead of it. On ice the sledge keeps whatever spin it
+// brings and steering hardly bites, so it must arrive straight. A ray that misses every ice
+// collider cannot end on ice: only one that meets ice is cast against the whole ground, to see
+// that nothing lies nearer. The level's ground, its ice too, is built with the scene.
+bool AutoPilot::IceNear(const Transform& t) {
+    if (!iceCollected_) {
+        iceCollected_ = true;
+        for (Scene* s : SceneManager::LoadedScenes())
+            for (GameObject* root : s->GetRootGameObjects())
+                root->VisitDepthFirst(true, [this](const GameObject& o) {
+                    if (o.tag() == "ground_ice")
+                        for (auto* c : o.GetComponents<engine::physics::Collider>())
+                            ice_.emplace_back(c);
+                    return true;
+                });
+    }
+    engine::physics::RaycastHit hit;
+    for (float ahead : {0.0f, 4.0f, 8.0f}) {
+        const glm::vec3 from = t.position() + t.forward() * ahead + glm::vec3(0, 2, 0);
+        const bool meetsIce = std::any_of(ice_.begin(), ice_.end(), [&](const auto& ice) {
+            return ice && ice->Raycast(from, {0, -1, 0}, 6, hit);
+        });
+        if (meetsIce && engine::physics::Physics::Raycast(from, {0, -1, 0}, 6, 1 << 0, hit) &&
+            hit.collider && hit.collider->CompareTag("ground_ice"))
+            return true;
+    }
+    return false;
 }
 
 AutoPilot::Press AutoPilot::Steer(const Transform& t, float heading) {

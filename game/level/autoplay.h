@@ -7,6 +7,7 @@
 // leading 'K' marks key presses), and replay them; with the virtual clock a replay rides the
 // run again exactly.
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 #include <glm/glm.hpp>
 
@@ -14,6 +15,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine::physics {
+class Collider;
+}
 
 namespace game::level {
 
@@ -43,6 +48,9 @@ class AutoPilot : public engine::core::Behaviour {
     void AnswerHint();
     bool answering_ = false;
     Press Steer(const engine::core::Transform& sledge, float heading);
+    bool IceNear(const engine::core::Transform& sledge);
+    std::vector<engine::core::Ref<engine::physics::Collider>> ice_;  // the level's, found once
+    bool iceCollected_ = false;
     void Apply(Press p);
     // What a person's hand presses now, given what the bot decided this frame.
     Press HumanHand(Press decided);

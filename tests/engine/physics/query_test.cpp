@@ -130,6 +130,49 @@ TEST_F(Queries, ARegionsRaysAnswerAsTheWorldsRays) {
     EXPECT_FALSE(RayRegion({-3, -4, -1}, {12, 4, 16}, 1 << 6).empty());
 }
 
+// A collider's own ray sees that shape alone: what lies in front of it, its layer and its being
+// a trigger do not matter; of a body only that child counts; a switched-off one is not there.
+TEST_F(Queries, AColliderAloneAnswersForItselfWhateverLiesInFront) {
+    StaticBox("front", {0, 0, 3}, glm::vec3(1));
+    BoxCollider* target = StaticBox("target", {0, 0, 6}, glm::vec3(1));
+    target->gameObject().SetLayer(9);
+    Rigidbody* body = BodyBox("body", {0, 5, 6});
+    GameObject* arm = GameObject::Create("arm", &body->transform());
+    arm->transform().SetLocalPosition({0, 0, 3});
+    BoxCollider* armBox = arm->AddComponent<BoxCollider>();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        Collider* collider;
+        glm::vec3 origin;
+        float length;
+        float distance;  // -1: no hit
+    };
+    const Case cases[] = {
+        {"behind another box, on another layer", [] {}, target, {0, 0, 0}, 100, 5.5f},
+        {"too short", [] {}, target, {0, 0, 0}, 5, -1},
+        {"a trigger", [&] { target->SetIsTrigger(true); }, target, {0, 0, 0}, 100, 5.5f},
+        {"switched off", [&] { target->SetEnabled(false); }, target, {0, 0, 0}, 100, -1},
+        {"switched on", [&] { target->SetEnabled(true); }, target, {0, 0, 0}, 100, 5.5f},
+        {"a body's own box, not its arm",
+         [] {},
+         body->GetComponent<BoxCollider>(),
+         {0, 5, 0},
+         100,
+         5.5f},
+        {"the arm, not the body's own box", [] {}, armBox, {0, 5, 0}, 100, 8.5f},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        RaycastHit hit;
+        const bool found = c.collider->Raycast(c.origin, {0, 0, 1}, c.length, hit);
+        ASSERT_EQ(found, c.distance >= 0) << c.what;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider, c.collider) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+    }
+}
+
 TEST_F(Queries, RaycastSkipsBackFacesOfMeshes) {
     GameObject* o = GameObject::Create("ground");
     o->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, -5}}, {0, 1, 2});

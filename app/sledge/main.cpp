@@ -285,6 +285,8 @@ bool Startup(const CommandLine& cl, RunOutcome& run, engine::ui::UIScript* scrip
         return false;
     }
     if (!LevelCodeFits(cl)) return false;
+    // The level's layout is worked out on a worker while the managers and screens are set up.
+    core::SceneManager::LoadSceneAsync(cl.scene)->allowSceneActivation = false;
     if (!cl.lvl.empty()) {
         game::core::IngameRecord::SetLevel(cl.lvl);
         game::core::IngameRecord::SetModeAndDifficulty(cl.mode, cl.difficulty);
@@ -316,7 +318,7 @@ bool Startup(const CommandLine& cl, RunOutcome& run, engine::ui::UIScript* scrip
         game::flow::FlowHooks::startGameServices(
             Saving::getData(Saving::Player::settings, "gs_log") == "1");
     }
-    core::SceneManager::LoadScene(cl.scene);
+    core::SceneManager::FinishLoading();
     // The scene's builder said why it is empty.
     return !IsLevelScene(cl.scene) || game::level::IngameFlow::Instance;
 }

@@ -156,10 +156,20 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void SceneManager::Poll() {
+    Advance(deterministicLoads);
+}
+
+void SceneManager::FinishLoading() {
+    if (!g_pending) return;
+    g_pending->op->allowSceneActivation = true;
+    Advance(true);
+}
+
+void SceneManager::Advance(bool waitForPreparation) {
     if (!g_pending) return;
     Pending& p = *g_pending;
     if (p.preparing) {
-        const bool wait = deterministicLoads && p.op->allowSceneActivation;
+        const bool wait = waitForPreparation && p.op->allowSceneActivation;
         if (!wait && p.preparing->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             p.op->progress_ = 0.5f;
             return;

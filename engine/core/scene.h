@@ -95,6 +95,9 @@ class SceneManager {
     static inline Event<Scene&> sceneBuilt;
 
     static void Poll();  // called by the loop each frame
+    // Allows the pending background load and swaps it in now, waiting for its preparation: a
+    // start-up prepares its first scene on a worker while it sets up the rest, then goes on.
+    static void FinishLoading();
     static void Reset();
     // When true (headless, virtual clock), an allowed activation waits for the preparation
     // instead of retrying next frame, so a run does not depend on the worker's speed.
@@ -104,6 +107,7 @@ class SceneManager {
 
   private:
     static void Activate(const std::string& name, std::any prepared);
+    static void Advance(bool waitForPreparation);
 };
 
 }  // namespace engine::core

@@ -50,6 +50,18 @@ TEST_F(Scenes, HeldActivationWaitsThenReplacesTheSceneAndRaisesLoaded) {
     EXPECT_NE(GameObject::Find("prepared on a worker"), nullptr);
 }
 
+TEST_F(Scenes, FinishLoadingSwapsAHeldLoadInAtOnceWithoutAFrame) {
+    SceneManager::LoadScene("first");
+    auto op = SceneManager::LoadSceneAsync("second");
+    op->allowSceneActivation = false;
+    SceneManager::FinishLoading();  // waits for the worker even when loads are not deterministic
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "second");
+    EXPECT_NE(GameObject::Find("prepared on a worker"), nullptr);
+    SceneManager::FinishLoading();  // nothing pending: nothing happens
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "second");
+}
+
 TEST_F(Scenes, RegistryKeepsBuildIndexesInRegistrationOrder) {
     EXPECT_EQ(SceneManager::BuildIndex("first"), 0);
     EXPECT_EQ(SceneManager::BuildIndex("second"), 1);

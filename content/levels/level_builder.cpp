@@ -243,7 +243,9 @@ class SceneWriter {
             GameObject* o = GameObject::Create(name, &g->transform());
             o->SetTag(GroundTagName(static_cast<GroundTag>(t)));
             o->SetLayer(layer);
-            o->AddComponent<MeshCollider>()->SetMesh(m.positions, m.indices);
+            auto* mesh = o->AddComponent<MeshCollider>();
+            mesh->SetMesh(m.positions, m.indices);
+            mesh->Bake();  // its tree builds while the rest of the level is made
         };
         for (int t = 0; t < kGroundTagCount; ++t) {
             collider(part.ground.colliders[t], kNames[t], t, kLayerGround);

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine::physics {
@@ -104,16 +105,24 @@ class CapsuleCollider : public Collider {
 // A static triangle mesh in the object's space. Front faces wind clockwise seen from the front
 // (left-handed world), so (b - a) x (c - a) is the outward normal; rays ignore back faces.
 // Only static: under a Rigidbody it is ignored with a warning.
+struct BakedMesh;
+
 class MeshCollider : public Collider {
   public:
     void SetMesh(std::vector<glm::vec3> positions, std::vector<uint32_t> indices);
+    // Starts building the mesh's collision tree on a helper thread now, at the object's present
+    // scale, so that the world need not wait for it when the collider enters (a large ground
+    // made while a level loads). A mesh or scale changed in between is built anew.
+    void Bake();
     const std::vector<glm::vec3>& positions() const { return positions_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     glm::vec3 ClosestPoint(const glm::vec3& world) const override;
 
   private:
+    friend class PhysicsWorld;
     std::vector<glm::vec3> positions_;
     std::vector<uint32_t> indices_;
+    std::shared_ptr<BakedMesh> baked_;
 };
 
 }  // namespace engine::physics

@@ -97,6 +97,56 @@ struct ColliderSlot {
     std::future<void> meshBuild;  // the mesh's tree and seams, while a helper builds them
 };
 
+// A mesh's triangles as Bullet reads them (scaled, centred), and the tree and seams over them.
+struct BakedMesh {
+    unsigned shapeVersion = 0;
+    glm::vec3 scale{1.0f};
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<btTriangleInfoMap> edgeInfo;
+    std::future<void> building;  // last: a mesh dropped while building waits for its helper
+};
+
+namespace {
+
+// Fills `b` from the collider's mesh at scale k; the tree and seams are built on a helper
+// thread when `later`, else here.
+void Cook(BakedMesh& b, const MeshCollider& mesh, const glm::vec3& k, bool later) {
+    b.shapeVersion = mesh.shapeVersion();
+    b.scale = k;
+    b.vertices.reserve(mesh.positions().size() * 3);
+    for (const glm::vec3& p : mesh.positions()) {
+        const glm::vec3 q = (p + mesh.center()) * k;
+        b.vertices.insert(b.vertices.end(), {q.x, q.y, q.z});
+    }
+    b.indices.assign(mesh.indices().begin(), mesh.indices().end());
+    if (b.indices.empty()) return;
+    b.meshData = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(b.indices.size() / 3), b.indices.data(), 3 * sizeof(int),
+        static_cast<int>(b.vertices.size() / 3), b.vertices.data(), 3 * sizeof(btScalar));
+    // Its box is known at once (the broad phase needs no more); the tree and the seams come
+    // from the same calls Bullet makes when it builds them in the constructor.
+    b.shape = std::make_unique<btBvhTriangleMeshShape>(b.meshData.get(), true, false);
+    b.edgeInfo = std::make_unique<btTriangleInfoMap>();
+    auto build = [shape = b.shape.get(), info = b.edgeInfo.get()] {
+        shape->buildOptimizedBvh();
+        btGenerateInternalEdgeInfo(shape, info);
+    };
+    if (later)
+        b.building = std::async(std::launch::async, build);
+    else
+        build();
+}
+
+}  // namespace
+
+void MeshCollider::Bake() {
+    baked_ = std::make_shared<BakedMesh>();
+    Cook(*baked_, *this, glm::abs(transform().lossyScale()), true);
+}
+
 struct BodySlot {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -333,32 +383,25 @@ void PhysicsWorld::Impl::BuildShape(ColliderSlot& s, bool meshLater) {
         else
             s.shape = std::make_unique<btCapsuleShapeZ>(r, segment);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
-        s.vertices.clear();
-        for (const glm::vec3& p : mesh->positions()) {
-            const glm::vec3 q = (p + c.center()) * k;
-            s.vertices.insert(s.vertices.end(), {q.x, q.y, q.z});
-        }
-        s.indices.assign(mesh->indices().begin(), mesh->indices().end());
         s.shape.reset();
         s.meshData.reset();
-        if (s.indices.empty()) return;
-        s.meshData = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(s.indices.size() / 3), s.indices.data(), 3 * sizeof(int),
-            static_cast<int>(s.vertices.size() / 3), s.vertices.data(), 3 * sizeof(btScalar));
-        // Its box is known at once (the broad phase needs no more); the tree and the seams come
-        // from the same calls Bullet makes when it builds them in the constructor.
-        auto shape = std::make_unique<btBvhTriangleMeshShape>(s.meshData.get(), true, false);
-        s.edgeInfo = std::make_unique<btTriangleInfoMap>();
-        auto build = [mesh = shape.get(), info = s.edgeInfo.get()] {
-            mesh->buildOptimizedBvh();
-            btGenerateInternalEdgeInfo(mesh, info);
-        };
-        s.shape = std::move(shape);
+        std::shared_ptr<BakedMesh> baked = std::move(mesh->baked_);
+        if (!baked || baked->shapeVersion != s.shapeVersion || baked->scale != k) {
+            baked = std::make_shared<BakedMesh>();
+            Cook(*baked, *mesh, k, meshLater);
+        }
+        s.vertices = std::move(baked->vertices);
+        s.indices = std::move(baked->indices);
+        if (!baked->shape) return;  // no triangles
+        s.meshData = std::move(baked->meshData);
+        s.edgeInfo = std::move(baked->edgeInfo);
+        s.shape = std::move(baked->shape);
+        if (!baked->building.valid()) return;
+        s.meshBuild = std::move(baked->building);
         if (!meshLater) {
-            build();
+            s.meshBuild.get();
             return;
         }
-        s.meshBuild = std::async(std::launch::async, build);
         meshesBuilding.push_back(&s);
     }
 }

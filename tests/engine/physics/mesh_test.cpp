@@ -109,5 +109,47 @@ TEST_F(MeshSlope, WhatComesRightAfterALargeMeshArrivesFindsItWholeOrGone) {
     }
 }
 
+// A large mesh baked while its scene is made enters with that tree; a mesh or scale changed
+// after the bake enters as it is then, and one dropped before it enters leaves nothing behind.
+TEST_F(MeshSlope, ABakedMeshEntersTheWorldAsItIsWhenItEnters) {
+    auto hits = [](glm::vec3 above) {
+        RaycastHit hit;
+        return Physics::Raycast(above, {0, -1, 0}, 1000, ~0, hit);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(MeshCollider&)> afterBake;
+        bool nearHit, farHit, wideHit;  // over z = 10, over z = 1500, beyond the slope's side
+    };
+    const std::vector<Case> cases = {
+        {"as baked", [](MeshCollider&) {}, true, true, false},
+        {"a new shape",
+         [](MeshCollider& m) {
+             m.SetMesh({{-5, 0, 1490}, {-5, 0, 1510}, {5, 0, 1490}}, {0, 1, 2});
+         },
+         false, true, false},
+        {"scaled wider",
+         [](MeshCollider& m) {
+             m.transform().SetLocalScale({2, 1, 1});
+         },
+         true, true, true},
+        {"destroyed", [](MeshCollider& m) { GameObject::DestroyImmediate(&m.gameObject()); }, false,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        {
+            ConstructionScope scope;  // the mesh enters when the scope ends, as in a scene build
+            MeshCollider* mesh = Slope(40, 2000);
+            mesh->Bake();
+            c.afterBake(*mesh);
+        }
+        Steps(1);
+        EXPECT_EQ(hits({-2, 5, 10}), c.nearHit) << c.name;
+        EXPECT_EQ(hits({-2, 5, 1500}), c.farHit) << c.name;
+        EXPECT_EQ(hits({30, 5, 10}), c.wideHit) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -48,8 +48,12 @@ ModeType IngameType::Type() {
 // the difficulty is on. The difficulty goes on before its part, so the mode wakes up with it.
 void IngameType::ActivateVariant() {
     const std::vector<Parts*> parts = gameObject().GetComponentsInChildren<Parts>(true);
-    for (Parts* part : parts) part->Deactivate();
-    if (GameInfo::Part() < 0 || GameInfo::Part() >= static_cast<int>(parts.size())) {
+    const bool known = GameInfo::Part() >= 0 && GameInfo::Part() < static_cast<int>(parts.size());
+    // The played part stays as it is when already out: taking it away and back would only
+    // make the world build its ground's collision trees again.
+    for (int i = 0; i < static_cast<int>(parts.size()); ++i)
+        if (!known || i != GameInfo::Part()) parts[i]->Deactivate();
+    if (!known) {
         log::Error("Mode: the level has no part {}", GameInfo::Part());
         return;
     }

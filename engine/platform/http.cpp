@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <list>
@@ -72,6 +73,18 @@ struct Curl {
 
 constexpr const char* kCurlLibrary = "libcurl.so.4";
 
+// OpenSSL, under libcurl, tears itself down from an exit handler that it registers while it
+// starts. It starts here, on a worker: a process that exits meanwhile ran that handler beside
+// the start still going and crashed in it. The workers are stopped at exit anyway and the
+// system takes the rest back, so OpenSSL is asked to register no handler (a build of libcurl
+// on another TLS library has no such entry point and needs nothing).
+void KeepTlsThroughExit(void* curl) {
+    using InitCrypto = int (*)(uint64_t options, const void* settings);
+    constexpr uint64_t kNoExitHandler = 0x00080000;  // OPENSSL_INIT_NO_ATEXIT
+    if (auto init = reinterpret_cast<InitCrypto>(dlsym(curl, "OPENSSL_init_crypto")))
+        init(kNoExitHandler, nullptr);
+}
+
 Curl LoadCurl() {
     Curl c;
     void* so = dlopen(kCurlLibrary, RTLD_LAZY | RTLD_LOCAL);
@@ -94,6 +107,7 @@ Curl LoadCurl() {
     find(c.slist_free_all, "curl_slist_free_all");
     decltype(&curl_global_init) global_init = nullptr;
     find(global_init, "curl_global_init");
+    KeepTlsThroughExit(so);
     if (c.error.empty() && global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         c.error = std::string(kCurlLibrary) + " did not start";
     if (!c.error.empty()) engine::core::log::Error("HTTP: {}; no request can be sent", c.error);

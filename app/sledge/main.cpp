@@ -284,9 +284,10 @@ bool Startup(const CommandLine& cl, RunOutcome& run, engine::ui::UIScript* scrip
             core::log::Error("Unknown scene '{}' (--list-scenes lists them)", cl.scene);
         return false;
     }
-    if (!LevelCodeFits(cl)) return false;
-    // The level's layout is worked out on a worker while the managers and screens are set up.
+    // The level's layout is worked out on a worker while its code is checked and the managers
+    // and screens are set up (a refused code ends the run once the worker is done).
     core::SceneManager::LoadSceneAsync(cl.scene)->allowSceneActivation = false;
+    if (!LevelCodeFits(cl)) return false;
     if (!cl.lvl.empty()) {
         game::core::IngameRecord::SetLevel(cl.lvl);
         game::core::IngameRecord::SetModeAndDifficulty(cl.mode, cl.difficulty);

@@ -34,7 +34,8 @@ class CullingGroup {
     std::function<void(const CullingGroupEvent&)> onStateChanged;
 
     // Renderer side: applies this frame's visibility and raises the changes.
-    void Update(const std::vector<Camera*>& cameras);
+    // frusta[i] is the frustum of cameras[i] this frame.
+    void Update(const std::vector<Camera*>& cameras, const std::vector<Frustum>& frusta);
 
   private:
     std::vector<BoundingSphere> spheres_;

@@ -30,9 +30,9 @@ ScenePass& Pass() {
     return *g_pass;
 }
 
-CameraView Cull(Camera& camera, const std::vector<MeshRenderer*>& renderers) {
+CameraView Cull(Camera& camera, const Frustum& frustum,
+                const std::vector<MeshRenderer*>& renderers) {
     CameraView view{&camera, {}};
-    const Frustum frustum(camera.viewProjectionMatrix());
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->material) continue;
         if (camera.Sees(r->worldBounds(), r->gameObject().layer(), frustum))
@@ -71,11 +71,16 @@ void RenderSystem::Render() {
     for (ParticleSystem* ps : systems) ps->Simulate(core::Time::deltaTime);
 
     const std::vector<Camera*> cameras = SortedCameras();
+    // One frustum a camera a frame, shared by the renderers and every culling group.
+    std::vector<Frustum> frusta;
+    frusta.reserve(cameras.size());
+    for (Camera* c : cameras) frusta.emplace_back(c->viewProjectionMatrix());
     std::vector<CameraView> views;
-    for (Camera* c : cameras) views.push_back(Cull(*c, renderers_));
+    for (size_t i = 0; i < cameras.size(); ++i)
+        views.push_back(Cull(*cameras[i], frusta[i], renderers_));
     UpdateVisibility(views);
     const auto groups = cullingGroups_;
-    for (CullingGroup* g : groups) g->Update(cameras);
+    for (CullingGroup* g : groups) g->Update(cameras, frusta);
 
     if (platform::Screen::hasDisplay) {
         for (MeshRenderer* r : arrivals_) Pass().Prepare(*r);
@@ -142,7 +147,8 @@ void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views) {
 
 void RenderSystem::RenderCamera(Camera& camera) {
     if (!platform::Screen::hasDisplay) return;
-    Pass().Draw(Cull(camera, renderers_), shadows_, particleSystems_, stats_);
+    Pass().Draw(Cull(camera, Frustum(camera.viewProjectionMatrix()), renderers_), shadows_,
+                particleSystems_, stats_);
     // A camera drawn on demand (a picture) has its own size: the buffers made for it would be
     // made again at the screen's anyway, so they are not kept for the next frame.
     Pass().ReleasePost();

@@ -231,7 +231,7 @@ void PlayerFlow::playerProtect() {
         fx::Play(rig.trail_protect);
         if (!isPretectedHelp) {
             isPretectedHelp = true;
-            Invoke("ShowHelpSpeedProtect", 1, [this] {
+            Invoke("ShowHelpSpeedProtect", 1, [] {
                 if (!isPlayerBreak && isProtected && owner) owner->OnSpeedProtection();
             });
         }

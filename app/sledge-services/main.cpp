@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
                    "the SQLite database file (created when missing), or a PostgreSQL connection "
                    "URI (postgresql://USER:PASSWORD@HOST:PORT/DATABASE)")
         ->required();
-    app.add_option("--port", port, "the TCP port to listen on")
+    app.add_option("--port", port, "the TCP port to listen on (0: any free one, logged)")
         ->required()
-        ->check(CLI::Range(1, 65535));
+        ->check(CLI::Range(0, 65535));
     app.add_option("--bind", host, "the address to listen on")->capture_default_str();
     app.add_option("--rate", options.requestsPerSecond, "requests per second per player")
         ->capture_default_str();
@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
     try {
         const auto store = services::OpenStore(dbPath);
         services::Server server(*store, options);
-        if (!server.Bind(host, port)) {
+        // Port 0: any free port, the one taken named in the log below.
+        const bool bound =
+            port == 0 ? (port = server.BindToAnyPort(host)) > 0 : server.Bind(host, port);
+        if (!bound) {
             elog::Error("sledge-services: cannot listen on {}:{}", host, port);
             return 1;
         }

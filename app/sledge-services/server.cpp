@@ -125,6 +125,12 @@ Server::Server(Store& store, ServerOptions options)
                          : unknown ? "no such resource"
                                    : "the request could not be read"});
     });
+    // The library's default also shares the port (SO_REUSEPORT): a second server started on a
+    // port in use would take half of its requests instead of failing to start.
+    http_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
         log::Info("{} {} {}", req.method, req.path, res.status);
     });

@@ -24,6 +24,12 @@ class LocalHttpServer {
             ++requests;
             handler(q, r);
         });
+        // Without the library's default port sharing (SO_REUSEPORT), the system can hand two
+        // tests running side by side the same port, and one would answer the other's requests.
+        server_.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

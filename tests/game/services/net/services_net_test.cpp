@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,18 +44,6 @@ using game::services::ServicesAccount;
 using P = Saving::Player;
 
 namespace {
-
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 bool Listening(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -92,6 +81,11 @@ class ServerProcess {
                     port.c_str(), "--bind", "127.0.0.1", static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        // The first start takes any free port and names it in its log; a restart takes the same
+        // one again. (A port picked here and handed over could be taken by a test beside this
+        // one in the meantime.)
+        for (int i = 0; i < 500 && !(port_ = port_ ? port_ : LoggedPort()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (int i = 0; i < 500 && !Listening(port_); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(Listening(port_)) << ReadFile(log_);
@@ -113,6 +107,11 @@ class ServerProcess {
     }
 
   private:
+    int LoggedPort() const {
+        const std::string log = ReadFile(log_), mark = "on 127.0.0.1:";
+        const size_t at = log.find(mark);
+        return at == log.npos ? 0 : std::atoi(log.c_str() + at + mark.size());
+    }
     fs::path db_, log_;
     int port_;
     pid_t pid_ = -1;
@@ -124,7 +123,7 @@ class ServicesNet : public testing_support::EngineTest {
         EngineTest::SetUp();
         root_ = testing_support::FreshFolder("services_net");
         previousDataDir_ = engine::platform::Paths::DataDir();
-        server_.emplace(root_ / "services.db", root_ / "server.log", FreePort());
+        server_.emplace(root_ / "services.db", root_ / "server.log", 0);
         server_->Start();
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // The tutorial hints as a newcomer meets them, driven by screen scripts: in a run the steering
 // question first, then the speed protection's hint, each answered once and never asked again;
 // in the lobby the first ready chest's.
+#include "tests/app/sledge/lobby_process.h"
 #include "tests/engine/platform/net/local_http_server.h"
 #include "tests/support/process.h"
 
@@ -61,32 +62,9 @@ namespace {
 constexpr std::time_t kServerNow = 1900000000;     // after any build of this code
 constexpr int64_t kEpochSeconds = 62'135'596'800;  // the trusted clock counts from year 1
 
-class LobbyHintsFlow : public ::testing::Test {
+class LobbyHintsFlow : public lobby_process::LobbyProcessTest {
   protected:
-    void SetUp() override { dir = FreshFolder("sledge-lobby-hints"); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    testing_support::ProcessResult Play(const std::string& script,
-                                        std::vector<std::string> extra = {}) {
-        std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> args = {
-            SLEDGE_BIN, "--headless", "--data-dir",  Data(),
-            "--scene",  "menu_scene", "--ui-script", (dir / "script.txt").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return RunProcess(args);
-    }
-    std::string Data() const { return (dir / "data").string(); }
-    std::string Get(const std::string& section, const std::string& key) {
-        auto r = RunProcess({SLEDGE_RECORD_BIN, "--store", Data(), "get", section, key});
-        EXPECT_EQ(r.code, 0) << r.err;
-        while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
-        return r.out;
-    }
-    void Set(const std::string& section, const std::string& key, const std::string& value) {
-        auto r = RunProcess({SLEDGE_RECORD_BIN, "--store", Data(), "set", section, key, value});
-        ASSERT_EQ(r.code, 0) << r.err;
-    }
-    fs::path dir;
+    LobbyHintsFlow() : LobbyProcessTest("sledge-lobby-hints") {}
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // chest bought for gems and opened tile by tile, and back to the lobby, with the record read back
 // afterwards; and the free chest, which comes back after an hour of the time server's clock,
 // however often the game was started in between.
+#include "tests/app/sledge/lobby_process.h"
 #include "tests/engine/platform/net/local_http_server.h"
 #include "tests/support/garage_script.h"
 #include "tests/support/process.h"
@@ -23,31 +24,9 @@ namespace {
 
 constexpr std::time_t kServerNow = 1900000000;  // after any build of this code
 
-class ShopFlow : public ::testing::Test {
+class ShopFlow : public lobby_process::LobbyProcessTest {
   protected:
-    void SetUp() override { dir = FreshFolder("sledge-shop-flow"); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    testing_support::ProcessResult Play(const std::string& script,
-                                        std::vector<std::string> extra = {}) {
-        std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> args = {
-            SLEDGE_BIN, "--headless", "--data-dir",  Data(),
-            "--scene",  "menu_scene", "--ui-script", (dir / "script.txt").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return RunProcess(args);
-    }
-    std::string Data() const { return (dir / "data").string(); }
-    std::string Get(const std::string& section, const std::string& key) {
-        auto r = RunProcess({SLEDGE_RECORD_BIN, "--store", Data(), "get", section, key});
-        EXPECT_EQ(r.code, 0) << r.err;
-        while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
-        return r.out;
-    }
-    void Set(const std::string& section, const std::string& key, const std::string& value) {
-        auto r = RunProcess({SLEDGE_RECORD_BIN, "--store", Data(), "set", section, key, value});
-        ASSERT_EQ(r.code, 0) << r.err;
-    }
+    ShopFlow() : LobbyProcessTest("sledge-shop-flow") {}
     // What the log says a chest paid: gifts and gems.
     static std::pair<int, int> Paid(const std::string& log, const std::string& kind) {
         std::smatch m;
@@ -55,7 +34,6 @@ class ShopFlow : public ::testing::Test {
         if (!std::regex_search(log, m, line)) return {-1, -1};
         return {std::stoi(m[1]), std::stoi(m[2])};
     }
-    fs::path dir;
 };
 
 // Guards against a purchase that charges without opening, an opening that pays what it does

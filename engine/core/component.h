@@ -91,12 +91,16 @@ class Behaviour : public Component {
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
     virtual void OnApplicationFocus(bool focused) {}
+    // Whether its class overrides OnBecameVisible or OnBecameInvisible (known when added): a
+    // frame without a display culls only the renderers of objects with such a behaviour.
+    bool hearsVisibility() const { return hearsVisibility_; }
 
   private:
     friend class GameObject;
     friend class Engine;
     enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
     bool enabled_ = true;
+    bool hearsVisibility_ = false;
     uint8_t hooks_ = kFixedUpdate | kUpdate | kLateUpdate;  // those that may do something
     bool started_ = false;
     bool startQueued_ = false;

@@ -89,6 +89,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (b) Engine::Register(b);
+    if (b && b->hearsVisibility_) ++visibilityListeners_;
     if (pendingConstruction_ || !activeInHierarchy_) return;
     raw->awakened_ = true;
     raw->Awake();
@@ -208,6 +209,7 @@ void GameObject::RemoveComponent(Component* c) {
     if (c->awakened_) c->OnDestroy();
     scheduler::ForgetOwner(c);
     if (b) Engine::Unregister(b);
+    if (b && b->hearsVisibility_) --visibilityListeners_;
     auto it =
         std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     lookups_.clear();

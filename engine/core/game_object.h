@@ -23,6 +23,17 @@ class Scene;
 template <class T>
 inline constexpr char kComponentKey = 0;
 
+// A behaviour class hears visibility when it (or a base between it and Behaviour) overrides
+// either callback: the member pointer's class then is not Behaviour.
+template <class T>
+constexpr bool OverridesVisibility() {
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        return !std::is_same_v<decltype(&T::OnBecameVisible), void (Behaviour::*)()> ||
+               !std::is_same_v<decltype(&T::OnBecameInvisible), void (Behaviour::*)()>;
+    else
+        return false;
+}
+
 class GameObject : public Object {
   public:
     // Creates an active object under parent, or as a root of the scene being built (else the
@@ -47,11 +58,14 @@ class GameObject : public Object {
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool destroyed() const { return destroyRequested_; }
+    // Some behaviour of this object overrides the visibility callbacks.
+    bool hearsVisibility() const { return visibilityListeners_ > 0; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        if constexpr (OverridesVisibility<T>()) raw->hearsVisibility_ = true;
         Attach(std::move(c));
         return raw;
     }
@@ -136,6 +150,7 @@ class GameObject : public Object {
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    int visibilityListeners_ = 0;  // behaviours that hear visibility
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a mesh with a material at its object's pose, on its object's layer. Its world bounds
 // decide culling; when the renderer starts or stops being seen by any camera, the enabled
-// behaviours of its object hear OnBecameVisible / OnBecameInvisible.
+// behaviours of its object hear OnBecameVisible / OnBecameInvisible. Without a display,
+// isVisible is kept only for renderers whose object hears those callbacks.
 #include "engine/core/component.h"
 #include "engine/render/bounds.h"
 

@@ -99,6 +99,15 @@ glm::mat4 ParticleSystem::simulationToWorld() const {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    Advance(dt, true);
+}
+
+void ParticleSystem::Age(float dt) {
+    Advance(dt, false);
+}
+
+void ParticleSystem::Advance(float dt, bool placed) {
+    placed_ = placed;
     if (paused_) return;
     const float total = dt * simulationSpeed;
     if (total <= 0) return;
@@ -113,7 +122,7 @@ void ParticleSystem::Step(float dt) {
     // most of a level's effects wait like this most of the time.
     if (!playing_ && particles_.empty()) return;
     glm::vec3 gravity(0, -kGravity * gravityModifier, 0);
-    if (simulationSpace == SimulationSpace::Local && !particles_.empty())
+    if (placed_ && simulationSpace == SimulationSpace::Local && !particles_.empty())
         gravity = transform().InverseTransformDirection(gravity);
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -123,8 +132,10 @@ void ParticleSystem::Step(float dt) {
             particles_.pop_back();
             continue;
         }
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
+        if (placed_) {
+            p.velocity += gravity * dt;
+            p.position += p.velocity * dt;
+        }
         ++i;
     }
 
@@ -173,6 +184,10 @@ void ParticleSystem::Step(float dt) {
 }
 
 void ParticleSystem::EmitFrom(int count, const glm::vec3& worldOffset, float ageAhead) {
+    if (!placed_) {
+        for (int i = 0; i < count && particleCount() < maxParticles; ++i) SpawnUnplaced(ageAhead);
+        return;
+    }
     const glm::mat4 shapeToSim = simulationSpace == SimulationSpace::World
                                      ? transform().localToWorldMatrix()
                                      : glm::mat4(1.0f);
@@ -239,6 +254,35 @@ void ParticleSystem::SpawnOne(const glm::mat4& shapeToSim, const glm::vec3& worl
     p.lifetime = std::max(1e-3f, Range(startLifetime));
     p.startSize = Range(startSize);
     p.startColor = glm::mix(startColor.a, startColor.b, Random01());
+    particles_.push_back(p);
+}
+
+// The same draws from the stream as SpawnOne, in the same order, for the life alone: the place
+// takes two or three by shape (none from a mesh it cannot pick from), then the speed.
+void ParticleSystem::SpawnUnplaced(float ageAhead) {
+    int draws = 0;
+    switch (shape.type) {
+        case ParticleShapeType::Point:
+        case ParticleShapeType::Cone:
+            draws = 2;
+            break;
+        case ParticleShapeType::Sphere:
+        case ParticleShapeType::Box:
+            draws = 3;
+            break;
+        case ParticleShapeType::MeshSurface: {
+            const Mesh* m = shape.mesh.get();
+            draws = m && m->arraysKept() && m->triangleCount() > 0 ? 3 : 0;
+            break;
+        }
+    }
+    for (int i = 0; i < draws; ++i) Random01();
+    Range(startSpeed);
+    Particle p{};
+    p.age = ageAhead;
+    p.lifetime = std::max(1e-3f, Range(startLifetime));
+    p.startSize = Range(startSize);
+    Random01();  // the colour's
     particles_.push_back(p);
 }
 

@@ -5,7 +5,8 @@
 // two), falls with the gravity modifier and follows size and colour curves over its life.
 // States: playing (emitting while within its duration, or looping), stopped (no emission; live
 // particles still run out), paused (frozen). The renderer advances every system once a frame by
-// the scaled frame time in steps of at most Time::maximumParticleDeltaTime.
+// the scaled frame time in steps of at most Time::maximumParticleDeltaTime; a frame without a
+// display only ages them (Age).
 #include "engine/core/component.h"
 #include "engine/render/bounds.h"
 #include "engine/render/curve.h"
@@ -102,6 +103,12 @@ class ParticleSystem : public core::Behaviour {
     // Advances by dt of game time (times simulationSpeed), in steps of at most
     // Time::maximumParticleDeltaTime. The renderer calls it each frame.
     void Simulate(float dt);
+    // As Simulate, for a frame that draws nothing: particles are born, age and die at the same
+    // steps from the same random draws (isPlaying and particleCount change as they would), but
+    // are not placed, moved, sized or coloured.
+    void Age(float dt);
+    // The stream the particles draw from; each system gets its own when it wakes.
+    void SetRandomSeed(uint64_t seed) { rng_ = seed; }
 
     const std::vector<Particle>& particles() const { return particles_; }
     // Current size and colour of a live particle after the over-lifetime curves.
@@ -115,9 +122,11 @@ class ParticleSystem : public core::Behaviour {
     void OnDisable() override;
 
   private:
+    void Advance(float dt, bool placed);
     void Step(float dt);
     void EmitFrom(int count, const glm::vec3& worldOffset, float ageAhead);
     void SpawnOne(const glm::mat4& shapeToSim, const glm::vec3& worldOffset, float ageAhead);
+    void SpawnUnplaced(float ageAhead);
     float Random01();
     float Range(const MinMaxFloat& v) { return v.min + (v.max - v.min) * Random01(); }
     template <class F>
@@ -127,6 +136,7 @@ class ParticleSystem : public core::Behaviour {
     std::vector<float> meshAreas_;  // cumulative triangle areas of the shape mesh
     const Mesh* areasFor_ = nullptr;
     bool playing_ = false, paused_ = false, emitting_ = false;
+    bool placed_ = true;  // particles get a place and motion (false while aged only)
     float cycleTime_ = 0;
     float emitDebt_ = 0;  // fractional particles owed to the rate
     std::vector<int> burstsDone_;

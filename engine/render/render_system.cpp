@@ -30,11 +30,13 @@ ScenePass& Pass() {
     return *g_pass;
 }
 
-CameraView Cull(Camera& camera, const Frustum& frustum,
-                const std::vector<MeshRenderer*>& renderers) {
+// heardOnly: only the renderers whose object hears visibility (a frame that draws nothing).
+CameraView Cull(Camera& camera, const Frustum& frustum, const std::vector<MeshRenderer*>& renderers,
+                bool heardOnly) {
     CameraView view{&camera, {}};
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->material) continue;
+        if (heardOnly && !r->gameObject().hearsVisibility()) continue;
         if (camera.Sees(r->worldBounds(), r->gameObject().layer(), frustum))
             view.renderers.push_back(r);
     }
@@ -67,22 +69,30 @@ std::vector<Camera*> RenderSystem::SortedCameras() const {
 void RenderSystem::Render() {
     stats_ = {};
     for (LensFlare* f : flares_) f->Place();
+    // Nothing reads where a particle is when nothing is drawn, only whether a system still plays.
+    const bool drawing = platform::Screen::hasDisplay;
     const auto systems = particleSystems_;
-    for (ParticleSystem* ps : systems) ps->Simulate(core::Time::deltaTime);
+    for (ParticleSystem* ps : systems)
+        if (drawing)
+            ps->Simulate(core::Time::deltaTime);
+        else
+            ps->Age(core::Time::deltaTime);
 
     const std::vector<Camera*> cameras = SortedCameras();
     // One frustum a camera a frame, shared by the renderers and every culling group.
     std::vector<Frustum> frusta;
     frusta.reserve(cameras.size());
     for (Camera* c : cameras) frusta.emplace_back(c->viewProjectionMatrix());
+    // Without a display the views are drawn by nobody: only what some behaviour hears about is
+    // culled, and the rest keeps its visibility unchanged.
     std::vector<CameraView> views;
     for (size_t i = 0; i < cameras.size(); ++i)
-        views.push_back(Cull(*cameras[i], frusta[i], renderers_));
-    UpdateVisibility(views);
+        views.push_back(Cull(*cameras[i], frusta[i], renderers_, !drawing));
+    UpdateVisibility(views, !drawing);
     const auto groups = cullingGroups_;
     for (CullingGroup* g : groups) g->Update(cameras, frusta);
 
-    if (platform::Screen::hasDisplay) {
+    if (drawing) {
         for (MeshRenderer* r : arrivals_) Pass().Prepare(*r);
         for (const CameraView& v : views) Pass().Draw(v, shadows_, particleSystems_, stats_);
         CopyFrames();
@@ -122,7 +132,7 @@ void RenderSystem::CopyFrames() {
     if (!frameCopies_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views) {
+void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views, bool heardOnly) {
     int seen = 0;
     for (const CameraView& v : views)
         for (MeshRenderer* r : v.renderers)
@@ -135,6 +145,7 @@ void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views) {
     // Collect first, call afterwards: handlers may enable, disable or destroy renderers.
     std::vector<std::pair<core::Ref<MeshRenderer>, bool>> changes;
     for (MeshRenderer* r : renderers_) {
+        if (heardOnly && !r->gameObject().hearsVisibility()) continue;
         const bool visible = r->seen_;
         r->seen_ = false;
         if (visible == r->visible_) continue;
@@ -147,7 +158,7 @@ void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views) {
 
 void RenderSystem::RenderCamera(Camera& camera) {
     if (!platform::Screen::hasDisplay) return;
-    Pass().Draw(Cull(camera, Frustum(camera.viewProjectionMatrix()), renderers_), shadows_,
+    Pass().Draw(Cull(camera, Frustum(camera.viewProjectionMatrix()), renderers_, false), shadows_,
                 particleSystems_, stats_);
     // A camera drawn on demand (a picture) has its own size: the buffers made for it would be
     // made again at the screen's anyway, so they are not kept for the next frame.

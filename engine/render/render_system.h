@@ -2,8 +2,9 @@
 // The renderer, installed as an engine System on first use. Each frame (in the Render phase,
 // after LateUpdate) it places the lens flares for the cameras' poses, advances the particle
 // systems, culls every renderer against every enabled camera and raises the visibility
-// callbacks (also headless, where nothing is drawn),
-// then, when there is a display, draws the cameras in depth order and the UI list on top.
+// callbacks, then, when there is a display, draws the cameras in depth order and the UI list on
+// top. Without a display only the renderers of objects that hear the callbacks are culled (their
+// visibility is the same as when drawn); the others are not looked at.
 // Components register themselves while enabled; the renderer holds no ownership.
 #include "engine/core/engine.h"
 #include "engine/render/ui_draw_list.h"
@@ -74,7 +75,7 @@ class RenderSystem : public core::System {
 
   private:
     std::vector<Camera*> SortedCameras() const;
-    void UpdateVisibility(const std::vector<CameraView>& views);
+    void UpdateVisibility(const std::vector<CameraView>& views, bool heardOnly);
     void CopyFrames();
 
     std::vector<Camera*> cameras_;

@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
 #include "tests/support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,13 @@ namespace {
 
 using namespace engine::render;
 using engine::core::GameObject;
+
+// Without a display only the renderers of objects whose behaviours hear visibility are culled:
+// the cubes carry such a listener.
+class Watcher : public engine::core::Behaviour {
+  public:
+    void OnBecameVisible() override {}
+};
 
 class CullingTest : public testing_support::EngineTest {
   protected:
@@ -31,8 +39,10 @@ class CullingTest : public testing_support::EngineTest {
         o->SetLayer(layer);
         o->transform().SetPosition(at);
         o->AddComponent<MeshRenderer>(cube, std::make_shared<Material>());
+        if (listened) o->AddComponent<Watcher>();
         return o;
     }
+    bool listened = true;
     Camera* camera = nullptr;
     std::shared_ptr<Mesh> cube;
 };
@@ -97,6 +107,35 @@ TEST_F(CullingTest, BehavioursHearWhenTheirRendererEntersAndLeavesTheView) {
     o->transform().SetPosition({0, 0, -10});
     RunFrames(1);
     EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"visible", "invisible"}));
+}
+
+// A listener through a base class between it and Behaviour counts; one added later is heard
+// from the next frame; a renderer nobody listens to is not culled without a display.
+class InvisibleOnly : public engine::core::Behaviour {
+  public:
+    void OnBecameInvisible() override { testing_support::Journal().push_back("invisible"); }
+};
+class DerivedListener : public InvisibleOnly {};
+
+TEST_F(CullingTest, WithoutADisplayOnlyRenderersSomethingHearsAreCulled) {
+    EXPECT_FALSE(engine::core::OverridesVisibility<MeshRenderer>());
+    EXPECT_FALSE(engine::core::OverridesVisibility<Camera>());
+    EXPECT_TRUE(engine::core::OverridesVisibility<DerivedListener>());
+    listened = false;
+    GameObject* plain = Cube({0, 0, 10});
+    GameObject* derived = Cube({0, 0, 12});
+    derived->AddComponent<DerivedListener>();
+    GameObject* later = Cube({0, 0, 14});
+    RunFrames(1);
+    EXPECT_FALSE(plain->GetComponent<MeshRenderer>()->isVisible());
+    EXPECT_TRUE(derived->GetComponent<MeshRenderer>()->isVisible());
+    EXPECT_FALSE(later->GetComponent<MeshRenderer>()->isVisible());
+    EXPECT_EQ(engine::render::RenderSystem::Get().stats().visibleRenderers, 1);
+    later->AddComponent<VisibilityProbe>();
+    derived->transform().SetPosition({0, 0, -10});
+    RunFrames(1);
+    EXPECT_TRUE(later->GetComponent<MeshRenderer>()->isVisible());
+    EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"invisible", "visible"}));
 }
 
 TEST_F(CullingTest, CameraCullingMaskHidesLayers) {

@@ -204,3 +204,61 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsTheCount) {
 }
 
 }  // namespace
+
+// A frame without a display only ages the particles: from the same stream they must be born and
+// die at the same steps as simulated ones, whatever the shape, so a system stops playing at the
+// same frame (the game reuses effects that no longer play).
+TEST_F(ParticleSystemTest, AgedParticlesLiveAndDieAsSimulatedOnes) {
+    MeshBuilder b;
+    b.AddBox({0, 0, 0}, {2, 2, 2}, glm::vec4(1));
+    auto box = b.Build();
+    struct Case {
+        ParticleShapeType type;
+        bool mesh;
+        SimulationSpace space;
+    };
+    const Case cases[] = {
+        {ParticleShapeType::Point, false, SimulationSpace::Local},
+        {ParticleShapeType::Sphere, false, SimulationSpace::World},
+        {ParticleShapeType::Cone, false, SimulationSpace::World},
+        {ParticleShapeType::Box, false, SimulationSpace::Local},
+        {ParticleShapeType::MeshSurface, true, SimulationSpace::World},
+        {ParticleShapeType::MeshSurface, false, SimulationSpace::Local},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        engine::core::Engine::Reset();
+        ParticleSystem* systems[2];
+        for (ParticleSystem*& ps : systems) {
+            ps = MakeSystem();
+            ps->SetRandomSeed(12345);
+            ps->shape.type = c.type;
+            if (c.mesh) ps->shape.mesh = box;
+            ps->simulationSpace = c.space;
+            ps->looping = false;
+            ps->duration = 0.5f;
+            ps->rateOverTime = 40;
+            ps->rateOverDistance = 3;
+            ps->startLifetime = {0.1f, 1.2f};
+            ps->startSpeed = {0.5f, 2.0f};
+            ps->maxParticles = 12;
+            ps->bursts = {{0.2f, 5, 2, 0.1f}};
+            ps->Play(false);
+        }
+        int frame = 0;
+        for (; frame < 200 && systems[0]->isPlaying(); ++frame) {
+            for (ParticleSystem* ps : systems)
+                ps->transform().SetPosition({0.05f * static_cast<float>(frame), 0, 0});
+            systems[0]->Simulate(1.0f / 60);
+            systems[1]->Age(1.0f / 60);
+            ASSERT_EQ(systems[1]->isPlaying(), systems[0]->isPlaying()) << frame;
+            ASSERT_EQ(systems[1]->particleCount(), systems[0]->particleCount()) << frame;
+            for (int i = 0; i < systems[0]->particleCount(); ++i) {
+                ASSERT_EQ(systems[1]->particles()[i].age, systems[0]->particles()[i].age);
+                ASSERT_EQ(systems[1]->particles()[i].lifetime, systems[0]->particles()[i].lifetime);
+            }
+        }
+        EXPECT_GT(frame, 30);  // it emitted, ran out and stopped within the frames
+        EXPECT_LT(frame, 200);
+    }
+}

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace engine::core {
 
 glm::quat EulerToQuat(const glm::vec3& d) {
@@ -51,6 +53,17 @@ Transform* Transform::Find(const std::string& name) const {
     for (auto& c : owner_.children_)
         if (c->name() == name) return &c->transform_;
     return nullptr;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = owner_.parent_ ? owner_.parent_->children_ : owner_.scene_->roots_;
+    auto it =
+        std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == &owner_; });
+    if (it == list.end()) return;
+    std::unique_ptr<GameObject> self = std::move(*it);
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, std::move(self));
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {

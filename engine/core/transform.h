@@ -22,6 +22,9 @@ class Transform {
     Transform* GetChild(int index) const;
     Transform* Find(const std::string& name) const;  // direct child by name
     void SetParent(Transform* parent, bool keepWorldPose = true);
+    // Moves the object to place `index` among its siblings (clamped), which is where it is
+    // visited and drawn; the others keep their order.
+    void SetSiblingIndex(int index);
 
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }

@@ -40,9 +40,9 @@ int ReadInfo(const char* key) {
 
 // The announcement: the video mark and one line of text.
 void SetAnnouncement(const char* key) {
-    const auto screen = static_cast<size_t>(UIManager::ADsShow);
-    if (screen >= UIManager::uiAnim.size() || !UIManager::uiAnim[screen]) return;
-    engine::core::GameObject& panel = UIManager::uiAnim[screen]->gameObject();
+    flow::UIAnimation* screen = UIManager::Screen(UIManager::ADsShow);
+    if (!screen) return;
+    engine::core::GameObject& panel = screen->gameObject();
     level::screens::FitDialog(UIManager::ADsShow);
     if (auto* card = panel.FindChild("card")) {
         if (auto* mark = card->FindChild("img_video"))

@@ -30,9 +30,8 @@ void StartupScene::Awake() {
 }
 
 void StartupScene::Start() {
-    const auto screen = static_cast<size_t>(UIManager::loadScreen);
-    if (screen < UIManager::uiAnim.size() && UIManager::uiAnim[screen])
-        img_gameLogo = UIManager::uiAnim[screen]->gameObject().FindChild("title");
+    if (UIAnimation* screen = UIManager::Screen(UIManager::loadScreen))
+        img_gameLogo = screen->gameObject().FindChild("title");
     Load();
 }
 

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 
 namespace game::flow {
 
@@ -30,21 +31,31 @@ constexpr std::string_view kNames[] = {SLEDGE_UI_IDS(SLEDGE_UI_ID_NAME)};
 #undef SLEDGE_UI_ID_NAME
 static_assert(std::size(kNames) == UIManager::kScreenCount);
 
+// The root CreateRoot made, which builds its panels as they are asked for; the layout SetScreen
+// chose last (tablet or not), for the panels built after it.
+GameObject* g_root = nullptr;
+std::optional<bool> g_tab;
+
 const bool kResetHooked = [] {
     engine::core::Engine::OnReset([] {
         UIManager::Instance = nullptr;
         UIManager::uiAnim.clear();
         UIManager::uiScale.clear();
+        g_root = nullptr;
+        g_tab.reset();
     });
     return true;
 }();
 
-UIAnimation* Panel(UIManager::id uiID) {
-    if (uiID < 0 || uiID >= static_cast<int>(UIManager::uiAnim.size())) {
-        engine::core::log::Error("UIManager: no screen with id {}", static_cast<int>(uiID));
-        return nullptr;
-    }
-    return UIManager::uiAnim[uiID].get();
+bool Known(UIManager::id uiID) {
+    if (uiID >= 0 && uiID < static_cast<int>(UIManager::uiAnim.size())) return true;
+    engine::core::log::Error("UIManager: no screen with id {}", static_cast<int>(uiID));
+    return false;
+}
+
+void Fit(engine::ui::CanvasScaler* scaler) {
+    if (scaler && g_tab && !scaler->GetComponent<TallFit>())
+        scaler->matchWidthOrHeight = *g_tab ? 0.0f : 1.0f;
 }
 
 // A card in the middle of the screen with the screen's title, for screens not laid out yet.
@@ -103,6 +114,7 @@ std::string_view UIManager::Name(id uiID) {
 
 void UIManager::Awake() {
     Instance = this;
+    if (&gameObject() == g_root) return;  // its panels register as they are built
     uiAnim.clear();
     uiScale.clear();
     for (UIAnimation* a : gameObject().GetComponentsInChildren<UIAnimation>()) {
@@ -113,20 +125,44 @@ void UIManager::Awake() {
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (&gameObject() == g_root) g_root = nullptr;
+}
+
+UIAnimation* UIManager::Built(id uiID) {
+    return Known(uiID) ? uiAnim[uiID].get() : nullptr;
+}
+
+UIAnimation* UIManager::Screen(id uiID) {
+    if (!Known(uiID)) return nullptr;
+    if (uiAnim[uiID] || !g_root) return uiAnim[uiID].get();
+    engine::core::ConstructionScope scope;
+    GameObject* panel = BuildPanel(kNames[uiID], &g_root->transform());
+    // Below the root, after the built panels of lower ids and before those of higher ones.
+    int place = 0;
+    for (int i = 0; i < uiID; ++i) place += uiAnim[i] ? 1 : 0;
+    panel->transform().SetSiblingIndex(place);
+    auto* scaler = panel->GetComponent<ui::CanvasScaler>();
+    Fit(scaler);
+    uiAnim[uiID] = panel->GetComponent<UIAnimation>();
+    uiScale[uiID] = scaler;
+    return uiAnim[uiID].get();
+}
+
+void UIManager::BuildAllScreens() {
+    for (int i = 0; i < kScreenCount; ++i) Screen(static_cast<id>(i));
 }
 
 void UIManager::ShowUI(id uiID) {
-    if (UIAnimation* a = Panel(uiID)) a->ShowUI();
+    if (UIAnimation* a = Screen(uiID)) a->ShowUI();
 }
 
 void UIManager::HideUI(id uiID) {
-    if (UIAnimation* a = Panel(uiID)) a->HideUI();
+    if (UIAnimation* a = Built(uiID)) a->HideUI();
 }
 
 void UIManager::SetScreen(bool isTab) {
-    for (const auto& s : uiScale)
-        if (auto* scaler = s.get(); scaler && !scaler->GetComponent<TallFit>())
-            scaler->matchWidthOrHeight = isTab ? 0.0f : 1.0f;
+    g_tab = isTab;
+    for (const auto& s : uiScale) Fit(s.get());
 }
 
 GameObject* UIManager::CreateRoot() {
@@ -153,7 +189,9 @@ GameObject* UIManager::CreateRoot() {
     engine::core::ConstructionScope scope;
     auto* root = GameObject::Create("UI");
     root->AddComponent<ui::Canvas>()->sortingOrder = 100;
-    for (std::string_view name : kNames) BuildPanel(name, &root->transform());
+    g_root = root;
+    uiAnim.assign(kScreenCount, {});
+    uiScale.assign(kScreenCount, {});
     root->AddComponent<UIManager>();
     GameObject::DontDestroyOnLoad(root);
     return root;

@@ -1,7 +1,7 @@
 #pragma once
 // UIManager: the registry of every screen and pop-up. One UI root, created with the long-lived
-// objects and kept across scene loads, holds one panel per screen id, in the order of `id`;
-// a panel's place below the root is its id. ShowUI and HideUI play a panel's show or hide
+// objects and kept across scene loads, holds one panel per screen id once built, in the order
+// of `id` (drawn in that order). ShowUI and HideUI play a panel's show or hide
 // animation; SetScreen switches every panel's canvas scaler between following the screen's
 // width (tablets) and its height, except a panel fitted to a phone held upright (TallFit).
 #include "engine/core/component.h"
@@ -52,20 +52,30 @@ class UIManager : public engine::core::Behaviour {
     static std::string_view Name(id uiID);  // "menuShop"; "" outside the list
 
     static inline UIManager* Instance = nullptr;
-    // Filled when the root is created: every panel's UIAnimation in hierarchy order, and the
-    // canvas scaler on the same panel (null where it has none).
+    // Every built panel's UIAnimation by id, and the canvas scaler on the same panel (null where
+    // it has none, or where the panel is not built yet). A root put together by hand registers
+    // its panels in hierarchy order when it wakes.
     static inline std::vector<engine::core::Ref<UIAnimation>> uiAnim;
     static inline std::vector<engine::core::Ref<engine::ui::CanvasScaler>> uiScale;
 
-    // An id outside the registry logs an error and does nothing.
+    // An id outside the registry logs an error and does nothing. Showing builds the panel when
+    // it is not built yet; hiding a panel never built does nothing (it starts hidden).
     static void ShowUI(id uiID);
     static void HideUI(id uiID);
     static void SetScreen(bool isTab);
 
-    // Builds the UI root with a panel for every id: content/ui/screens/<id>.json where that
-    // file exists and loads, otherwise a plain panel titled with the id's localized text. The
-    // root survives scene loads.
+    // Makes the UI root, which survives scene loads. Its panels are built when first asked for
+    // (Screen), or all at once (BuildAllScreens, which the lobby does as it opens): a level run
+    // builds only the screens it uses. A panel is content/ui/screens/<id>.json where that file
+    // exists and loads, otherwise a plain panel titled with the id's localized text, and it
+    // takes the place of its id below the root whenever it is built.
     static engine::core::GameObject* CreateRoot();
+    // The screen's panel, built now if it is not yet; null for an id outside the registry or
+    // without a root to build it in.
+    static UIAnimation* Screen(id uiID);
+    // The screen's panel if it is built, else null (asking whether it shows builds nothing).
+    static UIAnimation* Built(id uiID);
+    static void BuildAllScreens();
 
     void Awake() override;
     void OnDestroy() override;

@@ -22,9 +22,8 @@ using engine::core::GameObject;
 using flow::UIManager;
 
 GameObject* Panel(UIManager::id id) {
-    const auto i = static_cast<size_t>(id);
-    if (i >= UIManager::uiAnim.size() || !UIManager::uiAnim[i]) return nullptr;
-    return &UIManager::uiAnim[i]->gameObject();
+    flow::UIAnimation* screen = UIManager::Screen(id);
+    return screen ? &screen->gameObject() : nullptr;
 }
 
 GameObject* Element(UIManager::id id, const std::string& name) {

@@ -68,9 +68,8 @@ void MenuDayReward::Awake() {
     Instance = this;
     // A clock that syncs only after the lobby opened still brings the day's reward.
     syncHandler_ = core::TimeManager::timeDependentItems.Add([] {
-        const auto i = size_t(UIManager::menu);
-        const bool lobbyShown =
-            i < UIManager::uiAnim.size() && UIManager::uiAnim[i] && UIManager::uiAnim[i]->IsShown();
+        const flow::UIAnimation* lobby = UIManager::Built(UIManager::menu);
+        const bool lobbyShown = lobby && lobby->IsShown();
         if (Instance && lobbyShown) Instance->Show();
     });
 }

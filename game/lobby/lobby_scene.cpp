@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "game/economy/coins_manager.h"
 #include "game/flow/scenes_manager.h"
+#include "game/flow/ui_manager.h"
 #include "game/lobby/bonus_ads.h"
 #include "game/lobby/cups_and_missions.h"
 #include "game/lobby/daily_reward.h"
@@ -249,6 +250,8 @@ void BuildCamera() {
 }
 
 void BuildLobby(Scene& scene, std::any&) {
+    // Every screen, before what binds them: a run started on its own built only its own.
+    flow::UIManager::BuildAllScreens();
     LookOfWinter(scene);
     BuildGround();
     BuildSet();

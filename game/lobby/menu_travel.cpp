@@ -387,9 +387,7 @@ void MenuTravel::SetPageButtons() {
 
 void MenuTravel::PageView(bool isShow, bool isGeneric) {
     const int page = std::clamp(currentPage, 0, TravelMap::kPages - 1);
-    flow::UIAnimation* panel = static_cast<size_t>(PageScreen(page)) < UIManager::uiAnim.size()
-                                   ? UIManager::uiAnim[PageScreen(page)].get()
-                                   : nullptr;
+    flow::UIAnimation* panel = UIManager::Screen(PageScreen(page));
     if (isShow) {
         if (auto* locked = MenuTravelLocked::Instance) locked->VerifyAvailability(page);
         if (isGeneric) SetPageArrows(true);

@@ -17,9 +17,8 @@ namespace game::lobby {
 using flow::UIManager;
 
 engine::core::GameObject* ScreenPanel(UIManager::id screen) {
-    const auto i = static_cast<size_t>(screen);
-    if (i >= UIManager::uiAnim.size() || !UIManager::uiAnim[i]) return nullptr;
-    return &UIManager::uiAnim[i]->gameObject();
+    flow::UIAnimation* panel = UIManager::Screen(screen);
+    return panel ? &panel->gameObject() : nullptr;
 }
 
 engine::anim::Animator* ElementAnimator(engine::core::GameObject& element, const char* controller) {
@@ -82,8 +81,8 @@ void SetScreenActive(UIManager::id screen, const std::string& name, bool active)
 }
 
 bool ScreenShown(UIManager::id screen) {
-    const auto i = static_cast<size_t>(screen);
-    return i < UIManager::uiAnim.size() && UIManager::uiAnim[i] && UIManager::uiAnim[i]->IsShown();
+    const flow::UIAnimation* panel = UIManager::Built(screen);
+    return panel && panel->IsShown();
 }
 
 void PlayUISound(int id) {

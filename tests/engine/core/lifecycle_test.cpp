@@ -142,6 +142,32 @@ TEST_F(Lifecycle, HierarchyQueriesRunDepthFirstParentFirst) {
     EXPECT_EQ(GameObject::Find("b"), nullptr);  // inactive objects are not found
 }
 
+TEST_F(Lifecycle, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder) {
+    GameObject* root = GameObject::Create("root");
+    for (const char* name : {"a", "b", "c", "d"}) GameObject::Create(name, &root->transform());
+    auto order = [root] {
+        std::string out;
+        for (int i = 0; i < root->transform().childCount(); ++i)
+            out += root->transform().GetChild(i)->gameObject().name();
+        return out;
+    };
+    struct Case {
+        const char* child;
+        int index;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"d", 1, "adbc"}, {"a", 3, "dbca"}, {"b", -5, "bdca"}, {"c", 99, "bdac"}, {"d", 1, "bdac"},
+    };
+    for (const Case& c : cases) {
+        root->transform().Find(c.child)->SetSiblingIndex(c.index);
+        EXPECT_EQ(order(), c.order) << c.child << " to " << c.index;
+    }
+    GameObject* top = GameObject::Create("top");
+    top->transform().SetSiblingIndex(0);  // a scene's root objects too
+    EXPECT_EQ(SceneManager::GetActiveScene().GetRootGameObjects().front(), top);
+}
+
 TEST_F(Lifecycle, ReparentingKeepsWorldPoseByDefault) {
     GameObject* p = GameObject::Create("p");
     p->transform().SetPosition({10, 0, 0});

@@ -88,6 +88,7 @@ TEST_F(TallScreenTest, AnUprightScreenTakesTheUprightPlacesAndKeepsThem) {
 TEST_F(TallScreenTest, TheCameraSwitchLeavesAFittedPanelAsFitted) {
     platform::Screen::width = 720;
     platform::Screen::height = 1280;
+    UIManager::BuildAllScreens();
     auto* first = UIManager::uiScale.front().get();
     auto* second = UIManager::uiScale.back().get();
     ASSERT_NE(first, second);

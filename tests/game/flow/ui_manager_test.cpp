@@ -195,22 +195,58 @@ TEST_F(UIManagerTest, SafeAreaBecomesTheAnchors) {
 
 class UIRootTest : public testing_support::EngineTest {};
 
+// The names of the root's panels in their order below it.
+std::string PanelOrder(const core::GameObject& root) {
+    std::string out;
+    for (int i = 0; i < root.transform().childCount(); ++i)
+        out += (i ? " " : "") + root.transform().GetChild(i)->gameObject().name();
+    return out;
+}
+
 TEST_F(UIRootTest, EveryScreenIdHasItsPanelInOrder) {
     static_assert(UIManager::menuTravel_13 - UIManager::menuTravel_0 == 13);
     static_assert(UIManager::menuTravel_0 == UIManager::menuTravel + 1);
     static_assert(UIManager::kScreenCount == 69);
-    UIManager::CreateRoot();
+    core::GameObject* root = UIManager::CreateRoot();
+    UIManager::BuildAllScreens();
     RunFrames(1);
     ASSERT_EQ(UIManager::uiAnim.size(), static_cast<size_t>(UIManager::kScreenCount));
+    ASSERT_EQ(root->transform().childCount(), UIManager::kScreenCount);
     for (int i = 0; i < UIManager::kScreenCount; ++i) {
         const auto id = static_cast<UIManager::id>(i);
         EXPECT_EQ(UIManager::uiAnim[i]->name(), UIManager::Name(id));
+        EXPECT_EQ(&root->transform().GetChild(i)->gameObject(),
+                  &UIManager::uiAnim[i]->gameObject());
         EXPECT_TRUE(UIManager::uiScale[i]);
     }
     // The root outlives scene loads.
     core::SceneManager::Register("next", {});
     core::SceneManager::LoadScene("next");
     EXPECT_TRUE(UIManager::uiAnim[UIManager::menuShop]);
+}
+
+// A run builds the screens it uses as it first asks for them: each takes its id's place among
+// those built (so they draw in id order whatever the order they came in), follows the layout
+// chosen before it was built, and asking whether one shows, or hiding it, builds nothing.
+TEST_F(UIRootTest, ScreensAreBuiltWhenFirstAskedForInTheirPlaces) {
+    core::GameObject* root = UIManager::CreateRoot();
+    RunFrames(1);
+    EXPECT_EQ(root->transform().childCount(), 0);
+    UIManager::SetScreen(true);
+    UIManager::ShowUI(UIManager::inGamePause);
+    UIAnimation* shop = UIManager::Screen(UIManager::menuShop);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(UIManager::Screen(UIManager::menuShop), shop);  // built once
+    UIManager::Screen(UIManager::loadScreen);
+    UIManager::Screen(UIManager::ProgressBar);
+    UIManager::HideUI(UIManager::menu);
+    EXPECT_EQ(UIManager::Built(UIManager::menuInfo), nullptr);
+    EXPECT_EQ(PanelOrder(*root), "loadScreen inGamePause menuShop ProgressBar");
+    EXPECT_EQ(UIManager::uiScale[UIManager::menuShop]->matchWidthOrHeight, 0.0f);
+    RunFrames(1);
+    EXPECT_TRUE(UIManager::Built(UIManager::inGamePause)->IsShown());
+    EXPECT_FALSE(shop->IsShown());
+    EXPECT_EQ(UIManager::Screen(static_cast<UIManager::id>(UIManager::kScreenCount)), nullptr);
 }
 
 }  // namespace

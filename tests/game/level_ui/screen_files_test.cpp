@@ -69,11 +69,11 @@ TEST_F(ScreenFiles, TheAfterRunScreensHaveEveryElementTheirCodeNames) {
     core::LogCapture log;
     for (const auto& c : cases) {
         core::GameObject* panel =
-            game::flow::UIManager::uiAnim[c.screen]->gameObject().FindChild("card");
+            game::flow::UIManager::Screen(c.screen)->gameObject().FindChild("card");
         ASSERT_NE(panel, nullptr) << UIManager::Name(c.screen) << " is laid out by its file";
         for (const char* name : c.elements)
             EXPECT_NE(
-                game::flow::Child(game::flow::UIManager::uiAnim[c.screen]->gameObject(), name),
+                game::flow::Child(game::flow::UIManager::Screen(c.screen)->gameObject(), name),
                 nullptr)
                 << UIManager::Name(c.screen) << ": " << name;
     }

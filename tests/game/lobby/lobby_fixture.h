@@ -19,6 +19,7 @@ class LobbyTest : public testing_support::EngineTest {
         game::i18n::Localization::ChangeLanguage(game::i18n::Language::English);
         game::lobby::RegisterLobbyArt();
         game::flow::UIManager::CreateRoot();
+        game::flow::UIManager::BuildAllScreens();  // as the lobby does when it opens
         RunFrames(1);
     }
     // Whether the screen's latest animation was its show (and not a hide, or none yet).

@@ -1,5 +1,7 @@
 #include "content/levels/ground_mesh.h"
 
+#include "content/levels/set_pieces.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -118,6 +120,18 @@ class Builder {
         : path_(path), seed_(seed) {
         for (const SetPiece& p : pieces)
             if (p.kind == PieceKind::Lake || p.kind == PieceKind::Bridge) frozen_.push_back(p);
+        // Every point of a row stands on the row's frame and columns: worked out once a row,
+        // not once a point.
+        frames_.reserve(path.samples().size());
+        columns_.reserve(path.samples().size());
+        for (const TrackSample& s : path.samples()) {
+            frames_.push_back(path.FrameAt(s.s));
+            columns_.push_back(Columns(s.halfWidth));
+        }
+        const size_t vertices = 3 * (GroundTriangleBound(path) + WallViewTriangles(path, pieces));
+        out_.render.positions.reserve(vertices);
+        out_.render.normals.reserve(vertices);
+        out_.render.colours.reserve(vertices);
     }
 
     GroundMeshes Build() {
@@ -137,7 +151,7 @@ class Builder {
   private:
     glm::vec3 Point(size_t row, const Column& col, bool gap) const {
         const TrackSample& s = path_.samples()[row];
-        TrackFrame f = path_.FrameAt(s.s);
+        const TrackFrame& f = frames_[row];
         float y = GroundHeightAt(s.halfWidth, col.x);
         if (col.zone == Zone::Side && Frozen(s.s, col.x))
             y = kBankHeight - 0.5f;  // the ice lies flat where the bank ends
@@ -179,12 +193,12 @@ class Builder {
         const TrackSample& state = path_.samples()[first];
         std::vector<std::vector<glm::vec3>> rows;
         for (size_t r = first; r <= last; ++r) {
-            auto cols = Columns(path_.samples()[r].halfWidth);
+            const std::vector<Column>& cols = columns_[r];
             rows.emplace_back();
             for (size_t c = c0; c <= c1; ++c) rows.back().push_back(Point(r, cols[c], state.gap));
             for (auto& p : rows.back()) m.positions.push_back(p);
         }
-        auto cols = Columns(state.halfWidth);
+        const std::vector<Column>& cols = columns_[first];
         for (uint32_t r = 0; r + 1 < rows.size(); ++r)
             for (uint32_t c = 0; c + 1 < width; ++c) {
                 uint32_t p00 = base + r * width + c, p01 = p00 + 1;
@@ -204,9 +218,9 @@ class Builder {
 
     // The vertical face between a lip or landing row and the pit beside it.
     void Wall(size_t row, bool fromGap) {
-        auto cols = Columns(path_.samples()[row].halfWidth);
+        const std::vector<Column>& cols = columns_[row];
         TriangleMesh& m = out_.colliders[static_cast<int>(GroundTag::Warning)];
-        glm::vec3 facing = path_.FrameAt(path_.samples()[row].s).forward * (fromGap ? -1.0f : 1.0f);
+        glm::vec3 facing = frames_[row].forward * (fromGap ? -1.0f : 1.0f);
         for (size_t c = 0; c + 1 < cols.size(); ++c) {
             if (cols[c].zone == Zone::Side || cols[c + 1].zone == Zone::Side) continue;
             glm::vec3 a = Point(row, cols[c], false), b = Point(row, cols[c + 1], false);
@@ -224,13 +238,12 @@ class Builder {
     // Render-only aprons that hide the underside beyond the side strips.
     void Skirts(size_t first, size_t last) {
         for (size_t r = first; r < last; ++r) {
-            auto c0 = Columns(path_.samples()[r].halfWidth);
-            auto c1 = Columns(path_.samples()[r + 1].halfWidth);
+            const std::vector<Column>& c0 = columns_[r];
+            const std::vector<Column>& c1 = columns_[r + 1];
             for (int side : {0, 1}) {
                 size_t c = side ? c0.size() - 1 : 0;
                 glm::vec3 a = Point(r, c0[c], false), b = Point(r + 1, c1[c], false);
-                glm::vec3 outward =
-                    path_.FrameAt(path_.samples()[r].s).right * (side ? 1.0f : -1.0f);
+                glm::vec3 outward = frames_[r].right * (side ? 1.0f : -1.0f);
                 glm::vec3 down(0, -25, 0);
                 glm::vec3 o = outward * 6.0f;
                 glm::vec4 colour(0.84f, 0.89f, 0.96f, 1);
@@ -259,6 +272,8 @@ class Builder {
     const TrackPath& path_;
     uint32_t seed_;
     std::vector<SetPiece> frozen_;
+    std::vector<TrackFrame> frames_;            // by row
+    std::vector<std::vector<Column>> columns_;  // by row
     GroundMeshes out_;
 };
 

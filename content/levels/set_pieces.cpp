@@ -12,6 +12,14 @@ bool OnSide(Side side, float sign) {
     return side == Side::Both || (side == Side::Left) == (sign < 0);
 }
 
+// Whether a wall from at to to has a stretch between the samples a and b (none over a gap).
+bool WallRow(const TrackSample& a, const TrackSample& b, float at, float to) {
+    return b.s >= at && a.s <= to && !a.gap;
+}
+
+// Three quads a stretch: the inner face, the top and the outer face.
+constexpr size_t kWallViewTriangles = 6;
+
 std::vector<float> Signs(Side side) {
     std::vector<float> out;
     for (float sign : {-1.0f, 1.0f})
@@ -199,7 +207,7 @@ class PieceLayer {
         for (float sign : Signs(side)) {
             for (size_t i = 0; i + 1 < samples.size(); ++i) {
                 const TrackSample &a = samples[i], &b = samples[i + 1];
-                if (b.s < at || a.s > to || a.gap) continue;
+                if (!WallRow(a, b, at, to)) continue;
                 auto foot = [&](const TrackSample& sm) {
                     const float in = std::clamp((sm.s - at) / kWallFlare, 0.0f, 1.0f);
                     const float x =
@@ -248,6 +256,19 @@ void LayPieces(LaidPart& part, const Part& def, Palette palette, Rng& rng) {
     PieceLayer layer(part, palette == Palette::Night, rng);
     for (const SetPiece& p : def.pieces) layer.Lay(p);
     layer.JumpBanners(def);
+}
+
+size_t WallViewTriangles(const TrackPath& path, const std::vector<SetPiece>& pieces) {
+    const auto& samples = path.samples();
+    size_t triangles = 0;
+    for (const SetPiece& p : pieces) {
+        if (p.kind != PieceKind::Wall && p.kind != PieceKind::Bridge) continue;
+        const size_t sides = Signs(p.kind == PieceKind::Bridge ? Side::Both : p.side).size();
+        for (size_t i = 0; i + 1 < samples.size(); ++i)
+            if (WallRow(samples[i], samples[i + 1], p.at, p.to))
+                triangles += sides * kWallViewTriangles;
+    }
+    return triangles;
 }
 
 float TreeFactor(const std::vector<SetPiece>& pieces, float s, float side) {

@@ -10,6 +10,10 @@ namespace content::levels {
 // Pools of lamplight are laid only at night; by day they would only pale the snow.
 void LayPieces(LaidPart& part, const Part& def, Palette palette, Rng& rng);
 
+// The triangles the pieces' walls and railings add to the ground's view mesh, so that it is
+// made large enough once.
+size_t WallViewTriangles(const TrackPath& path, const std::vector<SetPiece>& pieces);
+
 // How many of the usual trees stand beside the track at s on a side (-1 left, 1 right): set
 // pieces clear their ground (villages, lakes, passes) or crowd it (forests).
 float TreeFactor(const std::vector<SetPiece>& pieces, float s, float side);

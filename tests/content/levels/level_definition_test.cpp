@@ -5,6 +5,7 @@
 #include "content/levels/level_layout.h"
 #include "content/levels/level_scenes.h"
 #include "content/levels/map_table.h"
+#include "content/levels/set_pieces.h"
 #include "content/levels/track_path.h"
 #include "engine/platform/paths.h"
 
@@ -257,6 +258,28 @@ TEST(LevelDefinition, TheGroundTriangleBoundHoldsForEveryShippedPart) {
             for (const TriangleMesh& m : ground.colliders) EXPECT_LE(m.indices.size() / 3, bound);
         }
     }
+}
+
+// The ground's view mesh is made once for the ground and the pieces' walls: the walls' count is
+// exactly what the pieces add to it (an undercount grows the whole mesh again while laying it).
+TEST(LevelDefinition, TheWallsCountIsWhatThePiecesAddToTheGroundsViewMesh) {
+    size_t walled = 0;
+    for (const std::string& name : LevelSceneNames()) {
+        LoadResult r = LoadLevelDefinition(LevelPath(name));
+        ASSERT_TRUE(r.level) << r.error;
+        const LevelLayout layout = LayOut(*r.level);
+        ASSERT_EQ(layout.parts.size(), r.level->parts.size()) << name;
+        for (size_t i = 0; i < layout.parts.size(); ++i) {
+            const LaidPart& laid = layout.parts[i];
+            const Part& part = r.level->parts[i];
+            const size_t bare =
+                BuildGround(laid.path, r.level->seed, part.pieces).render.positions.size() / 3;
+            const size_t walls = WallViewTriangles(laid.path, part.pieces);
+            EXPECT_EQ(laid.ground.render.positions.size() / 3, bare + walls) << name << " " << i;
+            walled += walls > 0;
+        }
+    }
+    EXPECT_GT(walled, 0u);  // some shipped part has walls
 }
 
 TEST(LevelDefinition, SyntaxErrorsAndMissingFilesAreReportedNotThrown) {

@@ -277,6 +277,11 @@ void Input::Sync() {
     g.lastTime = Time::unscaledTime;
 }
 
+bool Input::changesComing() {
+    return !g.pending.empty() || std::any_of(g.touches.begin(), g.touches.end(),
+                                             [](const TouchState& t) { return t.endQueued; });
+}
+
 int Input::touchCount() {
     Sync();
     return static_cast<int>(g.touches.size());

@@ -127,6 +127,9 @@ class Input {
     static void FeedNativeEvent(const void* nativeEvent);
 
     static void Sync();  // brings the state to the current frame (the per-frame update calls it)
+    // Whether the next frame can hold a touch that begins or ends, or a key or button change:
+    // events wait for it, or a touch lifted in the frame it began ends in it.
+    static bool changesComing();
 };
 
 }  // namespace engine::input

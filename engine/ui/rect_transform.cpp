@@ -1,10 +1,30 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
 
 namespace engine::ui {
+
+const Rect& RectTransform::rect() const {
+    UISystem::CatchUp();
+    return rect_;
+}
+
+// Read every frame (to place things beside the sledge): after a frame that left the layout out,
+// only the scale it would have given, from the nearest scaler above, not the whole layout.
+float RectTransform::scaleFactor() const {
+    const UISystem* behind = UISystem::Behind();
+    if (!behind) return scale_;
+    for (const core::Transform* t = &transform(); t; t = t->parent())
+        if (auto* scaler = t->gameObject().GetComponent<CanvasScaler>();
+            scaler && scaler->enabled())
+            return scaler->ScaleFactor(behind->screen());
+    return 1.0f;
+}
 
 void RectTransform::SetOffsets(glm::vec2 min, glm::vec2 max) {
     sizeDelta = max - min;

@@ -26,15 +26,17 @@ class RectTransform : public core::Component {
     void SetOffsets(glm::vec2 min, glm::vec2 max);
     void Stretch();  // anchors over the whole parent, no offsets
 
-    // Screen pixels, valid after the UI system's layout pass of this frame.
-    const Rect& rect() const { return rect_; }
-    float scaleFactor() const { return scale_; }  // pixels per canvas unit
+    // Screen pixels as of the UI system's last layout pass (laid out now if the last frame
+    // left it out).
+    const Rect& rect() const;
+    float scaleFactor() const;  // pixels per canvas unit
 
     // One layout step: this rectangle inside parent, canvas units scaled by scale. The
     // object's local scale (animated pops) scales the rectangle about its pivot.
     void Compute(const Rect& parent, float scale);
 
   private:
+    friend class UISystem;
     Rect rect_;
     float scale_ = 1.0f;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 #include <nlohmann/json.hpp>
 
@@ -194,6 +195,8 @@ std::optional<UIScript> UIScript::Parse(const std::string& text, const std::stri
         c->line = number;
         script.commands_.push_back(*c);
     }
+    // Its taps and looks read the frames' layouts, as a player's eyes and fingers would.
+    UISystem::LayOutEveryFrame(true);
     return script;
 }
 

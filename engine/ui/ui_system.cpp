@@ -18,6 +18,14 @@
 
 namespace engine::ui {
 
+namespace {
+bool g_everyFrame = false;
+}  // namespace
+
+void UISystem::LayOutEveryFrame(bool on) {
+    g_everyFrame = on;
+}
+
 UISystem::UISystem() {
     using anim::AnimBindings;
     AnimBindings::RegisterColor("color", [](core::GameObject& o, const glm::vec4& c) {
@@ -45,6 +53,7 @@ UISystem& UISystem::Get() {
 void UISystem::Reset() {
     draw_.Clear();
     hits_.clear();
+    behind_ = false;
     EventSystem::Reset();
     EventSystem::enabled = true;
 }
@@ -61,6 +70,7 @@ void UISystem::Refresh(glm::vec2 screen) {
 void UISystem::Layout(glm::vec2 screen, bool draw) {
     screen_ = screen;
     drawing_ = draw;
+    behind_ = false;
     draw_.Clear();
     hits_.clear();
     for (Canvas* canvas : Canvas::RootCanvases())
@@ -75,14 +85,14 @@ void UISystem::Visit(core::GameObject& o, Context ctx, bool isRoot) {
     // A root canvas covers the screen whatever its own rectangle says.
     if (auto* rt = o.GetComponent<RectTransform>(); rt && !isRoot) {
         rt->Compute(ctx.rect, ctx.scale);
-        ctx.rect = rt->rect();
+        ctx.rect = rt->rect_;
     }
     if (auto* group = o.GetComponent<CanvasGroup>()) {
         ctx.alpha *= group->alpha;
         ctx.blocks = ctx.blocks && group->blocksRaycasts && ctx.alpha > 0.0f;
     }
     if (ctx.alpha <= 0.0f) return;  // a faded-out subtree shows nothing and catches nothing
-    draw_.SetClip(ctx.clip);
+    if (drawing_) draw_.SetClip(ctx.clip);
     // Most objects of a screen only place their children: the remembered lookup spares them the
     // walk over the components. The walk starts at the first graphic and builds no list.
     if (Graphic* first = o.GetComponent<Graphic>()) {
@@ -117,7 +127,7 @@ void UISystem::WarmUp(core::GameObject& o, Rect rect, float scale, bool isRoot) 
         scale = scaler->ScaleFactor(screen_);
     if (auto* rt = o.GetComponent<RectTransform>(); rt && !isRoot) {
         rt->Compute(rect, scale);
-        rect = rt->rect();
+        rect = rt->rect_;
     }
     if (auto* image = o.GetComponent<Image>(); image && image->sprite && image->sprite->texture)
         image->sprite->texture->handle();
@@ -132,7 +142,8 @@ void UISystem::WarmUp(core::GameObject& o, Rect rect, float scale, bool isRoot) 
     for (int i = 0; i < n; ++i) WarmUp(o.transform().GetChild(i)->gameObject(), rect, scale, false);
 }
 
-Graphic* UISystem::Raycast(glm::vec2 p) const {
+Graphic* UISystem::Raycast(glm::vec2 p) {
+    if (behind_) Layout(screen_, false);
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
         if (!it->rect.Contains(p) || (it->clip && !it->clip->Contains(p))) continue;
         if (Graphic* g = it->graphic.get(); g && g->isActiveAndEnabled()) return g;
@@ -148,11 +159,28 @@ void UISystem::Animate() {
     EventSystem::Process(touches);
 }
 
+const UISystem* UISystem::Behind() {
+    const auto* ui = core::Engine::Find<UISystem>();
+    return ui && ui->behind_ ? ui : nullptr;
+}
+
+void UISystem::CatchUp() {
+    if (auto* ui = core::Engine::Find<UISystem>(); ui && ui->behind_)
+        ui->Layout(ui->screen_, false);
+}
+
 void UISystem::Render() {
     const bool display = platform::Screen::hasDisplay;
-    Layout(
-        {static_cast<float>(platform::Screen::width), static_cast<float>(platform::Screen::height)},
-        display);
+    const glm::vec2 screen{static_cast<float>(platform::Screen::width),
+                           static_cast<float>(platform::Screen::height)};
+    // A touch's hit test reads the frame drawn last: a frame no touch or key can follow lays
+    // nothing out.
+    if (!display && !g_everyFrame && !input::Input::changesComing()) {
+        screen_ = screen;
+        behind_ = true;
+        return;
+    }
+    Layout(screen, display);
     if (display) Submit();
 }
 

@@ -6,8 +6,10 @@
 // is the renderer's own type, in the same pixels and with the same textures, so nothing is
 // converted on the way.
 // Refresh does the layout and list building alone, for tests and tools without a display.
-// A frame without a display lays out and lists the pointer targets only: no text is shaped
-// and no quad built for a picture nobody sees.
+// A frame without a display lays out and lists the pointer targets only (no text is shaped
+// and no quad built for a picture nobody sees), and only when the next frame can route a touch
+// or a key through them (input waiting for it) or a screen driver watches every frame. After a
+// frame that did not, asking for a rectangle or a hit test lays out first.
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/ui_draw_list.h"
@@ -36,7 +38,15 @@ class UISystem : public core::System {
     // Lays out and rebuilds the lists for a screen of that size (default: the real screen).
     void Refresh();
     void Refresh(glm::vec2 screen);
-    Graphic* Raycast(glm::vec2 position) const;
+    Graphic* Raycast(glm::vec2 position);
+    // Lays out now when the last frame left it out (see above): what reads rectangles calls it.
+    static void CatchUp();
+    // The system when the last frame left the layout out, else null.
+    static const UISystem* Behind();
+    glm::vec2 screen() const { return screen_; }  // of the last layout, or of the frame left out
+    // Every frame lays out, with or without a display: a process driven by a screen script
+    // reads each one.
+    static void LayOutEveryFrame(bool on);
     // Makes every picture and text of the root canvases ready to draw, shown or hidden: their
     // textures go to the GPU and the texts are laid out at their sizes on this screen (their
     // letters drawn into the font's atlas), so a screen shown for the first time in the middle
@@ -71,6 +81,7 @@ class UISystem : public core::System {
     std::vector<Hit> hits_;
     glm::vec2 screen_{0.0f};
     bool drawing_ = true;
+    bool behind_ = false;  // the last frame did not lay out
 };
 
 }  // namespace engine::ui

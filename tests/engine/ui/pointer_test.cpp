@@ -164,3 +164,36 @@ TEST_F(PointerTest, SliderFollowsPressAndDrag) {
 }
 
 }  // namespace
+
+// Without a display a frame lays out only when a touch or key can follow it, so a tap still hits
+// what the frame before it showed; a rectangle, scale or hit test asked for after a frame that
+// laid nothing out is current.
+TEST_F(PointerTest, WithoutADisplayTheLayoutWaitsForInputOrAQuestion) {
+    platform::Screen::hasDisplay = false;
+    platform::Screen::width = 1280;
+    platform::Screen::height = 720;
+    ui::UISystem::LayOutEveryFrame(false);
+    std::vector<std::string> clicks;
+    auto* root = CanvasRoot("canvas");
+    root->AddComponent<ui::CanvasScaler>()->referenceResolution = {640, 360};
+    ui::Button* button = MakeButton("button", &root->transform(), {0, 0}, clicks);
+    auto* rt = button->GetComponent<ui::RectTransform>();
+    RunFrames(1);
+
+    rt->anchoredPosition = {100, 0};
+    EXPECT_FLOAT_EQ(rt->scaleFactor(), 2.0f);
+    EXPECT_FLOAT_EQ(rt->rect().x, 640.0f);  // 640 + 100 * 2 - 400 / 2
+    rt->anchoredPosition = {-150, 0};
+    RunFrames(1);
+    const glm::vec2 left{340, 360};
+    EXPECT_EQ(ui::UISystem::Get().Raycast(left), button->GetComponent<ui::Image>());
+
+    // A tap on its way: the frame lays out, and the tap lands on what it showed even though
+    // the button moved away before the tap's frame.
+    input::Input::InjectTouch(0, TouchPhase::Began, left);
+    input::Input::InjectTouch(0, TouchPhase::Ended, left);
+    RunFrames(1);
+    rt->anchoredPosition = {300, 0};
+    RunFrames(2);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"button"}));
+}

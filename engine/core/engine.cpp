@@ -7,37 +7,36 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine::core {
 
 namespace {
 std::vector<Behaviour*> g_behaviours;  // creation order; null where one was removed
-// Each one's hooks, side by side, and per hook the places of those that have it, in creation
-// order: a pass walks only its own list, most of the scene's many behaviours being event-only.
-// A dropped hook only clears its byte; the list forgets it when it is next rebuilt.
+// Each one's hooks, side by side, and per hook a bit for each that has it and is live, in
+// creation order: a pass reads 64 behaviours at a word, most of the scene's many behaviours
+// being event-only or asleep on hidden screens and unplayed parts.
 std::vector<uint8_t> g_hooks;
-struct HookList {
-    std::vector<uint32_t> at;
-    size_t stale = 0;
-};
-HookList g_lists[3];  // fixed update, update, late update
-constexpr uint8_t kHookBits[3] = {1, 2, 4};
-// Beside the hooks: started, enabled and active (set whenever it may be). Most behaviours with a
-// hook sleep on hidden screens and unplayed parts, and a pass skips them on this byte alone.
+constexpr uint8_t kHookBits[3] = {1, 2, 4};  // fixed update, update, late update
+// Beside the hooks: started, enabled and active (set whenever it may be).
 constexpr uint8_t kLive = 8;
+std::vector<uint64_t> g_ready[3];  // per hook: bit i set while g_hooks[i] has it and kLive
 
-void RebuildHookList(int k) {
-    HookList& list = g_lists[k];
-    list.at.clear();
-    list.stale = 0;
-    for (size_t i = 0; i < g_hooks.size(); ++i)
-        if (g_hooks[i] & kHookBits[k]) list.at.push_back(static_cast<uint32_t>(i));
+void SetHooks(size_t i, uint8_t hooks) {
+    g_hooks[i] = hooks;
+    const uint64_t bit = uint64_t{1} << (i % 64);
+    for (int k = 0; k < 3; ++k) {
+        uint64_t& word = g_ready[k][i / 64];
+        const uint8_t wanted = kHookBits[k] | kLive;
+        word = (hooks & wanted) == wanted ? word | bit : word & ~bit;
+    }
 }
 
-void ForgetHooks(uint8_t dropped) {
-    for (int k = 0; k < 3; ++k)
-        if (dropped & kHookBits[k]) ++g_lists[k].stale;
+void ResizeHooks(size_t n) {
+    g_hooks.resize(n, 0);
+    for (auto& ready : g_ready) ready.resize((n + 63) / 64, 0);
 }
+
 size_t g_holes = 0;
 int g_iterating = 0;
 std::vector<Ref<Behaviour>> g_starts;
@@ -54,14 +53,18 @@ double g_accumulator = 0;
 
 void CompactBehaviours() {
     if (g_iterating > 0 || g_holes == 0) return;
+    const std::vector<uint8_t> hooks = g_hooks;
     size_t j = 0;
     for (size_t i = 0; i < g_behaviours.size(); ++i) {
         if (!g_behaviours[i]) continue;
         g_behaviours[j] = g_behaviours[i];
-        g_hooks[j++] = g_hooks[i];
+        SetHooks(j++, hooks[i]);
     }
     g_behaviours.resize(j);
-    g_hooks.resize(j);
+    ResizeHooks(j);
+    if (j % 64) {  // the bits past the end of the last word
+        for (auto& ready : g_ready) ready.back() &= (uint64_t{1} << (j % 64)) - 1;
+    }
     g_holes = 0;
 }
 
@@ -70,49 +73,46 @@ void CompactBehaviours() {
 template <class F>
 void Engine::ForEachBehaviour(uint8_t hook, F&& f) {
     const int k = hook == kHookBits[0] ? 0 : hook == kHookBits[1] ? 1 : 2;
-    HookList& list = g_lists[k];
     ++g_iterating;
-    const size_t n = list.at.size();  // those added during the pass wait for the next
-    for (size_t j = 0; j < n; ++j) {
-        const uint32_t i = list.at[j];
-        if ((g_hooks[i] & (hook | kLive)) != (hook | kLive)) continue;
-        Behaviour* b = g_behaviours[i];
-        if (b->started_ && b->isActiveAndEnabled()) f(b);
+    // Those added during the pass wait for the next; one woken or put to sleep by an earlier
+    // one in the pass counts at once, as its bit is read only when the pass reaches it.
+    const size_t n = g_behaviours.size();
+    for (size_t w = 0; w * 64 < n; ++w) {
+        uint64_t bits = g_ready[k][w];
+        while (bits) {
+            const int bit = std::countr_zero(bits);
+            const size_t i = w * 64 + static_cast<size_t>(bit);
+            if (i >= n) break;
+            Behaviour* b = g_behaviours[i];
+            if (b->started_ && b->isActiveAndEnabled()) f(b);
+            bits = bit == 63 ? 0 : g_ready[k][w] & (~uint64_t{0} << (bit + 1));
+        }
     }
     --g_iterating;
-    if (g_iterating > 0) return;
-    if (g_holes > 0) {
+    if (g_iterating == 0 && g_holes > 0) {
         CompactBehaviours();
         for (size_t i = 0; i < g_behaviours.size(); ++i) g_behaviours[i]->registryIndex_ = i;
-        for (int h = 0; h < 3; ++h) RebuildHookList(h);
-    } else if (list.stale > list.at.size() / 2) {
-        RebuildHookList(k);
     }
 }
 
 void Engine::Register(Behaviour* b) {
     b->registryIndex_ = g_behaviours.size();
     g_behaviours.push_back(b);
-    g_hooks.push_back(b->hooks_);
-    for (int k = 0; k < 3; ++k)
-        if (b->hooks_ & kHookBits[k])
-            g_lists[k].at.push_back(static_cast<uint32_t>(b->registryIndex_));
+    ResizeHooks(g_behaviours.size());
+    SetHooks(b->registryIndex_, b->hooks_);
 }
 
 void Engine::NoteLive(Behaviour* b) {
     const size_t i = b->registryIndex_;
     if (i >= g_behaviours.size() || g_behaviours[i] != b) return;
-    if (b->started_ && b->isActiveAndEnabled())
-        g_hooks[i] |= kLive;
-    else
-        g_hooks[i] &= static_cast<uint8_t>(~kLive);
+    SetHooks(i, b->started_ && b->isActiveAndEnabled() ? g_hooks[i] | kLive
+                                                       : g_hooks[i] & static_cast<uint8_t>(~kLive));
 }
 
 void Engine::DropHook(Behaviour* b, uint8_t hook) {
     const size_t i = b->registryIndex_;
     if (i < g_behaviours.size() && g_behaviours[i] == b) {
-        ForgetHooks(g_hooks[i] & hook);
-        g_hooks[i] &= ~hook;
+        SetHooks(i, g_hooks[i] & static_cast<uint8_t>(~hook));
     }
     b->hooks_ &= ~hook;
 }
@@ -121,8 +121,7 @@ void Engine::Unregister(Behaviour* b) {
     const size_t i = b->registryIndex_;
     if (i < g_behaviours.size() && g_behaviours[i] == b) {
         g_behaviours[i] = nullptr;
-        ForgetHooks(g_hooks[i]);
-        g_hooks[i] = 0;
+        SetHooks(i, 0);
         ++g_holes;
     }
     b->registryIndex_ = static_cast<size_t>(-1);
@@ -273,7 +272,7 @@ void Engine::Reset() {
     scheduler::Reset();
     g_behaviours.clear();
     g_hooks.clear();
-    for (HookList& list : g_lists) list = {};
+    for (auto& ready : g_ready) ready.clear();
     g_holes = 0;
     g_iterating = 0;
     g_accumulator = 0;

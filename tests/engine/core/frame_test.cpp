@@ -150,3 +150,52 @@ TEST(SmoothDamp, ReachesTheTargetWithoutOvershoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// One pass over many behaviours: creation order; one woken by an earlier one in the pass runs in
+// it, one put to sleep does not; one added during the pass waits for the next; a destroyed one
+// leaves the order of the rest as it was.
+struct Logged : Behaviour {
+    int id = 0;
+    std::vector<int>* log = nullptr;
+    std::function<void()> act;
+    void Update() override {
+        log->push_back(id);
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+TEST_F(Frames, APassFollowsWhatTheBehavioursBeforeItChanged) {
+    std::vector<int> log;
+    std::vector<GameObject*> objects;
+    auto add = [&](int id) {
+        GameObject* o = GameObject::Create("o" + std::to_string(id));
+        auto* b = o->AddComponent<Logged>();
+        b->id = id, b->log = &log;
+        objects.push_back(o);
+        return b;
+    };
+    for (int id = 0; id < 150; ++id) add(id);
+    Engine::Frame(0.02);
+    for (int id : {40, 70, 130}) objects[id]->SetActive(false);
+    objects[10]->GetComponent<Logged>()->act = [&] {
+        for (int id : {40, 70, 130}) objects[id]->SetActive(true);
+        for (int id : {20, 100}) objects[id]->SetActive(false);
+        GameObject::Destroy(objects[5]);
+        add(150);
+    };
+    log.clear();
+    Engine::Frame(0.02);
+    std::vector<int> expected;
+    for (int id = 0; id < 150; ++id)
+        if (id != 20 && id != 100) expected.push_back(id);
+    EXPECT_EQ(log, expected);
+    log.clear();
+    Engine::Frame(0.02);
+    std::erase(expected, 5);
+    expected.push_back(150);
+    EXPECT_EQ(log, expected);
+}
+
+}  // namespace

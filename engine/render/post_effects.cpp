@@ -1,10 +1,16 @@
 #include "engine/render/post_effects.h"
 
 #include "engine/core/log.h"
+#include "engine/render/bounds.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu.h"
 
 #include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 
 namespace engine::render {
 
@@ -53,6 +59,50 @@ unsigned Renderbuffer(GLenum format, int w, int h, int samples) {
 }
 }  // namespace
 
+void PixelRect::Encapsulate(const PixelRect& r) {
+    if (r.empty()) return;
+    if (empty()) {
+        *this = r;
+        return;
+    }
+    x0 = std::min(x0, r.x0);
+    y0 = std::min(y0, r.y0);
+    x1 = std::max(x1, r.x1);
+    y1 = std::max(y1, r.y1);
+}
+
+PixelRect ScreenRect(const Bounds& world, const glm::mat4& viewProjection, int width, int height) {
+    if (world.empty()) return {};
+    std::array<glm::vec4, 8> corners;
+    for (int i = 0; i < 8; ++i)
+        corners[i] = viewProjection * glm::vec4(i & 1 ? world.max.x : world.min.x,
+                                                i & 2 ? world.max.y : world.min.y,
+                                                i & 4 ? world.max.z : world.min.z, 1.0f);
+    // In front of the near plane where z + w >= 0; an edge through it is cut there.
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    auto add = [&](const glm::vec4& c) {
+        const glm::vec2 ndc = glm::vec2(c) / std::max(c.w, 1e-6f);
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    };
+    for (int i = 0; i < 8; ++i) {
+        const float di = corners[i].z + corners[i].w;
+        if (di >= 0) add(corners[i]);
+        for (int bit : {1, 2, 4}) {  // each edge once, from its corner nearer the origin
+            if (i & bit) continue;
+            const glm::vec4& other = corners[i | bit];
+            const float dj = other.z + other.w;
+            if ((di < 0) != (dj < 0)) add(glm::mix(corners[i], other, di / (di - dj)));
+        }
+    }
+    if (lo.x > hi.x) return {};
+    const glm::vec2 size(width, height);
+    const glm::vec2 from = glm::clamp((lo * 0.5f + 0.5f) * size, glm::vec2(0), size);
+    const glm::vec2 to = glm::clamp((hi * 0.5f + 0.5f) * size, glm::vec2(0), size);
+    return {static_cast<int>(std::floor(from.x)), static_cast<int>(std::floor(from.y)),
+            static_cast<int>(std::ceil(to.x)), static_cast<int>(std::ceil(to.y))};
+}
+
 PostEffects::~PostEffects() {
     if (gpu::ContextCurrent()) Free();
 }
@@ -98,21 +148,52 @@ void PostEffects::Begin(int w, int h, bool msaa) {
     glViewport(0, 0, w, h);
 }
 
-void PostEffects::End(unsigned destination, bool bloom, const BloomSettings& s) {
-    if (msaa_) {
+void PostEffects::End(unsigned destination, const PixelRect& glow, const BloomSettings& s) {
+    // The picture goes over as it is: a plain copy (or the resolve), not a shaded pass over
+    // the whole screen; the glow is added on top only where it reaches.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_ ? msaaFbo_ : sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    if (glow.empty()) return;
+
+    const int bw = std::max(1, width_ / 4), bh = std::max(1, height_ / 4);
+    // In texels of the quarter-size buffers, what the glow can light: the glowing pixels, a
+    // texel for the bright pass's filter, the blur's outer taps (3.23 steps of the radius, and
+    // a texel for their filter) and a texel for the filter that enlarges the result.
+    const int reach = static_cast<int>(std::ceil(3.2307692f * s.radius)) + 3;
+    const float toBlurX = static_cast<float>(bw) / width_,
+                toBlurY = static_cast<float>(bh) / height_;
+    const PixelRect lit{std::max(0, static_cast<int>(std::floor(glow.x0 * toBlurX)) - reach),
+                        std::max(0, static_cast<int>(std::floor(glow.y0 * toBlurY)) - reach),
+                        std::min(bw, static_cast<int>(std::ceil(glow.x1 * toBlurX)) + reach),
+                        std::min(bh, static_cast<int>(std::ceil(glow.y1 * toBlurY)) + reach)};
+    // The same in pixels, a pixel more each side for the bright pass's filter.
+    const PixelRect area{std::max(0, static_cast<int>(std::floor(lit.x0 / toBlurX)) - 1),
+                         std::max(0, static_cast<int>(std::floor(lit.y0 / toBlurY)) - 1),
+                         std::min(width_, static_cast<int>(std::ceil(lit.x1 / toBlurX)) + 1),
+                         std::min(height_, static_cast<int>(std::ceil(lit.y1 / toBlurY)) + 1)};
+    if (msaa_) {  // the bright pass reads the resolved picture: only the part it needs
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bloom ? sceneFbo_ : destination);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, destination);
-        if (!bloom) return;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+        glBlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    const int bw = std::max(1, width_ / 4), bh = std::max(1, height_ / 4);
     glViewport(0, 0, bw, bh);
+    // Cleared, the texels round the rectangle read as the zeros a whole bright pass would
+    // leave there (a clear is cheap at quarter size).
+    glClearColor(0, 0, 0, 0);
+    for (const unsigned fbo : blurFbo_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(lit.x0, lit.y0, lit.x1 - lit.x0, lit.y1 - lit.y0);
 
     gpu::Program& bright = gpu::GetProgram("bright");
     bright.Use();
@@ -136,16 +217,17 @@ void PostEffects::End(unsigned destination, bool bloom, const BloomSettings& s) 
 
     glBindFramebuffer(GL_FRAMEBUFFER, destination);
     glViewport(0, 0, width_, height_);
-    gpu::Program& composite = gpu::GetProgram("composite");
-    composite.Use();
-    composite.Set("uSource", 0);
-    composite.Set("uBloom", 1);
-    composite.Set("uIntensity", s.intensity);
-    gpu::BindTexture(0, sceneColor_);
-    gpu::BindTexture(1, blurColor_[0]);
+    glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);  // the alpha written is 1: the picture stays opaque
+    gpu::Program& add = gpu::GetProgram("add_glow");
+    add.Use();
+    add.Set("uBloom", 0);
+    add.Set("uIntensity", s.intensity);
+    gpu::BindTexture(0, blurColor_[0]);
     gpu::DrawFullScreenTriangle();
-    gpu::BindTexture(1, 0);
-    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace engine::render

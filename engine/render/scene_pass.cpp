@@ -98,10 +98,10 @@ void SetCameraUniforms(gpu::Program& p, const Camera& cam, int stamp) {
     p.Set("uMainTex", 0);
 }
 
-// What a surface writes as alpha: its own for blending, or, when the camera blooms, an opaque
-// surface's glow for the bright pass.
+// What a surface writes as alpha: its own for blending, or, when the camera blooms, 1 less an
+// opaque surface's glow for the bright pass (so that all that does not glow stays opaque).
 glm::vec2 AlphaOut(const Material& m, bool bloom) {
-    return bloom && !m.transparent() ? glm::vec2(0, m.glow) : glm::vec2(1, 0);
+    return bloom && !m.transparent() ? glm::vec2(0, 1 - m.glow) : glm::vec2(1, 0);
 }
 
 void DrawMesh(const Mesh& mesh, const Material& mat, const glm::mat4& model, const Camera& cam,
@@ -191,13 +191,19 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     const unsigned destination = target ? target->framebuffer() : 0;
     const int w = target ? target->width() : platform::Screen::width;
     const int h = target ? target->height() : platform::Screen::height;
-    // Bloom spreads the light of glowing surfaces; with none in view it would cost whole-screen
-    // passes and change nothing.
-    const bool bloom =
-        cam.bloom &&
-        std::any_of(view.renderers.begin(), view.renderers.end(), [](const MeshRenderer* r) {
-            return !r->material->transparent() && r->material->glow > 0;
-        });
+    // Bloom spreads the light of glowing surfaces, so it runs only round them, and not at all
+    // with none in view: it would cost passes and change nothing.
+    PixelRect glow;
+    if (cam.bloom) {
+        const glm::mat4 viewProjection = cam.viewProjectionMatrix();
+        for (const MeshRenderer* r : view.renderers)
+            if (!r->material->transparent() && r->material->glow > 0)
+                glow.Encapsulate(ScreenRect(r->worldBounds(), viewProjection, w, h));
+    }
+    // A light smaller than a texel of the quarter-size bright pass is caught or missed by its
+    // samples as it moves: a flicker rather than a glow.
+    if (glow.area() < 16) glow = {};
+    const bool bloom = !glow.empty();
     const bool post = cam.allowMSAA || bloom;
     if (post) {
         post_.Begin(w, h, cam.allowMSAA);
@@ -230,7 +236,7 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     for (const auto& [distance, r] : opaque)
         DrawMesh(*r->mesh, *r->material, r->transform().localToWorldMatrix(), cam, stamp, bloom,
                  stats);
-    if (cam.clearFlags == ClearFlags::Sky) DrawSky(cam, bloom);
+    if (cam.clearFlags == ClearFlags::Sky) DrawSky(cam);
 
     // What is blended on top keeps the glow the opaque surfaces left for the bloom.
     if (bloom) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -281,7 +287,7 @@ void ScenePass::Draw(const CameraView& view, const std::vector<BlobShadow*>& sha
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (post) post_.End(destination, bloom, cam.bloomSettings);
+    if (post) post_.End(destination, glow, cam.bloomSettings);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, platform::Screen::width, platform::Screen::height);
@@ -296,7 +302,7 @@ void ScenePass::Clear(const Camera& cam, bool bloom) {
             break;
         case ClearFlags::SolidColor:  // a blooming camera's background does not glow
             glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
-                         bloom ? 0.0f : cam.backgroundColor.a);
+                         bloom ? 1.0f : cam.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case ClearFlags::Nothing:
@@ -305,7 +311,7 @@ void ScenePass::Clear(const Camera& cam, bool bloom) {
 }
 
 // At the far plane, tested against the depth of what is drawn: it fills only the pixels left.
-void ScenePass::DrawSky(const Camera& cam, bool bloom) {
+void ScenePass::DrawSky(const Camera& cam) {
     const RenderSettings& s = RenderSettings::Active();
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
@@ -317,7 +323,6 @@ void ScenePass::DrawSky(const Camera& cam, bool bloom) {
     view[3] = glm::vec4(0, 0, 0, 1);
     p.Set("uInverseViewProj", glm::inverse(cam.projectionMatrix() * view));
     p.Set("uCameraPos", glm::vec3(0.0f));
-    p.Set("uAlpha", bloom ? 0.0f : 1.0f);  // the sky does not glow
     p.Set("uSkyTop", s.skyTop);
     p.Set("uSkyHorizon", s.skyHorizon);
     p.Set("uSkyBottom", s.skyBottom);

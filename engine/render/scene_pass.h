@@ -1,7 +1,7 @@
 #pragma once
 // Draws one camera's view (internal to engine/render): clear, opaque renderers near to far, the
 // sky behind them, blob shadows, then transparent renderers and particle systems far to near,
-// then the post effects (bloom only while something glowing is in view). Also draws the UI list.
+// then the post effects (bloom only round the glowing surfaces in view). Also draws the UI list.
 // Owns the GL objects that these passes reuse.
 #include "engine/render/post_effects.h"
 
@@ -38,7 +38,7 @@ class ScenePass {
 
   private:
     void Clear(const Camera& camera, bool bloom);
-    void DrawSky(const Camera& camera, bool bloom);
+    void DrawSky(const Camera& camera);
     void DrawParticles(const ParticleSystem& ps, const Camera& camera, RenderStats& stats);
 
     PostEffects post_;

@@ -59,7 +59,7 @@ void main() {
 
 // Shared by the scene's fragment shaders: fog, texture and soft disc. The alpha written is
 // uAlphaOut.x * alpha + uAlphaOut.y: the surface's alpha for blending, or, for an opaque
-// surface drawn for the bloom, its glow.
+// surface drawn for the bloom, 1 less its glow (what does not glow stays opaque).
 constexpr const char* kSurfaceCommon = R"(
 in float vFog;
 in vec4 vColor;
@@ -183,19 +183,18 @@ uniform vec3 uCameraPos;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
-uniform float uAlpha;
 out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
     vec3 c = dir.y > 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.35, dir.y))
                          : mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.3, -dir.y));
-    fragColor = vec4(c, uAlpha);
+    fragColor = vec4(c, 1.0);  // opaque, and it does not glow
 }
 )";
 
-// What glows: the scene's alpha holds each opaque surface's glow; of that, the part brighter
-// than the threshold.
+// What glows: the scene's alpha holds 1 less each opaque surface's glow; of that glow, the part
+// brighter than the threshold.
 constexpr const char* kBrightFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -205,7 +204,7 @@ void main() {
     vec4 c = texture(uSource, vUv);
     float lum = max(c.r, max(c.g, c.b));
     float k = max(lum - uThreshold, 0.0) / max(1.0 - uThreshold, 0.001);
-    fragColor = vec4(c.rgb * (k * c.a), 1.0);
+    fragColor = vec4(c.rgb * (k * (1.0 - c.a)), 1.0);
 }
 )";
 
@@ -225,16 +224,13 @@ void main() {
 }
 )";
 
-constexpr const char* kCompositeFragment = R"(
+// The blurred glow, added over the picture by the blend.
+constexpr const char* kAddGlowFragment = R"(
 in vec2 vUv;
-uniform sampler2D uSource;
 uniform sampler2D uBloom;
 uniform float uIntensity;
 out vec4 fragColor;
-void main() {
-    vec3 c = texture(uSource, vUv).rgb + texture(uBloom, vUv).rgb * uIntensity;
-    fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(texture(uBloom, vUv).rgb * uIntensity, 1.0); }
 )";
 
 std::string Fogged(const char* body) {
@@ -255,7 +251,7 @@ const Source* Find(const std::string& name) {
         {"sky", {kFullScreenVertex, kSkyFragment}},
         {"bright", {kFullScreenVertex, kBrightFragment}},
         {"blur", {kFullScreenVertex, kBlurFragment}},
-        {"composite", {kFullScreenVertex, kCompositeFragment}},
+        {"add_glow", {kFullScreenVertex, kAddGlowFragment}},
     };
     auto it = sources.find(name);
     return it == sources.end() ? nullptr : &it->second;

@@ -213,6 +213,50 @@ TEST_F(DrawingTest, BloomSpreadsLightAroundGlowingObjectsOnlyWithAndWithoutMsaa)
     EXPECT_LT(glowAround({true, false, 0}), 0.01f);  // bright but not a light: no haze
 }
 
+// The glow is worked out only inside the rectangle the lights can reach: a lamp's halo must
+// not depend on how far that rectangle stretches, an opaque thing in front must hide the light
+// behind it, and the picture stays opaque.
+TEST_F(DrawingTest, BloomRoundALampIsTheSameWhateverElseGlowsAndStopsAtWhatHidesIt) {
+    enum Extra { kNothing, kFarLamp, kScreen };
+    auto frame = [&](bool msaa, bool bloom, Extra extra) {
+        engine::core::Engine::Reset();
+        SetUp();
+        Camera* cam = PlainCamera();
+        cam->bloom = bloom;
+        cam->allowMSAA = msaa;
+        cam->bloomSettings.threshold = 0.5f;
+        cam->bloomSettings.intensity = 1.0f;
+        auto lamp = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1));
+        lamp->glow = 1;
+        Box({0, 0, 10}, glm::vec3(1), lamp);
+        if (extra == kFarLamp) Box({-14, 7, 20}, glm::vec3(1), lamp);  // up in a corner
+        if (extra == kScreen)
+            Box({0, 0, 6}, glm::vec3(1.5f),
+                std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.9f, 0.9f, 0.9f, 1)));
+        return DrawFrames(1);
+    };
+    // Channel difference at most, over the lamp and well beyond its halo.
+    auto maxDifference = [](const Image& a, const Image& b) {
+        int most = 0;
+        for (int y = 240; y < 480; ++y)
+            for (int x = 520; x < 760; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const size_t i = (static_cast<size_t>(y) * a.width + x) * 4 + c;
+                    most = std::max(most, std::abs(a.rgba[i] - b.rgba[i]));
+                }
+        return most;
+    };
+    for (const bool msaa : {false, true}) {
+        SCOPED_TRACE(msaa ? "MSAA" : "no MSAA");
+        const Image alone = frame(msaa, true, kNothing);
+        EXPECT_GT(Average(alone, 676, 350, 684, 370).r, 0.03f) << "the lamp has a halo";
+        EXPECT_LE(maxDifference(alone, frame(msaa, true, kFarLamp)), 1);
+        EXPECT_LE(maxDifference(frame(msaa, false, kScreen), frame(msaa, true, kScreen)), 1)
+            << "a lamp out of sight lights nothing";
+        for (size_t i = 3; i < alone.rgba.size(); i += 4) ASSERT_EQ(alone.rgba[i], 255) << i / 4;
+    }
+}
+
 TEST_F(DrawingTest, AMeshOnlyTheRendererReadsKeepsNoArraysAndStillDraws) {
     struct Case {
         const char* name;

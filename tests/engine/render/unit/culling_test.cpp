@@ -1,11 +1,12 @@
 // Culling without a display: frustum tests on boxes and spheres, per-layer cull distances,
-// and the visibility callbacks of renderers and culling groups.
+// the visibility callbacks of renderers and culling groups, and the screen rectangle of a box.
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/culling_group.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_effects.h"
 #include "engine/render/render_system.h"
 #include "tests/support/engine_test.h"
 
@@ -172,6 +173,54 @@ TEST_F(CullingTest, CullingGroupWithATargetCameraIgnoresOthers) {
     group.SetTargetCamera(nullptr);
     RunFrames(1);
     EXPECT_TRUE(group.IsVisible(0));
+}
+
+TEST_F(CullingTest, ABoxCoversTheScreenRectangleOfItsPartInFrontOfTheEye) {
+    // The camera at the origin looks along +Z at a 1280x720 picture (60 degrees high).
+    engine::platform::Screen::width = 1280;
+    engine::platform::Screen::height = 720;
+    struct Case {
+        const char* name;
+        glm::vec3 center, size;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        // Its near face, 9 m away, is what reaches furthest out.
+        {"ahead", {0, 0, 10}, {2, 2, 2}, {570, 290, 710, 430}},
+        {"behind the eye", {0, 0, -10}, {2, 2, 2}, {}},
+        {"beside the picture", {-40, 0, 10}, {2, 2, 2}, {}},
+        {"half beyond the right edge", {18, 0, 20}, {4, 2, 2}, {1115, 327, 1280, 393}},
+        {"round the eye", {0, 0, 0.3f}, {2, 2, 2}, {0, 0, 1280, 720}},
+        // Reaching behind the eye on the right: only its front part counts, from 2.5 m away
+        // at its left edge to past the picture's right edge.
+        {"through the near plane at the side", {3, 0, 0.5f}, {2, 2, 4}, {1139, 0, 1280, 720}},
+    };
+    const glm::mat4 viewProjection = camera->viewProjectionMatrix();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelRect r =
+            ScreenRect(Bounds::FromCenterSize(c.center, c.size), viewProjection, 1280, 720);
+        EXPECT_EQ(r.empty(), c.expected.empty());
+        if (r.empty() || c.expected.empty()) continue;
+        EXPECT_NEAR(r.x0, c.expected.x0, 1);
+        EXPECT_NEAR(r.y0, c.expected.y0, 1);
+        EXPECT_NEAR(r.x1, c.expected.x1, 1);
+        EXPECT_NEAR(r.y1, c.expected.y1, 1);
+    }
+}
+
+TEST_F(CullingTest, PixelRectanglesGrowToHoldOthersAndIgnoreEmptyOnes) {
+    PixelRect r;
+    r.Encapsulate({});
+    EXPECT_TRUE(r.empty());
+    r.Encapsulate({10, 20, 30, 40});
+    r.Encapsulate({5, 30, 8, 32});
+    r.Encapsulate({100, 0, 100, 50});  // no width: covers nothing
+    EXPECT_EQ(r.x0, 5);
+    EXPECT_EQ(r.y0, 20);
+    EXPECT_EQ(r.x1, 30);
+    EXPECT_EQ(r.y1, 40);
+    EXPECT_EQ(r.area(), 25 * 20);
 }
 
 }  // namespace

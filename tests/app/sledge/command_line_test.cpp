@@ -87,6 +87,31 @@ TEST_F(CommandLine, AHeadlessRunRidesAsTheDrawnGameRidesTheSamePresses) {
     EXPECT_EQ(shown.out, first.out);
 }
 
+// The sound libraries are opened by the first sound: a headless run maps none of them (the
+// loader's own account of the files it maps), a drawn one with its sound device does.
+TEST_F(CommandLine, OnlyARunWithSoundOpensTheSoundLibraries) {
+    struct Case {
+        std::vector<std::string> args;
+        bool sound;
+    };
+    const Case cases[] = {
+        {Level({"--autoplay", "--frames", "60"}), false},
+        {{SLEDGE_BIN, "--scene", "lvl_01", "--lvl", "01000", "--autoplay", "--frames", "60",
+          "--screenshot", (dir / "shot.png").string(), "--data-dir", (dir / "drawn").string()},
+         true},
+    };
+    for (const Case& c : cases) {
+        const auto result = RunProcess(c.args, "", [] {
+            setenv("LD_DEBUG", "files", 1);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);
+        });
+        const size_t tail = std::min<size_t>(result.err.size(), 2000);
+        ASSERT_EQ(result.code, 0) << result.err.substr(result.err.size() - tail);
+        EXPECT_EQ(result.err.find("file=libopenal.so") != std::string::npos, c.sound) << c.sound;
+    }
+}
+
 // --help tells a new player what the numbers mean and how to ride.
 TEST_F(CommandLine, HelpNamesTheModesTheLevelCodeAndTheControls) {
     const auto result = RunProcess({SLEDGE_BIN, "--help"});

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -260,7 +261,22 @@ class SceneWriter {
         std::iota(mesh->indices.begin(), mesh->indices.end(), 0u);
         mesh->readable = false;  // the colliders above keep the triangles physics needs
         mesh->Apply();
-        Visual(g, mesh, "GroundView");
+        Views(g, std::move(mesh), "GroundView", material_);
+    }
+
+    // A part's ground and scenery are each one large mesh around the camera, drawn whole every
+    // frame though the camera sees at most its far plane ahead: drawn in cells instead, those
+    // behind it or beyond are culled and the near ones draw first. A run without a picture
+    // keeps each whole, one renderer for its culling to pass over, not dozens.
+    void Views(GameObject* parent, std::shared_ptr<Mesh> whole, const char* name,
+               const std::shared_ptr<Material>& material) {
+        if (whole->indices.empty()) return;
+        if (!engine::platform::Screen::hasDisplay) {
+            Visual(parent, std::move(whole), name, material);
+            return;
+        }
+        for (std::shared_ptr<Mesh>& piece : SplitIntoCells(*whole, kViewCell))
+            Visual(parent, std::move(piece), name, material);
     }
 
     void Marker(GameObject* parent, const Pose& pose, MarkerLook look, bool trigger) {
@@ -438,12 +454,11 @@ class SceneWriter {
         MeshBuilder lit, glow, light;
         for (const SceneryItem& item : part.scenery) AddScenery({lit, glow}, item);
         for (const glm::vec3& at : part.lights) AddLightPool(light, at);
-        auto view = [&](MeshBuilder& batch, const char* name, std::shared_ptr<Material> material) {
-            if (batch.empty()) return;
+        auto view = [&](MeshBuilder& batch, const char* name,
+                        const std::shared_ptr<Material>& material) {
             auto mesh = batch.Build();
             mesh->readable = false;  // drawn only: the props' colliders are their own
-            mesh->Apply();
-            Visual(s, mesh, name, std::move(material));
+            Views(s, std::move(mesh), name, material);
         };
         view(lit, "SceneryView", material_);
         view(glow, "SceneryGlow", glowMaterial_);
@@ -464,6 +479,9 @@ class SceneWriter {
     }
 
     static constexpr float kHoverHeight = 6;
+    // The side of a cell of the ground's and the scenery's views: a few cells in view at the
+    // nearer far plane, few enough draws at the farther one.
+    static constexpr float kViewCell = 32;
     // A pickup is taken within a reach that grows with its look: a gift's box stands 0.35 m to
     // each side and reaches 0.9 m; a crystal is a gem twice as tall and 0.5 m to each side, so
     // it reaches as far for its size.

@@ -2,6 +2,11 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace engine::render {
 
 void MeshBuilder::AddVertex(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c,
@@ -85,6 +90,75 @@ std::shared_ptr<Mesh> MeshBuilder::Build() {
     mesh_ = std::make_shared<Mesh>();
     out->Apply();
     return out;
+}
+
+namespace {
+
+// A cell's column or row, held to a range that packs two into one key even for wild positions.
+int64_t CellIndex(float coordinate, float cellSize) {
+    const float c = std::floor(coordinate / cellSize);
+    if (!(c > -1e9f)) return -1'000'000'000;  // also NaN
+    return static_cast<int64_t>(std::min(c, 1e9f));
+}
+
+// Copies the used vertices of one cell's triangles into a piece of its own. A missing attribute
+// stays missing; one shorter than the positions is filled with what drawing would assume.
+std::shared_ptr<Mesh> Piece(const Mesh& mesh, const std::vector<uint32_t>& triangles,
+                            std::vector<uint32_t>& remap) {
+    auto piece = std::make_shared<Mesh>();
+    piece->readable = mesh.readable;
+    std::vector<uint32_t> used;
+    piece->indices.reserve(triangles.size() * 3);
+    for (uint32_t t : triangles)
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = mesh.indices[t * 3 + k];
+            if (remap[v] == std::numeric_limits<uint32_t>::max()) {
+                remap[v] = static_cast<uint32_t>(used.size());
+                used.push_back(v);
+            }
+            piece->indices.push_back(remap[v]);
+        }
+    for (uint32_t v : used) {
+        remap[v] = std::numeric_limits<uint32_t>::max();
+        piece->positions.push_back(mesh.positions[v]);
+        if (!mesh.normals.empty())
+            piece->normals.push_back(v < mesh.normals.size() ? mesh.normals[v]
+                                                             : glm::vec3(0, 1, 0));
+        if (!mesh.colors.empty())
+            piece->colors.push_back(v < mesh.colors.size() ? mesh.colors[v] : glm::vec4(1));
+        if (!mesh.uvs.empty())
+            piece->uvs.push_back(v < mesh.uvs.size() ? mesh.uvs[v] : glm::vec2(0));
+    }
+    piece->Apply();
+    return piece;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Mesh>> SplitIntoCells(const Mesh& mesh, float cellSize) {
+    const size_t count = mesh.indices.size() / 3;
+    std::vector<std::pair<int64_t, uint32_t>> cells(count);  // (cell key, triangle)
+    for (size_t t = 0; t < count; ++t) {
+        const glm::vec3 centre =
+            (mesh.positions[mesh.indices[t * 3]] + mesh.positions[mesh.indices[t * 3 + 1]] +
+             mesh.positions[mesh.indices[t * 3 + 2]]) /
+            3.0f;
+        const int64_t key = cellSize > 0 ? CellIndex(centre.x, cellSize) * (int64_t{1} << 32) +
+                                               CellIndex(centre.z, cellSize)
+                                         : 0;
+        cells[t] = {key, static_cast<uint32_t>(t)};
+    }
+    std::sort(cells.begin(), cells.end());
+    std::vector<std::shared_ptr<Mesh>> pieces;
+    std::vector<uint32_t> remap(mesh.positions.size(), std::numeric_limits<uint32_t>::max());
+    std::vector<uint32_t> triangles;
+    for (size_t i = 0; i < count;) {
+        triangles.clear();
+        const int64_t key = cells[i].first;
+        for (; i < count && cells[i].first == key; ++i) triangles.push_back(cells[i].second);
+        pieces.push_back(Piece(mesh, triangles, remap));
+    }
+    return pieces;
 }
 
 }  // namespace engine::render

@@ -4,6 +4,7 @@
 #include "engine/render/mesh.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine::render {
 
@@ -27,5 +28,13 @@ class MeshBuilder {
     void AddVertex(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c, const glm::vec2& uv);
     std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
 };
+
+// Cuts a large static mesh (a level's ground, its batched scenery) into square cells of the
+// ground plane, x and z, `cellSize` metres a side, so that culling drops the pieces out of view
+// and the near ones draw first. A triangle goes whole to the cell of its centre, so the pieces
+// meet without seams and every triangle is drawn once; each piece holds only the vertices its
+// triangles use and has its own bounds. Pieces come in order of their cells (by x, then z);
+// empty cells make none. A cell size of 0 or less keeps the mesh whole, in one piece.
+std::vector<std::shared_ptr<Mesh>> SplitIntoCells(const Mesh& mesh, float cellSize);
 
 }  // namespace engine::render

@@ -223,6 +223,7 @@ void Animator::CollectEvents(int layer, float from, std::vector<std::string>& ou
     const LayerState& l = layers_[layer];
     const AnimState& s = CurrentState(layer);
     const AnimClip& clip = *s.clip;
+    if (clip.events.empty()) return;  // most clips have none: no cycles to count
     const float length = clip.duration;
     const bool loop = s.loop && length > 0;
     const int first = loop ? static_cast<int>(std::floor(std::max(0.0f, from) / length)) : 0;

@@ -82,6 +82,14 @@ uint64_t GameObject::layerChanges() {
     return g_layerChanges;
 }
 
+namespace {
+uint64_t g_visibilityChanges = 0;
+}  // namespace
+
+uint64_t GameObject::visibilityChanges() {
+    return g_visibilityChanges;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
@@ -89,7 +97,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (b) Engine::Register(b);
-    if (b && b->hearsVisibility_) ++visibilityListeners_;
+    if (b && b->hearsVisibility_) {
+        ++visibilityListeners_;
+        ++g_visibilityChanges;
+    }
     if (pendingConstruction_ || !activeInHierarchy_) return;
     raw->awakened_ = true;
     raw->Awake();
@@ -209,7 +220,10 @@ void GameObject::RemoveComponent(Component* c) {
     if (c->awakened_) c->OnDestroy();
     scheduler::ForgetOwner(c);
     if (b) Engine::Unregister(b);
-    if (b && b->hearsVisibility_) --visibilityListeners_;
+    if (b && b->hearsVisibility_) {
+        --visibilityListeners_;
+        ++g_visibilityChanges;
+    }
     auto it =
         std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     lookups_.clear();

@@ -60,6 +60,7 @@ class GameObject : public Object {
     bool destroyed() const { return destroyRequested_; }
     // Some behaviour of this object overrides the visibility callbacks.
     bool hearsVisibility() const { return visibilityListeners_ > 0; }
+    static uint64_t visibilityChanges();  // grows as any object gains or loses such a behaviour
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

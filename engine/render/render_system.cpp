@@ -30,13 +30,11 @@ ScenePass& Pass() {
     return *g_pass;
 }
 
-// heardOnly: only the renderers whose object hears visibility (a frame that draws nothing).
-CameraView Cull(Camera& camera, const Frustum& frustum, const std::vector<MeshRenderer*>& renderers,
-                bool heardOnly) {
+CameraView Cull(Camera& camera, const Frustum& frustum,
+                const std::vector<MeshRenderer*>& renderers) {
     CameraView view{&camera, {}};
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->material) continue;
-        if (heardOnly && !r->gameObject().hearsVisibility()) continue;
         if (camera.Sees(r->worldBounds(), r->gameObject().layer(), frustum))
             view.renderers.push_back(r);
     }
@@ -85,10 +83,11 @@ void RenderSystem::Render() {
     for (Camera* c : cameras) frusta.emplace_back(c->viewProjectionMatrix());
     // Without a display the views are drawn by nobody: only what some behaviour hears about is
     // culled, and the rest keeps its visibility unchanged.
+    const std::vector<MeshRenderer*>& culled = drawing ? renderers_ : Heard();
     std::vector<CameraView> views;
     for (size_t i = 0; i < cameras.size(); ++i)
-        views.push_back(Cull(*cameras[i], frusta[i], renderers_, !drawing));
-    UpdateVisibility(views, !drawing);
+        views.push_back(Cull(*cameras[i], frusta[i], culled));
+    UpdateVisibility(views, culled);
     const auto groups = cullingGroups_;
     for (CullingGroup* g : groups) g->Update(cameras, frusta);
 
@@ -132,7 +131,18 @@ void RenderSystem::CopyFrames() {
     if (!frameCopies_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views, bool heardOnly) {
+const std::vector<MeshRenderer*>& RenderSystem::Heard() {
+    const uint64_t changes = core::GameObject::visibilityChanges();
+    if (heardFor_ == changes) return heard_;
+    heardFor_ = changes;
+    heard_.clear();
+    for (MeshRenderer* r : renderers_)
+        if (r->gameObject().hearsVisibility()) heard_.push_back(r);
+    return heard_;
+}
+
+void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views,
+                                    const std::vector<MeshRenderer*>& renderers) {
     int seen = 0;
     for (const CameraView& v : views)
         for (MeshRenderer* r : v.renderers)
@@ -144,8 +154,7 @@ void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views, bool h
 
     // Collect first, call afterwards: handlers may enable, disable or destroy renderers.
     std::vector<std::pair<core::Ref<MeshRenderer>, bool>> changes;
-    for (MeshRenderer* r : renderers_) {
-        if (heardOnly && !r->gameObject().hearsVisibility()) continue;
+    for (MeshRenderer* r : renderers) {
         const bool visible = r->seen_;
         r->seen_ = false;
         if (visible == r->visible_) continue;
@@ -158,7 +167,7 @@ void RenderSystem::UpdateVisibility(const std::vector<CameraView>& views, bool h
 
 void RenderSystem::RenderCamera(Camera& camera) {
     if (!platform::Screen::hasDisplay) return;
-    Pass().Draw(Cull(camera, Frustum(camera.viewProjectionMatrix()), renderers_, false), shadows_,
+    Pass().Draw(Cull(camera, Frustum(camera.viewProjectionMatrix()), renderers_), shadows_,
                 particleSystems_, stats_);
     // A camera drawn on demand (a picture) has its own size: the buffers made for it would be
     // made again at the screen's anyway, so they are not kept for the next frame.
@@ -169,6 +178,8 @@ void RenderSystem::Reset() {
     cameras_.clear();
     renderers_.clear();
     arrivals_.clear();
+    heard_.clear();
+    heardFor_ = ~uint64_t{0};
     shadows_.clear();
     particleSystems_.clear();
     cullingGroups_.clear();

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/ui_draw_list.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,7 @@ class RenderSystem : public core::System {
     void Register(MeshRenderer* r) {
         renderers_.push_back(r);
         arrivals_.push_back(r);
+        heardFor_ = ~uint64_t{0};
     }
     void Register(BlobShadow* s) { shadows_.push_back(s); }
     void Register(ParticleSystem* p) { particleSystems_.push_back(p); }
@@ -65,6 +67,7 @@ class RenderSystem : public core::System {
     void Unregister(MeshRenderer* r) {
         std::erase(renderers_, r);
         std::erase(arrivals_, r);
+        heardFor_ = ~uint64_t{0};
     }
     void Unregister(BlobShadow* s) { std::erase(shadows_, s); }
     void Unregister(ParticleSystem* p) { std::erase(particleSystems_, p); }
@@ -75,12 +78,18 @@ class RenderSystem : public core::System {
 
   private:
     std::vector<Camera*> SortedCameras() const;
-    void UpdateVisibility(const std::vector<CameraView>& views, bool heardOnly);
+    void UpdateVisibility(const std::vector<CameraView>& views,
+                          const std::vector<MeshRenderer*>& renderers);
+    const std::vector<MeshRenderer*>& Heard();
     void CopyFrames();
 
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<MeshRenderer*> arrivals_;  // registered since the last frame
+    // The renderers whose object hears visibility, in the same order, made again when the
+    // renderers or any object's listeners change (heardFor_: the listeners' count of changes).
+    std::vector<MeshRenderer*> heard_;
+    uint64_t heardFor_ = ~uint64_t{0};
     std::vector<BlobShadow*> shadows_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<LensFlare*> flares_;

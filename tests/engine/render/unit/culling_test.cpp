@@ -127,6 +127,9 @@ TEST_F(CullingTest, WithoutADisplayOnlyRenderersSomethingHearsAreCulled) {
     GameObject* derived = Cube({0, 0, 12});
     derived->AddComponent<DerivedListener>();
     GameObject* later = Cube({0, 0, 14});
+    GameObject* arrived = GameObject::Create("arrived");  // heard before it has a renderer
+    arrived->transform().SetPosition({0, 0, 16});
+    arrived->AddComponent<Watcher>();
     RunFrames(1);
     EXPECT_FALSE(plain->GetComponent<MeshRenderer>()->isVisible());
     EXPECT_TRUE(derived->GetComponent<MeshRenderer>()->isVisible());
@@ -136,7 +139,17 @@ TEST_F(CullingTest, WithoutADisplayOnlyRenderersSomethingHearsAreCulled) {
     derived->transform().SetPosition({0, 0, -10});
     RunFrames(1);
     EXPECT_TRUE(later->GetComponent<MeshRenderer>()->isVisible());
+    arrived->AddComponent<MeshRenderer>(cube, std::make_shared<Material>());
+    RunFrames(1);
+    EXPECT_TRUE(arrived->GetComponent<MeshRenderer>()->isVisible());
     EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"invisible", "visible"}));
+    later->GetComponent<MeshRenderer>()->SetEnabled(false);  // heard no more, then again
+    later->GetComponent<MeshRenderer>()->SetEnabled(true);
+    GameObject::DestroyImmediate(derived);
+    RunFrames(1);
+    EXPECT_TRUE(later->GetComponent<MeshRenderer>()->isVisible());
+    EXPECT_EQ(testing_support::Journal(),
+              (std::vector<std::string>{"invisible", "visible", "visible"}));
 }
 
 TEST_F(CullingTest, CameraCullingMaskHidesLayers) {

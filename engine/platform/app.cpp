@@ -12,6 +12,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -195,7 +197,24 @@ void SaveScreenshot(const AppOptions& o) {
     if (o.onScreenshot) o.onScreenshot(path);
 }
 
+// A headless run starts no part of SDL (SDL is opened only for a window): Ctrl+C and a
+// termination end it as they end a window, at the end of the frame, with its saves written.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void OnQuitSignal(int) {
+    g_quitSignal = 1;
+}
+
+void CatchQuitSignals() {
+    g_quitSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM}) sigaction(sig, &action, nullptr);
+}
+
 void PumpEvents() {
+    if (g_quitSignal) App::Quit(0);
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
@@ -217,11 +236,10 @@ int FrameCap(const AppOptions& o) {
 
 class Clock {
   public:
-    Clock() : freq_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
-    double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / freq_; }
-
-  private:
-    double freq_;
+    double Now() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 };
 
 // Sleeps out what is left of the frame's share of a second under the cap.
@@ -353,7 +371,7 @@ int App::Run(const AppOptions& o, const std::function<bool()>& startup) {
         Screen::width = o.width;
         Screen::height = o.height;
         Screen::hasDisplay = false;
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) Error("SDL events unavailable: {}", SDL_GetError());
+        CatchQuitSignals();
     } else if (!OpenWindow(o)) {
         CloseWindow();
         return 1;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 namespace engine::platform {
@@ -118,18 +120,48 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
     return SystemLanguage::Unknown;
 }
 
-SystemLanguage Device::Language() {
-    // SDL asks the system (on Linux the LANG and LANGUAGE variables); first preference wins.
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (!locales) return SystemLanguage::Unknown;
-    SystemLanguage language = SystemLanguage::Unknown;
-    if (locales[0].language) {
-        std::string locale = locales[0].language;
-        if (locales[0].country) locale += std::string("_") + locales[0].country;
-        language = LanguageFromLocale(locale);
+namespace {
+
+// An entry's language and country as SDL reported them to earlier versions of the game, so that
+// a player's language stays what it was: leading spaces skipped, the language up to the first
+// '_' or space, the country after the last '_' up to a space.
+std::string LanguageAndCountry(std::string_view entry) {
+    const size_t start = entry.find_first_not_of(' ');
+    if (start == std::string_view::npos) return "";
+    entry = entry.substr(start, entry.find(',', start) - start);
+    const size_t languageEnd = entry.find_first_of("_ ", 1);
+    std::string locale(entry.substr(0, languageEnd));
+    const size_t lastUnderscore = entry.rfind('_');
+    if (lastUnderscore != std::string_view::npos && lastUnderscore >= 1) {
+        const std::string_view country = entry.substr(lastUnderscore + 1);
+        locale += "_" + std::string(country.substr(0, country.find(' ')));
     }
-    SDL_free(locales);
-    return language;
+    return locale;
+}
+
+}  // namespace
+
+std::string PreferredLocale(const char* lang, const char* language) {
+    // LANG first, then the LANGUAGE list; each entry without its encoding or modifier, "C"
+    // passed over (it names no language).
+    std::string entries = lang ? lang : "";
+    if (language) entries += (entries.empty() ? "" : ":") + std::string(language);
+    size_t start = 0;
+    while (start <= entries.size()) {
+        const size_t end = std::min(entries.find(':', start), entries.size());
+        std::string entry = entries.substr(start, end - start);
+        entry = entry.substr(0, entry.find('.'));
+        entry = entry.substr(0, entry.find('@'));
+        if (!entry.empty() && entry != "C") return LanguageAndCountry(entry);
+        start = end + 1;
+    }
+    return "";
+}
+
+SystemLanguage Device::Language() {
+    // The system's first preference, as the LANG and LANGUAGE variables give it.
+    const std::string locale = PreferredLocale(std::getenv("LANG"), std::getenv("LANGUAGE"));
+    return locale.empty() ? SystemLanguage::Unknown : LanguageFromLocale(locale);
 }
 
 void Device::KeepScreenOn(bool on) {

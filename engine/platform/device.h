@@ -58,6 +58,9 @@ std::string_view LanguageName(SystemLanguage language);
 std::optional<SystemLanguage> LanguageFromName(std::string_view name);
 // A language from a locale name such as "pt_BR.UTF-8", "zh-Hant" or "ru".
 SystemLanguage LanguageFromLocale(std::string_view locale);
+// The first locale the variables LANG and LANGUAGE (a list split by ':') name, without its
+// encoding or modifier ("de_AT" of "de_AT.UTF-8@euro"); "" when they name none.
+std::string PreferredLocale(const char* lang, const char* language);
 
 struct Device {
     static SystemLanguage Language();

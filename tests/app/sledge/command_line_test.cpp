@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -87,9 +88,10 @@ TEST_F(CommandLine, AHeadlessRunRidesAsTheDrawnGameRidesTheSamePresses) {
     EXPECT_EQ(shown.out, first.out);
 }
 
-// The sound libraries are opened by the first sound: a headless run maps none of them (the
-// loader's own account of the files it maps), a drawn one with its sound device does.
-TEST_F(CommandLine, OnlyARunWithSoundOpensTheSoundLibraries) {
+// SDL is opened by the window, the sound libraries by the first sound: a headless run maps
+// none of them (the loader's own account of the files it maps), a drawn one with its sound
+// device maps both.
+TEST_F(CommandLine, OnlyARunWithAWindowAndSoundOpensTheirLibraries) {
     struct Case {
         std::vector<std::string> args;
         bool sound;
@@ -108,8 +110,26 @@ TEST_F(CommandLine, OnlyARunWithSoundOpensTheSoundLibraries) {
         });
         const size_t tail = std::min<size_t>(result.err.size(), 2000);
         ASSERT_EQ(result.code, 0) << result.err.substr(result.err.size() - tail);
-        EXPECT_EQ(result.err.find("file=libopenal.so") != std::string::npos, c.sound) << c.sound;
+        for (const char* library : {"file=libopenal.so", "file=libSDL2-2.0.so"})
+            EXPECT_EQ(result.err.find(library) != std::string::npos, c.sound) << library;
     }
+}
+
+// Ctrl+C or a termination ends a headless run as it ends a window: at the end of the frame,
+// with the saves written and the exit code 0 (the lobby, left alone, would run for days).
+TEST_F(CommandLine, ATerminatedHeadlessRunEndsCleanly) {
+    const std::vector<std::string> lobby = {
+        SLEDGE_BIN, "--headless", "--data-dir", (dir / "data").string(),
+        "--scene",  "menu_scene", "--seconds",  "1000000"};
+    const auto result = RunProcess(lobby, "", [] {
+        if (fork() == 0) {  // sends the signal once the game runs
+            usleep(1500 * 1000);
+            kill(getppid(), SIGTERM);
+            _exit(0);
+        }
+    });
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(fs::exists(dir / "data" / "store.db"));
 }
 
 // --help tells a new player what the numbers mean and how to ride.

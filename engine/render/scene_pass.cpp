@@ -79,6 +79,9 @@ void ApplyBlend(const Material& m) {
     }
 }
 
+// From how far before the lens to how far a particle fades out (metres of view depth).
+constexpr glm::vec2 kParticleNearFade{0.5f, 2.0f};
+
 // Per-camera uniforms go to each program once per camera pass.
 void SetCameraUniforms(gpu::Program& p, const Camera& cam, int stamp) {
     if (p.cameraStamp == stamp) return;
@@ -88,6 +91,7 @@ void SetCameraUniforms(gpu::Program& p, const Camera& cam, int stamp) {
     p.Set("uViewProj", cam.projectionMatrix() * view);
     p.Set("uCameraRight", glm::vec3(view[0][0], view[1][0], view[2][0]));
     p.Set("uCameraUp", glm::vec3(view[0][1], view[1][1], view[2][1]));
+    p.Set("uNearFade", kParticleNearFade);
     p.Set("uFogColor", s.fogColor);
     p.Set("uFogRange", s.fog ? glm::vec2(s.fogStart, s.fogEnd) : glm::vec2(1e9f, 2e9f));
     p.Set("uToSun", -glm::normalize(s.sunDirection));

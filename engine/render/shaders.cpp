@@ -120,12 +120,17 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec2 uNearFade;
 void main() {
     vec3 center = (uModel * vec4(aCenterSize.xyz, 1.0)).xyz;
+    // A particle the camera flies through would fill the screen with a smudge: it fades out
+    // over the last metres before the lens, and one gone entirely leaves the view unrasterized.
+    float depth = (uViewProj * vec4(center, 1.0)).w;
+    float fade = clamp((depth - uNearFade.x) / (uNearFade.y - uNearFade.x), 0.0, 1.0);
     vec3 world = center + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
-    vColor = aColor;
+    vColor = vec4(aColor.rgb, aColor.a * fade);
     vUv = aCorner + 0.5;
-    gl_Position = uViewProj * vec4(world, 1.0);
+    gl_Position = fade > 0.0 ? uViewProj * vec4(world, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
     vFog = FogAt(gl_Position);
 }
 )";

@@ -295,6 +295,35 @@ TEST_F(DrawingTest, AMeshOnlyTheRendererReadsKeepsNoArraysAndStillDraws) {
     }
 }
 
+// A spark the camera flies through would cover the view with a smudge: right before the lens
+// it is not drawn at all, a little further it is faint, and at riding distance it is whole.
+TEST_F(DrawingTest, AParticleFadesOutAsItNearsTheLens) {
+    struct Case {
+        float depth;
+        float minBrightness, maxBrightness;
+    };
+    for (const Case c :
+         {Case{0.4f, 0.0f, 0.01f}, Case{1.2f, 0.05f, 0.6f}, Case{5.0f, 0.8f, 1.0f}}) {
+        SCOPED_TRACE(c.depth);
+        engine::core::Engine::Reset();
+        SetUp();
+        RenderSettings::Active().fog = false;
+        PlainCamera();
+        auto* ps = GameObject::Create("spark")->AddComponent<ParticleSystem>();
+        ps->transform().SetPosition({0, 0, c.depth});
+        ps->shape.type = ParticleShapeType::Point;
+        ps->startSpeed = 0.0f;
+        ps->startSize = 0.2f * c.depth;  // the same size on screen at every depth
+        ps->startLifetime = 10.0f;
+        ps->rateOverTime = 0;
+        ps->bursts.push_back({0, 1, 1, 0.01f});
+        ps->Play();
+        const float r = Pixel(DrawFrames(2), 640, 360).r;
+        EXPECT_GE(r, c.minBrightness);
+        EXPECT_LE(r, c.maxBrightness);
+    }
+}
+
 // Guards against the driver's compact vertex format losing a colour channel, swapping
 // channels or turning a normal: each colour comes back within a step of 1/255, and a face
 // takes the sun only on its own side.

@@ -149,15 +149,14 @@ void PostEffects::Begin(int w, int h, bool msaa) {
 }
 
 void PostEffects::End(unsigned destination, const PixelRect& glow, const BloomSettings& s) {
-    // The picture goes over as it is: a plain copy (or the resolve), not a shaded pass over
-    // the whole screen; the glow is added on top only where it reaches.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_ ? msaaFbo_ : sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, destination);
-    if (glow.empty()) return;
-
+    if (msaa_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glow.empty() ? destination : sceneFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
+        if (glow.empty()) return;
+    }
     const int bw = std::max(1, width_ / 4), bh = std::max(1, height_ / 4);
     // In texels of the quarter-size buffers, what the glow can light: the glowing pixels, a
     // texel for the bright pass's filter, the blur's outer taps (3.23 steps of the radius, and
@@ -169,17 +168,6 @@ void PostEffects::End(unsigned destination, const PixelRect& glow, const BloomSe
                         std::max(0, static_cast<int>(std::floor(glow.y0 * toBlurY)) - reach),
                         std::min(bw, static_cast<int>(std::ceil(glow.x1 * toBlurX)) + reach),
                         std::min(bh, static_cast<int>(std::ceil(glow.y1 * toBlurY)) + reach)};
-    // The same in pixels, a pixel more each side for the bright pass's filter.
-    const PixelRect area{std::max(0, static_cast<int>(std::floor(lit.x0 / toBlurX)) - 1),
-                         std::max(0, static_cast<int>(std::floor(lit.y0 / toBlurY)) - 1),
-                         std::min(width_, static_cast<int>(std::ceil(lit.x1 / toBlurX)) + 1),
-                         std::min(height_, static_cast<int>(std::ceil(lit.y1 / toBlurY)) + 1)};
-    if (msaa_) {  // the bright pass reads the resolved picture: only the part it needs
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
-        glBlitFramebuffer(area.x0, area.y0, area.x1, area.y1, area.x0, area.y0, area.x1, area.y1,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
@@ -215,19 +203,21 @@ void PostEffects::End(unsigned destination, const PixelRect& glow, const BloomSe
         gpu::DrawFullScreenTriangle();
     }
 
+    // The picture has to cross to the destination in a pass over the whole screen anyway (a
+    // blit is one on a software rasterizer), so that pass adds the glow as it copies.
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, destination);
     glViewport(0, 0, width_, height_);
-    glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);  // the alpha written is 1: the picture stays opaque
-    gpu::Program& add = gpu::GetProgram("add_glow");
-    add.Use();
-    add.Set("uBloom", 0);
-    add.Set("uIntensity", s.intensity);
-    gpu::BindTexture(0, blurColor_[0]);
+    gpu::Program& composite = gpu::GetProgram("composite");
+    composite.Use();
+    composite.Set("uSource", 0);
+    composite.Set("uBloom", 1);
+    composite.Set("uIntensity", s.intensity);
+    gpu::BindTexture(0, sceneColor_);
+    gpu::BindTexture(1, blurColor_[0]);
     gpu::DrawFullScreenTriangle();
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
+    gpu::BindTexture(1, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace engine::render

@@ -1,11 +1,10 @@
 #pragma once
 // Offscreen drawing for a camera's post effects (internal to engine/render): the scene goes
-// into a scratch buffer (multisampled when MSAA is on), which End copies (resolves) into the
-// camera's destination. With bloom, End then spreads the light of the glowing surfaces (bright
-// pass, blur at quarter size) and adds it over the copy, all of it only inside the screen
-// rectangle the glow can reach. Buffers are kept between frames and remade when the size
-// changes; the multisampled ones exist only while MSAA is asked for, and Release frees them
-// all once no camera needs them.
+// into a scratch buffer (multisampled when MSAA is on), which End resolves into the camera's
+// destination, through bloom (bright pass, blur at quarter size, add) when that is on. The
+// bright pass and the blurs run only inside the screen rectangle the glow can reach. Buffers
+// are kept between frames and remade when the size changes; the multisampled ones exist only
+// while MSAA is asked for, and Release frees them all once no camera needs them.
 #include <glm/glm.hpp>
 
 namespace engine::render {
@@ -31,7 +30,7 @@ class PostEffects {
   public:
     ~PostEffects();
     void Begin(int width, int height, bool msaa);
-    // Copies the picture into destination; a glow rectangle that is not empty (the pixels of
+    // Brings the picture into destination; a glow rectangle that is not empty (the pixels of
     // the glowing surfaces, whose glow the scene's alpha holds) has it bloom.
     void End(unsigned destination, const PixelRect& glow, const BloomSettings& settings);
     void Release();

@@ -326,7 +326,6 @@ void ScenePass::DrawSky(const Camera& cam) {
     glm::mat4 view = cam.viewMatrix();
     view[3] = glm::vec4(0, 0, 0, 1);
     p.Set("uInverseViewProj", glm::inverse(cam.projectionMatrix() * view));
-    p.Set("uCameraPos", glm::vec3(0.0f));
     p.Set("uSkyTop", s.skyTop);
     p.Set("uSkyHorizon", s.skyHorizon);
     p.Set("uSkyBottom", s.skyBottom);

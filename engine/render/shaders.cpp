@@ -168,32 +168,39 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uMainTex, vUv); }
 )";
 
-// One triangle covering the screen, from gl_VertexID alone.
+// One triangle covering the screen, from gl_VertexID alone (the sky's is the same triangle).
 constexpr const char* kFullScreenVertex = R"(
 out vec2 vUv;
-out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
-    vNdc = p * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+// The sky's colour follows the height of the view direction. The direction through a pixel
+// (the far plane's point, homogeneous, from the eye) is linear across the screen, so the
+// vertices work it out and a pixel only normalizes its height.
+constexpr const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProj;
+out vec3 vFar;
+void main() {
+    vec2 ndc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vFar = (uInverseViewProj * vec4(ndc, 1.0, 1.0)).xyz;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vUv;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPos;
+in vec3 vFar;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 c = dir.y > 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.35, dir.y))
-                         : mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.3, -dir.y));
+    float up = vFar.y * inversesqrt(dot(vFar, vFar));
+    vec3 c = up > 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.35, up))
+                      : mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.3, -up));
     fragColor = vec4(c, 1.0);  // opaque, and it does not glow
 }
 )";
@@ -229,13 +236,16 @@ void main() {
 }
 )";
 
-// The blurred glow, added over the picture by the blend.
-constexpr const char* kAddGlowFragment = R"(
+constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
+uniform sampler2D uSource;
 uniform sampler2D uBloom;
 uniform float uIntensity;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uBloom, vUv).rgb * uIntensity, 1.0); }
+void main() {
+    vec3 c = texture(uSource, vUv).rgb + texture(uBloom, vUv).rgb * uIntensity;
+    fragColor = vec4(c, 1.0);
+}
 )";
 
 std::string Fogged(const char* body) {
@@ -253,10 +263,10 @@ const Source* Find(const std::string& name) {
         {"unlit", {Fogged(kMeshVertex), Surface(kUnlitFragment)}},
         {"particles", {Fogged(kParticleVertex), Surface(kParticleFragment)}},
         {"ui", {kUiVertex, kUiFragment}},
-        {"sky", {kFullScreenVertex, kSkyFragment}},
+        {"sky", {kSkyVertex, kSkyFragment}},
         {"bright", {kFullScreenVertex, kBrightFragment}},
         {"blur", {kFullScreenVertex, kBlurFragment}},
-        {"add_glow", {kFullScreenVertex, kAddGlowFragment}},
+        {"composite", {kFullScreenVertex, kCompositeFragment}},
     };
     auto it = sources.find(name);
     return it == sources.end() ? nullptr : &it->second;

@@ -1,6 +1,8 @@
 # The Debian package (cpack -G DEB from the build folder): what `cmake --install` puts under
 # /usr. Library dependencies come from dpkg-shlibdeps; the rest are what the game opens by name
-# at run time: the GL and EGL libraries (loaded by libepoxy and SDL, not linked) and the fonts.
+# at run time, which dpkg-shlibdeps cannot see: the GL and EGL libraries (loaded by libepoxy and
+# SDL), SDL itself (with the first window), the sound libraries (with the first sound), libcurl
+# (with the first request) and the fonts.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sledge)
 set(CPACK_PACKAGE_VENDOR "The sledge developers")
@@ -16,5 +18,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SLEDGE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libgl1, libegl1, libsdl2-2.0-0, libopenal1, libsndfile1, libcurl4, fonts-dejavu-core")
 include(CPack)

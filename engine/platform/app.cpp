@@ -287,10 +287,13 @@ void Capture(const std::string& path) {
 // glibc raises its threshold for mapping a large block on its own to the size of each mapped
 // block freed; the level's build frees many (meshes, pictures, decoded files), after which the
 // blocks of that size come from the heap and stay there, resident, once freed. A fixed threshold
-// gives them back to the system.
+// gives them back to the system. Fixing it also fixes the threshold for trimming the heap's top
+// at 128 kB, so the driver's buffers for each frame's draws were handed back and faulted in again
+// every frame (about a fifth of the main thread's time on llvmpipe): up to 8 MiB of free top stays.
 void KeepLargeBlocksMapped() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
 }
 
